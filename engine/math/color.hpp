@@ -1,0 +1,27 @@
+#pragma once
+// Linear RGBA colour, components 0..1.
+#include "engine/math/mathf.hpp"
+
+namespace eng {
+
+struct Color {
+    float r = 0, g = 0, b = 0, a = 1;
+    constexpr Color() = default;
+    constexpr Color(float r_, float g_, float b_, float a_ = 1.0f) : r(r_), g(g_), b(b_), a(a_) {}
+    constexpr bool operator==(const Color&) const = default;
+
+    static constexpr Color white() { return {1, 1, 1, 1}; }
+    static constexpr Color black() { return {0, 0, 0, 1}; }
+    static constexpr Color red() { return {1, 0, 0, 1}; }
+    static constexpr Color green() { return {0, 1, 0, 1}; }
+    static constexpr Color blue() { return {0, 0, 1, 1}; }
+    static constexpr Color clear() { return {0, 0, 0, 0}; }
+
+    static Color lerp(Color x, Color y, float t) {
+        t = mathf::clamp01(t);
+        return {x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t,
+                x.a + (y.a - x.a) * t};
+    }
+};
+
+}  // namespace eng
