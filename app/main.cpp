@@ -1,0 +1,91 @@
+// The game binary: the windowed game, the headless runner, the automation driver
+// and the player's tools.
+#include <malloc.h>
+
+#include <fstream>
+#include <iostream>
+
+#include "app/options.hpp"
+#include "engine/core/engine.hpp"
+#include "engine/core/random.hpp"
+#include "engine/core/scene_manager.hpp"
+#include "engine/driver/driver.hpp"
+#include "engine/platform/log.hpp"
+#include "engine/platform/paths.hpp"
+
+namespace {
+
+// The first screen of the game.
+constexpr const char* kFirstScene = "Boot";
+
+int runHeadless(const app::Options& o) {
+    eng::Time::setMaximumDeltaTime(std::max(eng::Time::maximumDeltaTime(), o.frameTime));
+    if (!o.drive.empty()) {
+        eng::Driver driver(o.frameTime, std::cout);
+        if (!o.scene.empty()) {
+            std::string err;
+            if (!eng::SceneManager::loadNow(o.scene, &err)) {
+                std::cerr << "brakenfall: " << err << "\n";
+                return 2;
+            }
+        }
+        if (o.drive == "-") return driver.run(std::cin, "<stdin>");
+        std::ifstream in(o.drive);
+        if (!in) {
+            std::cerr << "brakenfall: cannot open the script " << o.drive << "\n";
+            return 2;
+        }
+        return driver.run(in, o.drive);
+    }
+    std::string scene = o.scene.empty() ? kFirstScene : o.scene;
+    std::string err;
+    if (!eng::SceneManager::loadNow(scene, &err)) {
+        std::cerr << "brakenfall: " << err << "\n";
+        return 2;
+    }
+    for (int i = 0; o.frames < 0 || i < o.frames; ++i) {
+        eng::Engine::get().frame(o.frameTime);
+        if (eng::Engine::get().quitRequested()) break;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Mesa maps and unmaps big buffers every frame without these.
+    mallopt(M_MMAP_THRESHOLD, 256 << 20);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    auto opts = app::parseOptions(args, error);
+    if (!opts) {
+        std::cerr << "brakenfall: " << error << "\n\n" << app::usage();
+        return 2;
+    }
+    if (opts->help) {
+        std::cout << app::usage();
+        return 0;
+    }
+    if (!opts->assetsDir.empty()) eng::paths::setAssetsRoot(opts->assetsDir);
+    if (!opts->dataDir.empty()) eng::paths::setDataDirectory(opts->dataDir);
+    if (!opts->tool.empty()) {
+        std::cerr << "brakenfall: the " << opts->tool[0] << " tool is not available in this build\n";
+        return 2;
+    }
+    eng::log::openFile(eng::paths::dataFile("brakenfall.log"));
+    eng::Random::seed(opts->seed);
+    if (eng::SceneManager::registerAll() == 0) {
+        std::cerr << "brakenfall: no scenes under " << eng::paths::assetsRoot() << "/scenes\n";
+        return 2;
+    }
+    if (opts->listScenes) {
+        for (auto& n : eng::SceneManager::sceneNames()) std::cout << n << "\n";
+        return 0;
+    }
+    if (!opts->headless) {
+        std::cerr << "brakenfall: this build has no window yet; running headless\n";
+    }
+    return runHeadless(*opts);
+}

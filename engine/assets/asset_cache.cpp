@@ -1,0 +1,42 @@
+#include <map>
+
+#include "engine/assets/asset_ref.hpp"
+#include "engine/platform/paths.hpp"
+
+namespace eng {
+
+namespace {
+struct Store {
+    std::map<std::string, AssetCache::Loader> loaders;
+    std::map<std::pair<std::string, std::string>, std::shared_ptr<void>> cache;
+};
+Store& store() {
+    static Store s;
+    return s;
+}
+}  // namespace
+
+void AssetCache::registerLoader(const std::string& assetType, Loader loader) {
+    store().loaders[assetType] = std::move(loader);
+}
+
+bool AssetCache::hasLoader(const std::string& assetType) { return store().loaders.count(assetType) > 0; }
+
+std::shared_ptr<void> AssetCache::load(const std::string& assetType, const std::string& path) {
+    auto& s = store();
+    auto key = std::make_pair(assetType, path);
+    if (auto it = s.cache.find(key); it != s.cache.end()) return it->second;
+    auto loader = s.loaders.find(assetType);
+    if (loader == s.loaders.end()) throw LoadError("no loader for " + assetType + " assets (\"" + path + "\")");
+    std::shared_ptr<void> asset;
+    try {
+        asset = loader->second(paths::asset(path));
+    } catch (const std::exception& e) {
+        throw LoadError(paths::display(path) + ": " + e.what());
+    }
+    if (!asset) throw LoadError(paths::display(path) + ": cannot load");
+    s.cache[key] = asset;
+    return asset;
+}
+
+}  // namespace eng

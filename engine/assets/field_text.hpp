@@ -1,0 +1,31 @@
+#pragma once
+// Reading and writing fields by name from outside (the automation driver):
+// "Path/To/Object:TypeName.field", with ".sub" for record fields and "[i]" for
+// array elements. Values are JSON text in the scene-file form.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/assets/type_registry.hpp"
+
+namespace eng {
+
+class Component;
+class GameObject;
+
+struct FieldHandle {
+    const FieldInfo* info = nullptr;
+    void* storage = nullptr;
+    Component* component = nullptr;
+};
+
+// Splits "Path:Type" and finds the component among live objects.
+Component* resolveComponent(std::string_view spec, std::string* error);
+std::optional<FieldHandle> resolveField(std::string_view spec, std::string* error);
+std::string fieldToText(const FieldInfo& f, const void* storage);
+// Parses `json` into the field; references resolve against the running scene.
+bool fieldFromText(const FieldInfo& f, void* storage, std::string_view json, std::string* error);
+// Path of an object from its scene root: "Canvas/Panel/Button".
+std::string objectPath(const GameObject& obj);
+
+}  // namespace eng

@@ -1,0 +1,688 @@
+// Scene files, template files and field values as JSON: the only place that
+// knows the file layout. See scene_loader.hpp for the format.
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <unordered_map>
+
+#include "engine/assets/event_list.hpp"
+#include "engine/assets/field_text.hpp"
+#include "engine/assets/scene_loader.hpp"
+#include "engine/assets/template_ref.hpp"
+#include "engine/core/engine.hpp"
+#include "engine/platform/paths.hpp"
+
+namespace eng {
+
+using json = nlohmann::json;
+
+namespace {
+
+std::string shortDump(const json& j) {
+    std::string s = j.dump();
+    if (s.size() > 40) s = s.substr(0, 37) + "...";
+    return s;
+}
+
+[[noreturn]] void fail(const std::string& place, const std::string& what) {
+    throw LoadError(place.empty() ? what : place + ": " + what);
+}
+
+[[noreturn]] void expected(const std::string& place, const char* what, const json& got) {
+    fail(place, std::string("expected ") + what + ", got " + shortDump(got));
+}
+
+// Finds objects by path while a file is being loaded, or in the running scene.
+struct Resolver {
+    std::vector<GameObject*> roots;  // scene roots, or the template root
+    bool templateMode = false;
+
+    GameObject* find(std::string_view path) const {
+        if (templateMode) {
+            if (roots.empty()) return nullptr;
+            if (path == "." || path.empty()) return roots.front();
+            if (path.substr(0, 2) == "./") path.remove_prefix(2);
+            Transform* t = roots.front()->transform().find(path);
+            return t ? &t->gameObject() : nullptr;
+        }
+        size_t slash = path.find('/');
+        std::string_view first = path.substr(0, slash);
+        std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+        for (GameObject* r : roots) {
+            if (r->name != first) continue;
+            if (Transform* t = r->transform().find(rest)) return &t->gameObject();
+        }
+        return nullptr;
+    }
+};
+
+Resolver liveResolver() {
+    Resolver r;
+    r.roots = Engine::get().rootObjects();
+    return r;
+}
+
+float number(const json& j, const std::string& place) {
+    if (!j.is_number()) expected(place, "a number", j);
+    return j.get<float>();
+}
+
+template <int N>
+std::array<float, N> numbers(const json& j, const std::string& place, const char* what) {
+    std::array<float, N> out{};
+    if (!j.is_array() || j.size() != N) expected(place, what, j);
+    for (int i = 0; i < N; ++i) out[i] = number(j[static_cast<size_t>(i)], place);
+    return out;
+}
+
+Color parseColor(const json& j, const std::string& place) {
+    if (j.is_string()) {
+        std::string s = j.get<std::string>();
+        unsigned v[4] = {0, 0, 0, 255};
+        bool ok = s.size() == 7 || s.size() == 9;
+        ok = ok && s[0] == '#';
+        for (size_t i = 0; ok && i + 1 < s.size(); i += 2) {
+            if (std::sscanf(s.c_str() + 1 + i, "%2x", &v[i / 2]) != 1) ok = false;
+        }
+        if (!ok) expected(place, "a colour", j);
+        return {v[0] / 255.0f, v[1] / 255.0f, v[2] / 255.0f, v[3] / 255.0f};
+    }
+    if (!j.is_array() || (j.size() != 3 && j.size() != 4)) expected(place, "a colour", j);
+    Color c{number(j[0], place), number(j[1], place), number(j[2], place), 1};
+    if (j.size() == 4) c.a = number(j[3], place);
+    return c;
+}
+
+GameObject* parseObjectRef(const json& j, const Resolver& r, const std::string& place) {
+    if (j.is_null()) return nullptr;
+    if (!j.is_string()) expected(place, "an object path", j);
+    GameObject* g = r.find(j.get<std::string>());
+    if (!g) fail(place, "dangling reference \"" + j.get<std::string>() + "\"");
+    return g;
+}
+
+Component* parseComponentRef(const json& j, const TypeInfo& want, const Resolver& r, const std::string& place) {
+    if (j.is_null()) return nullptr;
+    if (!j.is_string()) expected(place, "\"path:Type\"", j);
+    std::string s = j.get<std::string>();
+    size_t colon = s.rfind(':');
+    std::string path = colon == std::string::npos ? s : s.substr(0, colon);
+    std::string typeName = colon == std::string::npos ? want.name : s.substr(colon + 1);
+    GameObject* g = r.find(path);
+    if (!g) fail(place, "dangling reference \"" + s + "\"");
+    const TypeInfo* t = TypeRegistry::get().find(typeName);
+    if (!t) fail(place, "unknown component \"" + typeName + "\"");
+    if (!t->derivesFrom(want)) fail(place, typeName + " is not a " + want.name);
+    for (auto& c : g->components())
+        if (c->type().derivesFrom(*t)) return c.get();
+    fail(place, "dangling reference \"" + s + "\": no " + typeName + " there");
+}
+
+void readValue(const FieldInfo& f, void* p, const json& j, const Resolver& r, const std::string& place);
+
+void readRecord(const TypeInfo& t, void* p, const json& j, const Resolver& r, const std::string& place) {
+    if (!j.is_object()) expected(place, ("a " + t.name + " record").c_str(), j);
+    for (auto& [key, value] : j.items()) {
+        const FieldInfo* f = t.field(key);
+        if (!f) fail(place + "." + key, "unknown field");
+        readValue(*f, f->in(p), value, r, place + "." + key);
+    }
+}
+
+void readEvents(EventList& list, const json& j, const Resolver& r, const std::string& place) {
+    if (!j.is_array()) expected(place, "a list of calls", j);
+    list.entries.clear();
+    for (size_t i = 0; i < j.size(); ++i) {
+        std::string at = place + "[" + std::to_string(i) + "]";
+        const json& e = j[i];
+        if (!e.is_object() || !e.contains("target") || !e.contains("op"))
+            expected(at, "{\"target\": ..., \"op\": ...}", e);
+        for (auto& [k, v] : e.items())
+            if (k != "target" && k != "op" && k != "arg") fail(at + "." + k, "unknown key");
+        if (!e["target"].is_string()) expected(at + ".target", "\"path\" or \"path:Type\"", e["target"]);
+        if (!e["op"].is_string()) expected(at + ".op", "an operation name", e["op"]);
+        std::string target = e["target"].get<std::string>();
+        EventEntry entry;
+        entry.op = e["op"].get<std::string>();
+        size_t colon = target.rfind(':');
+        std::string path = colon == std::string::npos ? target : target.substr(0, colon);
+        if (colon != std::string::npos) entry.component = target.substr(colon + 1);
+        GameObject* g = r.find(path);
+        if (!g) fail(at + ".target", "dangling reference \"" + target + "\"");
+        entry.target = g;
+        ArgKind want = ArgKind::None;
+        if (entry.component.empty()) {
+            if (entry.op != "SetActive") fail(at + ".op", "objects have only the operation SetActive");
+            want = ArgKind::Bool;
+        } else {
+            const TypeInfo* t = TypeRegistry::get().find(entry.component);
+            if (!t) fail(at + ".target", "unknown component \"" + entry.component + "\"");
+            const OpInfo* op = t->op(entry.op);
+            if (!op) fail(at + ".op", t->name + " has no operation \"" + entry.op + "\"");
+            want = op->arg;
+        }
+        if (e.contains("arg")) {
+            const json& a = e["arg"];
+            std::string text = a.is_string() ? a.get<std::string>() : a.dump();
+            auto parsed = OpArg::parse(want, text);
+            if (!parsed || want == ArgKind::None) fail(at + ".arg", "does not fit the operation: " + shortDump(a));
+            entry.arg = *parsed;
+        } else if (want != ArgKind::None) {
+            fail(at, "the operation needs an \"arg\"");
+        }
+        list.entries.push_back(std::move(entry));
+    }
+}
+
+void readValue(const FieldInfo& f, void* p, const json& j, const Resolver& r, const std::string& place) {
+    switch (f.kind) {
+        case FieldKind::Bool:
+            if (!j.is_boolean()) expected(place, "true or false", j);
+            *static_cast<bool*>(p) = j.get<bool>();
+            return;
+        case FieldKind::Int:
+            if (j.is_number_integer()) {
+                *static_cast<int*>(p) = j.get<int>();
+            } else if (j.is_number_float() && std::floor(j.get<double>()) == j.get<double>()) {
+                *static_cast<int*>(p) = static_cast<int>(j.get<double>());
+            } else {
+                expected(place, "integer", j);
+            }
+            return;
+        case FieldKind::Float:
+            *static_cast<float*>(p) = number(j, place);
+            return;
+        case FieldKind::String:
+            if (!j.is_string()) expected(place, "text", j);
+            *static_cast<std::string*>(p) = j.get<std::string>();
+            return;
+        case FieldKind::Vec2: {
+            auto v = numbers<2>(j, place, "[x, y]");
+            *static_cast<Vec2*>(p) = {v[0], v[1]};
+            return;
+        }
+        case FieldKind::Vec3: {
+            auto v = numbers<3>(j, place, "[x, y, z]");
+            *static_cast<Vec3*>(p) = {v[0], v[1], v[2]};
+            return;
+        }
+        case FieldKind::Quat:
+            if (j.is_array() && j.size() == 4) {
+                auto v = numbers<4>(j, place, "[x, y, z, w]");
+                *static_cast<Quat*>(p) = Quat{v[0], v[1], v[2], v[3]}.normalized();
+            } else {
+                auto v = numbers<3>(j, place, "Euler angles [x, y, z]");
+                *static_cast<Quat*>(p) = Quat::euler(v[0], v[1], v[2]);
+            }
+            return;
+        case FieldKind::Color:
+            *static_cast<Color*>(p) = parseColor(j, place);
+            return;
+        case FieldKind::Enum:
+            if (j.is_string()) {
+                auto v = f.enumInfo->valueOf(j.get<std::string>());
+                if (!v) {
+                    std::string names;
+                    for (auto& [n, _] : f.enumInfo->values) names += (names.empty() ? "" : ", ") + n;
+                    fail(place, "expected one of " + names + ", got " + shortDump(j));
+                }
+                f.setEnum(p, *v);
+            } else if (j.is_number_integer()) {
+                int v = j.get<int>();
+                if (!f.enumInfo->nameOf(v)) fail(place, "no value " + std::to_string(v) + " in this list");
+                f.setEnum(p, v);
+            } else {
+                expected(place, "a name from the list", j);
+            }
+            return;
+        case FieldKind::ObjectRef:
+            f.setRef(p, parseObjectRef(j, r, place));
+            return;
+        case FieldKind::TransformRef: {
+            GameObject* g = parseObjectRef(j, r, place);
+            f.setRef(p, g ? &g->transform() : nullptr);
+            return;
+        }
+        case FieldKind::ComponentRef:
+            f.setRef(p, parseComponentRef(j, *f.type(), r, place));
+            return;
+        case FieldKind::TemplateRef:
+            if (j.is_null()) {
+                *static_cast<TemplateRef*>(p) = TemplateRef();
+                return;
+            }
+            if (!j.is_string()) expected(place, "a template path", j);
+            try {
+                static_cast<TemplateRef*>(p)->setPath(j.get<std::string>());
+            } catch (const LoadError& e) {
+                fail(place, e.what());
+            }
+            return;
+        case FieldKind::AssetRef:
+            if (!j.is_null() && !j.is_string()) expected(place, "an asset path", j);
+            try {
+                f.setAssetPath(p, j.is_null() ? std::string() : j.get<std::string>());
+            } catch (const std::exception& e) {
+                fail(place, e.what());
+            }
+            return;
+        case FieldKind::Events:
+            readEvents(*static_cast<EventList*>(p), j, r, place);
+            return;
+        case FieldKind::Record:
+            readRecord(*f.type(), p, j, r, place);
+            return;
+        case FieldKind::Array: {
+            if (!j.is_array()) expected(place, "a list", j);
+            f.resize(p, j.size());
+            for (size_t i = 0; i < j.size(); ++i)
+                readValue(*f.element, f.at(p, i), j[i], r, place + "[" + std::to_string(i) + "]");
+            return;
+        }
+    }
+}
+
+json writeValue(const FieldInfo& f, const void* cp);
+
+json writeRecord(const TypeInfo& t, const void* p) {
+    json o = json::object();
+    for (const FieldInfo* f : t.allFields()) o[f->name] = writeValue(*f, f->in(p));
+    return o;
+}
+
+json writeValue(const FieldInfo& f, const void* cp) {
+    void* p = const_cast<void*>(cp);
+    switch (f.kind) {
+        case FieldKind::Bool: return *static_cast<bool*>(p);
+        case FieldKind::Int: return *static_cast<int*>(p);
+        case FieldKind::Float: return *static_cast<float*>(p);
+        case FieldKind::String: return *static_cast<std::string*>(p);
+        case FieldKind::Vec2: {
+            auto v = *static_cast<Vec2*>(p);
+            return json::array({v.x, v.y});
+        }
+        case FieldKind::Vec3: {
+            auto v = *static_cast<Vec3*>(p);
+            return json::array({v.x, v.y, v.z});
+        }
+        case FieldKind::Quat: {
+            Vec3 e = static_cast<Quat*>(p)->eulerAngles();
+            return json::array({e.x, e.y, e.z});
+        }
+        case FieldKind::Color: {
+            auto c = *static_cast<Color*>(p);
+            return json::array({c.r, c.g, c.b, c.a});
+        }
+        case FieldKind::Enum: {
+            const std::string* n = f.enumInfo->nameOf(f.getEnum(p));
+            return n ? json(*n) : json(f.getEnum(p));
+        }
+        case FieldKind::ObjectRef:
+        case FieldKind::TransformRef: {
+            Object* o = f.getRef(p);
+            if (!o) return nullptr;
+            auto* g = dynamic_cast<GameObject*>(o);
+            if (!g) g = &static_cast<Transform*>(o)->gameObject();
+            return objectPath(*g);
+        }
+        case FieldKind::ComponentRef: {
+            auto* c = static_cast<Component*>(f.getRef(p));
+            if (!c) return nullptr;
+            return objectPath(c->gameObject()) + ":" + c->type().name;
+        }
+        case FieldKind::TemplateRef: {
+            auto* t = static_cast<TemplateRef*>(p);
+            return t->path().empty() ? json(nullptr) : json(t->path());
+        }
+        case FieldKind::AssetRef: {
+            const std::string* s = f.getAssetPath(p);
+            return s->empty() ? json(nullptr) : json(*s);
+        }
+        case FieldKind::Events: {
+            json a = json::array();
+            for (auto& e : static_cast<EventList*>(p)->entries) {
+                json o;
+                o["target"] = e.target ? json(objectPath(*e.target) + (e.component.empty() ? "" : ":" + e.component))
+                                       : json(nullptr);
+                o["op"] = e.op;
+                if (e.arg.kind != ArgKind::None) o["arg"] = e.arg.toString();
+                a.push_back(o);
+            }
+            return a;
+        }
+        case FieldKind::Record: return writeRecord(*f.type(), p);
+        case FieldKind::Array: {
+            json a = json::array();
+            size_t n = f.size(p);
+            for (size_t i = 0; i < n; ++i) a.push_back(writeValue(*f.element, f.at(p, i)));
+            return a;
+        }
+    }
+    return nullptr;
+}
+
+// ---- files ---------------------------------------------------------------
+
+struct PendingFields {
+    Component* component;
+    const json* node;
+    std::string place;
+};
+
+struct Builder {
+    static std::string pre(const std::string& place) { return place.empty() ? place : place + "."; }
+    std::vector<std::unique_ptr<GameObject>> objects;
+    std::vector<PendingFields> pending;
+    bool templateMode = false;
+
+    static void setTransform(GameObject& g, const json& node, const std::string& place) {
+        if (node.contains("position")) {
+            auto v = numbers<3>(node["position"], pre(place) + "position", "[x, y, z]");
+            g.transform().setLocalPosition({v[0], v[1], v[2]});
+        }
+        if (node.contains("rotation")) {
+            auto v = numbers<3>(node["rotation"], pre(place) + "rotation", "Euler angles [x, y, z]");
+            g.transform().setLocalEulerAngles({v[0], v[1], v[2]});
+        }
+        if (node.contains("scale")) {
+            auto v = numbers<3>(node["scale"], pre(place) + "scale", "[x, y, z]");
+            g.transform().setLocalScale({v[0], v[1], v[2]});
+        }
+    }
+
+    GameObject* build(const json& node, Transform* parent, const std::string& place) {
+        static const char* keys[] = {"name", "tag", "layer", "active", "position", "rotation",
+                                     "scale", "components", "children", "template"};
+        if (!node.is_object()) expected(place, "an object", node);
+        for (auto& [k, v] : node.items()) {
+            bool known = false;
+            for (const char* key : keys) known = known || k == key;
+            if (!known) fail(pre(place) + "" + k, "unknown key");
+        }
+        GameObject* g = nullptr;
+        if (node.contains("template")) {
+            const json& t = node["template"];
+            if (!t.is_string()) expected(pre(place) + "template", "a template path", t);
+            GameObject* master;
+            try {
+                master = &TemplateCache::load(t.get<std::string>());
+            } catch (const LoadError& e) {
+                fail(pre(place) + "template", e.what());
+            }
+            auto copy = Engine::get().cloneTree(*master);
+            g = copy.front().get();
+            for (auto& o : copy) objects.push_back(std::move(o));
+        } else {
+            objects.push_back(std::make_unique<GameObject>());
+            g = objects.back().get();
+        }
+        if (parent) g->transform().setParent(parent, false);
+        if (node.contains("name")) {
+            if (!node["name"].is_string()) expected(pre(place) + "name", "text", node["name"]);
+            g->name = node["name"].get<std::string>();
+        }
+        if (node.contains("tag")) {
+            if (!node["tag"].is_string()) expected(pre(place) + "tag", "text", node["tag"]);
+            g->tag = node["tag"].get<std::string>();
+        }
+        if (node.contains("layer")) {
+            const json& l = node["layer"];
+            if (!l.is_number_integer() || l.get<int>() < 0 || l.get<int>() > 31)
+                expected(pre(place) + "layer", "a layer 0..31", l);
+            g->layer = l.get<int>();
+        }
+        if (node.contains("active")) {
+            if (!node["active"].is_boolean()) expected(pre(place) + "active", "true or false", node["active"]);
+            g->setActive(node["active"].get<bool>());
+        }
+        setTransform(*g, node, place);
+        if (node.contains("components")) {
+            const json& cs = node["components"];
+            if (!cs.is_array()) expected(pre(place) + "components", "a list", cs);
+            for (size_t i = 0; i < cs.size(); ++i) {
+                std::string at = pre(place) + "components[" + std::to_string(i) + "]";
+                const json& c = cs[i];
+                if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
+                    expected(at, "{\"type\": \"ComponentName\", ...}", c);
+                std::string typeName = c["type"].get<std::string>();
+                const TypeInfo* type = TypeRegistry::get().find(typeName);
+                if (!type || !type->isComponent()) fail(at + ".type", "unknown component \"" + typeName + "\"");
+                Component* comp = nullptr;
+                if (node.contains("template"))
+                    for (auto& existing : g->components())
+                        if (&existing->type() == type) comp = existing.get();
+                if (!comp) comp = g->addComponent(*type);
+                pending.push_back({comp, &c, at});
+            }
+        }
+        if (node.contains("children")) {
+            const json& ch = node["children"];
+            if (!ch.is_array()) expected(pre(place) + "children", "a list", ch);
+            for (size_t i = 0; i < ch.size(); ++i)
+                build(ch[i], &g->transform(), pre(place) + "children[" + std::to_string(i) + "]");
+        }
+        return g;
+    }
+
+    void applyFields(const Resolver& r) {
+        for (auto& p : pending) {
+            const TypeInfo& t = p.component->type();
+            for (auto& [key, value] : p.node->items()) {
+                if (key == "type") continue;
+                if (key == "enabled") {
+                    if (!value.is_boolean()) expected(p.place + ".enabled", "true or false", value);
+                    p.component->setEnabled(value.get<bool>());
+                    continue;
+                }
+                const FieldInfo* f = t.field(key);
+                if (!f) fail(p.place + "." + key, "unknown field of " + t.name);
+                readValue(*f, f->in(p.component), value, r, p.place + "." + key);
+            }
+        }
+    }
+};
+
+json parseJson(const std::string& text, const std::string& shownAs) {
+    try {
+        return json::parse(text);
+    } catch (const json::parse_error& e) {
+        throw LoadError(shownAs + ": malformed JSON: " + e.what());
+    }
+}
+
+json parseFile(const std::string& file) {
+    std::string text;
+    if (!paths::readFile(paths::asset(file), text)) throw LoadError(paths::display(file) + ": cannot read the file");
+    return parseJson(text, paths::display(file));
+}
+
+std::vector<std::unique_ptr<GameObject>> buildScene(const json& j, const std::string& shownAs) {
+    Builder b;
+    try {
+        if (!j.is_object() || !j.contains("objects") || !j["objects"].is_array())
+            expected("", "{\"objects\": [...]}", j);
+        for (auto& [k, v] : j.items())
+            if (k != "objects" && k != "name") fail(k, "unknown key");
+        const json& objs = j["objects"];
+        Resolver r;
+        for (size_t i = 0; i < objs.size(); ++i)
+            r.roots.push_back(b.build(objs[i], nullptr, "objects[" + std::to_string(i) + "]"));
+        b.applyFields(r);
+    } catch (const LoadError& e) {
+        throw LoadError(shownAs + ": " + e.what());
+    }
+    return std::move(b.objects);
+}
+
+}  // namespace
+
+std::vector<std::unique_ptr<GameObject>> loadSceneFile(const std::string& file) {
+    return buildScene(parseFile(file), paths::display(file));
+}
+
+std::vector<std::unique_ptr<GameObject>> loadSceneText(const std::string& text, const std::string& shownAs) {
+    return buildScene(parseJson(text, shownAs), shownAs);
+}
+
+// ---- templates ----------------------------------------------------------------
+
+namespace {
+struct TemplateStore {
+    std::map<std::string, std::vector<std::unique_ptr<GameObject>>> loaded;
+    std::map<std::string, GameObject*> inProgress;
+};
+TemplateStore& templates() {
+    static TemplateStore s;
+    return s;
+}
+std::string templateFile(std::string path) {
+    if (path.size() < 5 || path.substr(path.size() - 5) != ".json") path += ".json";
+    return path;
+}
+}  // namespace
+
+std::vector<std::unique_ptr<GameObject>> loadTemplateFile(const std::string& file) {
+    json j = parseFile(file);
+    Builder b;
+    b.templateMode = true;
+    try {
+        GameObject* root = b.build(j, nullptr, "");
+        templates().inProgress[file] = root;
+        Resolver r;
+        r.templateMode = true;
+        r.roots = {root};
+        b.applyFields(r);
+        templates().inProgress.erase(file);
+    } catch (const LoadError& e) {
+        templates().inProgress.erase(file);
+        std::string what = e.what();
+        throw LoadError(paths::display(file) + (what.rfind(": ", 0) == 0 ? "" : ": ") + what);
+    }
+    for (auto& o : b.objects) o->template_ = true;
+    return std::move(b.objects);
+}
+
+GameObject& TemplateCache::load(const std::string& path) {
+    std::string file = templateFile(path);
+    auto& s = templates();
+    if (auto it = s.loaded.find(file); it != s.loaded.end()) return *it->second.front();
+    if (auto it = s.inProgress.find(file); it != s.inProgress.end()) {
+        if (!it->second) throw LoadError(paths::display(file) + ": the template contains a copy of itself");
+        return *it->second;
+    }
+    s.inProgress[file] = nullptr;
+    std::vector<std::unique_ptr<GameObject>> objs;
+    try {
+        objs = loadTemplateFile(file);
+    } catch (...) {
+        s.inProgress.erase(file);
+        throw;
+    }
+    GameObject& root = *objs.front();
+    s.loaded[file] = std::move(objs);
+    return root;
+}
+
+void TemplateCache::clear() { templates().loaded.clear(); }
+
+void TemplateRef::setPath(const std::string& path) {
+    path_ = path;
+    root_ = path.empty() ? nullptr : &TemplateCache::load(path);
+}
+
+// ---- fields from outside --------------------------------------------------------
+
+std::string objectPath(const GameObject& obj) {
+    std::string p = obj.name;
+    for (const Transform* t = obj.transform().parent(); t; t = t->parent()) p = t->gameObject().name + "/" + p;
+    return p;
+}
+
+Component* resolveComponent(std::string_view spec, std::string* error) {
+    size_t colon = spec.rfind(':');
+    if (colon == std::string_view::npos) {
+        if (error) *error = "expected Path:Type, got \"" + std::string(spec) + "\"";
+        return nullptr;
+    }
+    std::string_view path = spec.substr(0, colon), typeName = spec.substr(colon + 1);
+    GameObject* g = Engine::get().findPath(path);
+    if (!g) {
+        if (error) *error = "no object at \"" + std::string(path) + "\"";
+        return nullptr;
+    }
+    Component* c = g->getComponent(typeName);
+    if (!c && error) *error = "no component " + std::string(typeName) + " on \"" + std::string(path) + "\"";
+    return c;
+}
+
+std::optional<FieldHandle> resolveField(std::string_view spec, std::string* error) {
+    // "Path:Type.field.sub[2]"; the type name ends at the first '.' after the colon.
+    size_t colon = spec.rfind(':');
+    size_t dot = colon == std::string_view::npos ? std::string_view::npos : spec.find('.', colon);
+    if (dot == std::string_view::npos) {
+        if (error) *error = "expected Path:Type.field, got \"" + std::string(spec) + "\"";
+        return std::nullopt;
+    }
+    Component* c = resolveComponent(spec.substr(0, dot), error);
+    if (!c) return std::nullopt;
+    FieldHandle h{nullptr, c, c};
+    const TypeInfo* type = &c->type();
+    std::string_view rest = spec.substr(dot + 1);
+    while (!rest.empty()) {
+        size_t end = rest.find_first_of(".[");
+        std::string_view name = rest.substr(0, end);
+        rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end);
+        if (!name.empty()) {
+            if (!type) {
+                if (error) *error = "\"" + std::string(name) + "\" is not inside a record";
+                return std::nullopt;
+            }
+            const FieldInfo* f = type->field(name);
+            if (!f) {
+                if (error) *error = type->name + " has no field \"" + std::string(name) + "\"";
+                return std::nullopt;
+            }
+            h.storage = f->in(h.storage);
+            h.info = f;
+        }
+        while (!rest.empty() && rest.front() == '[') {
+            size_t close = rest.find(']');
+            if (!h.info || h.info->kind != FieldKind::Array || close == std::string_view::npos) {
+                if (error) *error = "bad index in \"" + std::string(spec) + "\"";
+                return std::nullopt;
+            }
+            size_t idx = std::strtoul(std::string(rest.substr(1, close - 1)).c_str(), nullptr, 10);
+            if (idx >= h.info->size(h.storage)) {
+                if (error) *error = "index " + std::to_string(idx) + " out of range in \"" + std::string(spec) + "\"";
+                return std::nullopt;
+            }
+            h.storage = h.info->at(h.storage, idx);
+            h.info = h.info->element.get();
+            rest.remove_prefix(close + 1);
+        }
+        if (!rest.empty() && rest.front() == '.') rest.remove_prefix(1);
+        type = h.info && h.info->kind == FieldKind::Record ? h.info->type() : nullptr;
+    }
+    if (!h.info) {
+        if (error) *error = "no field named in \"" + std::string(spec) + "\"";
+        return std::nullopt;
+    }
+    return h;
+}
+
+std::string fieldToText(const FieldInfo& f, const void* storage) { return writeValue(f, storage).dump(); }
+
+bool fieldFromText(const FieldInfo& f, void* storage, std::string_view text, std::string* error) {
+    json j = json::parse(text, nullptr, false);
+    if (j.is_discarded()) j = std::string(text);  // a bare word is text
+    try {
+        readValue(f, storage, j, liveResolver(), f.name);
+    } catch (const std::exception& e) {
+        if (error) *error = e.what();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace eng

@@ -1,0 +1,110 @@
+#include "engine/assets/type_registry.hpp"
+
+#include <charconv>
+#include <cstdlib>
+
+namespace eng {
+
+const std::string* EnumInfo::nameOf(int v) const {
+    for (auto& [n, val] : values)
+        if (val == v) return &n;
+    return nullptr;
+}
+
+std::optional<int> EnumInfo::valueOf(std::string_view name) const {
+    for (auto& [n, val] : values)
+        if (n == name) return val;
+    return std::nullopt;
+}
+
+std::optional<OpArg> OpArg::parse(ArgKind want, std::string_view text) {
+    OpArg a;
+    a.kind = want;
+    std::string t(text);
+    switch (want) {
+        case ArgKind::None:
+            return a;
+        case ArgKind::Bool:
+            if (t == "true" || t == "1") a.b = true;
+            else if (t == "false" || t == "0") a.b = false;
+            else return std::nullopt;
+            return a;
+        case ArgKind::Int: {
+            auto r = std::from_chars(t.data(), t.data() + t.size(), a.i);
+            if (r.ec != std::errc() || r.ptr != t.data() + t.size()) return std::nullopt;
+            return a;
+        }
+        case ArgKind::Float: {
+            char* end = nullptr;
+            a.f = std::strtof(t.c_str(), &end);
+            if (t.empty() || end != t.c_str() + t.size()) return std::nullopt;
+            return a;
+        }
+        case ArgKind::String:
+            a.s = t;
+            return a;
+    }
+    return std::nullopt;
+}
+
+std::string OpArg::toString() const {
+    switch (kind) {
+        case ArgKind::None: return "";
+        case ArgKind::Bool: return b ? "true" : "false";
+        case ArgKind::Int: return std::to_string(i);
+        case ArgKind::Float: {
+            char buf[32];
+            auto r = std::to_chars(buf, buf + sizeof buf, f);
+            return std::string(buf, r.ptr);
+        }
+        case ArgKind::String: return s;
+    }
+    return "";
+}
+
+const FieldInfo* TypeInfo::field(std::string_view n) const {
+    for (const TypeInfo* t = this; t; t = t->base)
+        for (auto& f : t->fields)
+            if (f.name == n) return &f;
+    return nullptr;
+}
+
+const OpInfo* TypeInfo::op(std::string_view n) const {
+    for (const TypeInfo* t = this; t; t = t->base)
+        for (auto& o : t->ops)
+            if (o.name == n) return &o;
+    return nullptr;
+}
+
+std::vector<const FieldInfo*> TypeInfo::allFields() const {
+    std::vector<const FieldInfo*> out;
+    if (base) out = base->allFields();
+    for (auto& f : fields) out.push_back(&f);
+    return out;
+}
+
+bool TypeInfo::derivesFrom(const TypeInfo& other) const {
+    for (const TypeInfo* t = this; t; t = t->base)
+        if (t == &other || t->name == other.name) return true;
+    return false;
+}
+
+TypeRegistry& TypeRegistry::get() {
+    static TypeRegistry r;
+    return r;
+}
+
+void TypeRegistry::add(const TypeInfo& info) { types_[info.name] = &info; }
+
+const TypeInfo* TypeRegistry::find(std::string_view name) const {
+    auto it = types_.find(name);
+    return it == types_.end() ? nullptr : it->second;
+}
+
+std::vector<const TypeInfo*> TypeRegistry::all() const {
+    std::vector<const TypeInfo*> out;
+    for (auto& [k, v] : types_) out.push_back(v);
+    return out;
+}
+
+}  // namespace eng

@@ -1,0 +1,76 @@
+#include "engine/core/component.hpp"
+
+#include "engine/core/engine.hpp"
+#include "engine/core/scheduler.hpp"
+#include "engine/platform/log.hpp"
+
+namespace eng {
+
+Component::~Component() = default;
+
+Transform& Component::transform() const { return owner_->transform(); }
+const std::string& Component::name() const { return owner_->name; }
+
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && !destroyed_ && owner_ && owner_->activeInHierarchy();
+}
+
+void Component::setEnabled(bool on) {
+    if (enabled_ == on) return;
+    enabled_ = on;
+    if (!owner_ || !owner_->inWorld_ || destroyed_) return;
+    Engine& e = Engine::get();
+    if (on) {
+        if (owner_->activeInHierarchy() && awoken_ && !enableCalled_) e.enableComponent(*this);
+    } else if (enableCalled_) {
+        e.disableComponent(*this);
+    }
+}
+
+void Component::invoke(std::string_view op, float delay) {
+    if (destroyed_) return;
+    Engine::get().scheduler().invoke(*this, std::string(op), delay, 0, false);
+}
+void Component::invokeRepeating(std::string_view op, float delay, float rate) {
+    if (destroyed_) return;
+    Engine::get().scheduler().invoke(*this, std::string(op), delay, rate, true);
+}
+void Component::cancelInvoke() { Engine::get().scheduler().cancelInvoke(*this, nullptr); }
+void Component::cancelInvoke(std::string_view op) {
+    std::string s(op);
+    Engine::get().scheduler().cancelInvoke(*this, &s);
+}
+bool Component::isInvoking(std::string_view op) const {
+    std::string s(op);
+    return Engine::get().scheduler().isInvoking(*this, &s);
+}
+bool Component::isInvoking() const { return Engine::get().scheduler().isInvoking(*this, nullptr); }
+
+RoutineId Component::startRoutine(Routine r) {
+    if (!owner_ || !owner_->inWorld_ || !owner_->activeInHierarchy() || destroyed_) {
+        logWarning("routine not started: '" + (owner_ ? owner_->name : std::string("?")) +
+                   "' is inactive");
+        return 0;
+    }
+    return Engine::get().scheduler().start(*this, std::move(r));
+}
+void Component::stopRoutine(RoutineId id) { Engine::get().scheduler().stop(id); }
+void Component::stopAllRoutines() { Engine::get().scheduler().stopAll(*this); }
+bool Component::isRoutineRunning(RoutineId id) const { return Engine::get().scheduler().running(id); }
+
+bool Component::callOperation(std::string_view op, const OpArg& arg) {
+    const OpInfo* info = type().op(op);
+    if (!info) return false;
+    try {
+        info->call(*this, arg);
+    } catch (const std::exception& ex) {
+        logError(type().name + "." + std::string(op) + ": " + ex.what());
+    }
+    return true;
+}
+
+namespace detail {
+void startRoutineFor(Component& c, Routine r) { c.startRoutine(std::move(r)); }
+}  // namespace detail
+
+}  // namespace eng

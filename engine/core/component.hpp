@@ -1,0 +1,100 @@
+#pragma once
+// A behaviour attached to a GameObject. The engine calls its lifecycle hooks:
+//
+//   awake        once, when its object is first active in the hierarchy
+//   onEnable     each time it becomes enabled and active
+//   start        once, before its first update
+//   update       every frame          } while enabled and active,
+//   fixedUpdate  every physics step   } after start
+//   lateUpdate   after the physics steps of a frame
+//   onGUI        when the screen is drawn
+//   onDisable    when disabled, deactivated or about to be destroyed
+//   onDestroy    when destroyed (only if awake ran)
+//
+// Exceptions thrown from a hook are logged and do not stop the frame.
+#include <string>
+#include <string_view>
+
+#include "engine/assets/type_registry.hpp"
+#include "engine/core/object.hpp"
+#include "engine/core/routine.hpp"
+
+namespace eng {
+
+class GameObject;
+class Transform;
+class Collider;
+struct Collision;
+
+class Component : public Object {
+public:
+    static constexpr const char* kTypeName = "Component";
+    static void describe(TypeBuilder<Component>&) {}
+    virtual const TypeInfo& type() const = 0;
+    ~Component() override;
+
+    GameObject& gameObject() const { return *owner_; }
+    Transform& transform() const;
+    const std::string& name() const;
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool on);
+    bool isActiveAndEnabled() const;
+
+    template <class T>
+    T* getComponent() const;
+    template <class T>
+    T* getComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* getComponentInParent() const;
+
+    // Delayed calls of this component's registered operations, on scaled time.
+    // They keep running while the component is disabled and end with it.
+    void invoke(std::string_view op, float delay);
+    void invokeRepeating(std::string_view op, float delay, float rate);
+    void cancelInvoke();
+    void cancelInvoke(std::string_view op);
+    bool isInvoking(std::string_view op) const;
+    bool isInvoking() const;
+
+    // Timed routines; see routine.hpp. Starting one on an inactive object does nothing.
+    RoutineId startRoutine(Routine r);
+    void stopRoutine(RoutineId id);
+    void stopAllRoutines();
+    bool isRoutineRunning(RoutineId id) const;
+
+    // Calls a registered operation by name; false if this type has none by that name.
+    bool callOperation(std::string_view op, const OpArg& arg = {});
+
+    virtual void awake() {}
+    virtual void onEnable() {}
+    virtual void start() {}
+    virtual void update() {}
+    virtual void fixedUpdate() {}
+    virtual void lateUpdate() {}
+    virtual void onGUI() {}
+    virtual void onDisable() {}
+    virtual void onDestroy() {}
+    virtual void onTriggerEnter(Collider&) {}
+    virtual void onTriggerStay(Collider&) {}
+    virtual void onTriggerExit(Collider&) {}
+    virtual void onCollisionEnter(const Collision&) {}
+    virtual void onCollisionExit(const Collision&) {}
+
+protected:
+    Component() = default;
+
+private:
+    friend class Engine;
+    friend class GameObject;
+    GameObject* owner_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enableCalled_ = false;  // onEnable ran and onDisable has not
+    bool destroyed_ = false;     // marked; removed at the end of the frame
+    bool queuedForStart_ = false;
+    bool ended_ = false;  // ending hooks ran
+};
+
+}  // namespace eng

@@ -1,0 +1,432 @@
+#include "engine/core/engine.hpp"
+
+#include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "engine/assets/event_list.hpp"
+#include "engine/core/scene_manager.hpp"
+#include "engine/core/scheduler.hpp"
+#include "engine/core/time_state.hpp"
+#include "engine/platform/log.hpp"
+
+namespace eng {
+
+namespace {
+template <class F>
+void guarded(Component& c, const char* hook, F&& f) {
+    try {
+        f();
+    } catch (const std::exception& ex) {
+        logError(c.type().name + "." + hook + " on '" + c.gameObject().name + "': " + ex.what());
+    }
+}
+}  // namespace
+
+Engine& Engine::get() {
+    static Engine e;
+    return e;
+}
+
+Engine::Engine() : scheduler_(std::make_unique<Scheduler>()) {}
+Engine::~Engine() = default;
+
+System& Engine::addSystem(std::unique_ptr<System> s) {
+    systems_.push_back(std::move(s));
+    return *systems_.back();
+}
+
+// ---- activation -------------------------------------------------------------
+
+void Engine::activate(GameObject& obj) {
+    for (size_t i = 0; i < obj.components_.size(); ++i) {
+        Component& c = *obj.components_[i];
+        if (c.destroyed_) continue;
+        if (!c.awoken_) {
+            c.awoken_ = true;
+            guarded(c, "awake", [&] { c.awake(); });
+        }
+        if (!obj.activeInHierarchy() || obj.destroyPending_) return;
+        if (c.enabled_ && !c.enableCalled_ && !c.destroyed_) enableComponent(c);
+    }
+    auto children = obj.transform_.children();
+    for (Transform* t : children) {
+        if (!obj.activeInHierarchy()) return;
+        GameObject& child = t->gameObject();
+        if (child.activeSelf_ && child.inWorld_ && !child.destroyPending_) activate(child);
+    }
+}
+
+void Engine::deactivate(GameObject& obj) {
+    for (size_t i = 0; i < obj.components_.size(); ++i) {
+        Component& c = *obj.components_[i];
+        if (c.enableCalled_) disableComponent(c);
+        scheduler_->stopAll(c);
+    }
+    auto children = obj.transform_.children();
+    for (Transform* t : children)
+        if (t->gameObject().activeSelf_) deactivate(t->gameObject());
+}
+
+void Engine::attach(Component& c) {
+    behaviours_.push_back(&c);
+    GameObject& obj = c.gameObject();
+    if (!obj.activeInHierarchy()) return;
+    c.awoken_ = true;
+    guarded(c, "awake", [&] { c.awake(); });
+    if (c.enabled_ && !c.destroyed_ && obj.activeInHierarchy()) enableComponent(c);
+}
+
+void Engine::enableComponent(Component& c) {
+    c.enableCalled_ = true;
+    guarded(c, "onEnable", [&] { c.onEnable(); });
+    if (!c.started_ && !c.queuedForStart_) {
+        c.queuedForStart_ = true;
+        startQueue_.push_back(&c);
+    }
+}
+
+void Engine::disableComponent(Component& c) {
+    c.enableCalled_ = false;
+    guarded(c, "onDisable", [&] { c.onDisable(); });
+}
+
+void Engine::runStarts() {
+    while (!startQueue_.empty()) {
+        std::vector<Component*> batch;
+        batch.swap(startQueue_);
+        for (Component* c : batch) {
+            c->queuedForStart_ = false;
+            if (c->started_ || c->destroyed_ || !c->enableCalled_) continue;
+            c->started_ = true;
+            guarded(*c, "start", [&] { c->start(); });
+        }
+    }
+}
+
+// ---- the frame -------------------------------------------------------------
+
+void Engine::frame(float realDelta) {
+    auto& ts = detail::timeState();
+    ts.frameCount++;
+    ts.unscaledDeltaTime = realDelta;
+    ts.unscaledTime += realDelta;
+    ts.deltaTime = std::min(realDelta, ts.maximumDeltaTime) * ts.timeScale;
+    ts.time += ts.deltaTime;
+
+    for (auto& s : systems_) s->beginFrame();
+
+    runStarts();
+    for (size_t i = 0; i < behaviours_.size(); ++i) {
+        Component* c = behaviours_[i];
+        if (c->started_ && c->enableCalled_ && !c->destroyed_) guarded(*c, "update", [&] { c->update(); });
+    }
+    scheduler_->afterUpdate();
+
+    while (ts.fixedTime + ts.fixedDeltaTime <= ts.time + 1e-7) {
+        ts.fixedTime += ts.fixedDeltaTime;
+        ts.inFixedStep = true;
+        for (size_t i = 0; i < behaviours_.size(); ++i) {
+            Component* c = behaviours_[i];
+            if (c->started_ && c->enableCalled_ && !c->destroyed_)
+                guarded(*c, "fixedUpdate", [&] { c->fixedUpdate(); });
+        }
+        for (auto& s : systems_) s->physicsStep(ts.fixedDeltaTime);
+        ts.inFixedStep = false;
+        scheduler_->afterFixedStep();
+    }
+
+    for (size_t i = 0; i < behaviours_.size(); ++i) {
+        Component* c = behaviours_[i];
+        if (c->started_ && c->enableCalled_ && !c->destroyed_) guarded(*c, "lateUpdate", [&] { c->lateUpdate(); });
+    }
+    for (auto& s : systems_) s->afterLateUpdate();
+    for (auto& s : systems_) s->render();
+
+    scheduler_->endOfFrame();
+    if (!delayedDestroy_.empty()) {
+        auto due = std::partition(delayedDestroy_.begin(), delayedDestroy_.end(),
+                                  [&](const Delayed& d) { return d.at > ts.time; });
+        std::vector<Delayed> now(due, delayedDestroy_.end());
+        delayedDestroy_.erase(due, delayedDestroy_.end());
+        for (auto& d : now) {
+            if (d.obj) destroy(*d.obj);
+            if (d.comp) destroy(*d.comp);
+        }
+    }
+    flushDestroyed();
+    SceneManager::processPending();
+    for (auto& s : systems_) s->endFrame();
+}
+
+void Engine::callOnGUI() {
+    for (size_t i = 0; i < behaviours_.size(); ++i) {
+        Component* c = behaviours_[i];
+        if (c->started_ && c->enableCalled_ && !c->destroyed_) guarded(*c, "onGUI", [&] { c->onGUI(); });
+    }
+}
+
+// ---- objects ----------------------------------------------------------------
+
+GameObject* Engine::createObject(std::string name, Transform* parent) {
+    auto obj = std::make_unique<GameObject>(std::move(name));
+    GameObject* raw = obj.get();
+    if (parent) raw->transform().setParent(parent, false);
+    std::vector<std::unique_ptr<GameObject>> batch;
+    batch.push_back(std::move(obj));
+    adopt(std::move(batch));
+    return raw;
+}
+
+void Engine::adopt(std::vector<std::unique_ptr<GameObject>> objects) {
+    std::unordered_set<const GameObject*> batch;
+    for (auto& o : objects) batch.insert(o.get());
+    std::vector<GameObject*> tops;
+    for (auto& o : objects) {
+        o->inWorld_ = true;
+        o->template_ = false;
+        for (auto& c : o->components_) behaviours_.push_back(c.get());
+        Transform* p = o->transform_.parent();
+        if (!p || !batch.count(&p->gameObject())) tops.push_back(o.get());
+        objects_.push_back(std::move(o));
+    }
+    for (GameObject* t : tops)
+        if (t->activeInHierarchy() && !t->destroyPending_) activate(*t);
+}
+
+namespace {
+using ObjectMap = std::unordered_map<const Object*, Object*>;
+
+void remapValue(const FieldInfo& f, void* p, const ObjectMap& map) {
+    switch (f.kind) {
+        case FieldKind::ObjectRef:
+        case FieldKind::TransformRef:
+        case FieldKind::ComponentRef: {
+            Object* target = f.getRef(p);
+            if (!target) return;
+            auto it = map.find(target);
+            if (it != map.end()) f.setRef(p, it->second);
+            return;
+        }
+        case FieldKind::Events: {
+            for (auto& e : static_cast<EventList*>(p)->entries) {
+                auto it = map.find(e.target.get());
+                if (it != map.end()) e.target = static_cast<GameObject*>(it->second);
+            }
+            return;
+        }
+        case FieldKind::Record:
+            for (const FieldInfo* sub : f.type()->allFields()) remapValue(*sub, sub->in(p), map);
+            return;
+        case FieldKind::Array: {
+            size_t n = f.size(p);
+            for (size_t i = 0; i < n; ++i) remapValue(*f.element, f.at(p, i), map);
+            return;
+        }
+        default:
+            return;
+    }
+}
+
+void copyTree(const GameObject& src, Transform* parent, std::vector<std::unique_ptr<GameObject>>& out,
+              ObjectMap& map) {
+    auto obj = std::make_unique<GameObject>(src.name);
+    GameObject& o = *obj;
+    o.tag = src.tag;
+    o.layer = src.layer;
+    o.setActive(src.activeSelf());
+    const Transform& st = src.transform();
+    o.transform().setLocalPosition(st.localPosition());
+    o.transform().setLocalRotation(st.localRotation());
+    o.transform().setLocalScale(st.localScale());
+    if (parent) o.transform().setParent(parent, false);
+    map[&src] = &o;
+    map[&src.transform()] = &o.transform();
+    for (auto& c : src.components()) {
+        Component* copy = o.addComponent(c->type());
+        copy->setEnabled(c->enabled());
+        for (const FieldInfo* f : c->type().allFields()) f->assign(f->in(copy), f->in(c.get()));
+        map[c.get()] = copy;
+    }
+    out.push_back(std::move(obj));
+    for (Transform* child : st.children()) copyTree(child->gameObject(), &o.transform(), out, map);
+}
+}  // namespace
+
+std::vector<std::unique_ptr<GameObject>> Engine::cloneTree(const GameObject& original) const {
+    std::vector<std::unique_ptr<GameObject>> out;
+    ObjectMap map;
+    copyTree(original, nullptr, out, map);
+    for (auto& o : out)
+        for (auto& c : o->components())
+            for (const FieldInfo* f : c->type().allFields()) remapValue(*f, f->in(c.get()), map);
+    return out;
+}
+
+GameObject* Engine::instantiate(const GameObject& original, Transform* parent) {
+    auto objs = cloneTree(original);
+    GameObject* root = objs.front().get();
+    root->name += "(Clone)";
+    if (parent) root->transform().setParent(parent, false);
+    adopt(std::move(objs));
+    return root;
+}
+
+GameObject* Engine::instantiate(const GameObject& original, Vec3 position, Quat rotation,
+                                Transform* parent) {
+    auto objs = cloneTree(original);
+    GameObject* root = objs.front().get();
+    root->name += "(Clone)";
+    if (parent) root->transform().setParent(parent, false);
+    root->transform().setPositionAndRotation(position, rotation);
+    adopt(std::move(objs));
+    return root;
+}
+
+void Engine::destroy(GameObject& obj, float delay) {
+    if (!obj.inWorld_) {
+        if (obj.template_) logWarning("templates cannot be destroyed: '" + obj.name + "'");
+        return;
+    }
+    if (delay > 0) {
+        delayedDestroy_.push_back({&obj, nullptr, static_cast<float>(detail::timeState().time + delay)});
+        return;
+    }
+    obj.destroyPending_ = true;
+    anyDestroyed_ = true;
+}
+
+void Engine::destroy(Component& c, float delay) {
+    if (!c.owner_ || !c.owner_->inWorld_) return;
+    if (delay > 0) {
+        delayedDestroy_.push_back({nullptr, &c, static_cast<float>(detail::timeState().time + delay)});
+        return;
+    }
+    c.destroyed_ = true;
+    anyDestroyed_ = true;
+}
+
+void Engine::dontDestroyOnLoad(GameObject& obj) { obj.transform().root().gameObject().persistent_ = true; }
+
+void Engine::endComponent(Component& c) {
+    if (c.ended_) return;
+    c.ended_ = true;
+    c.destroyed_ = true;
+    if (c.enableCalled_) disableComponent(c);
+    if (c.awoken_) guarded(c, "onDestroy", [&] { c.onDestroy(); });
+    scheduler_->forget(c);
+}
+
+void Engine::endObject(GameObject& obj) {
+    obj.destroyPending_ = true;
+    obj.ended_ = true;
+    for (size_t i = 0; i < obj.components_.size(); ++i) endComponent(*obj.components_[i]);
+    auto children = obj.transform_.children();
+    for (Transform* t : children)
+        if (!t->gameObject().ended_) endObject(t->gameObject());
+}
+
+void Engine::flushDestroyed() {
+    if (!anyDestroyed_) return;
+    // Ending hooks first; they may destroy or create more, so repeat until calm.
+    while (anyDestroyed_) {
+        anyDestroyed_ = false;
+        for (size_t i = 0; i < objects_.size(); ++i) {
+            GameObject& o = *objects_[i];
+            if (o.destroyPending_ && !o.ended_) endObject(o);
+        }
+        for (size_t i = 0; i < objects_.size(); ++i) {
+            GameObject& o = *objects_[i];
+            for (size_t k = 0; k < o.components_.size(); ++k)
+                if (o.components_[k]->destroyed_ && !o.components_[k]->ended_) endComponent(*o.components_[k]);
+        }
+    }
+    // Then free memory; every Ref to what goes compares as absent from here on.
+    auto gone = [](Component* c) { return c->destroyed_ || c->owner_->destroyPending_; };
+    std::erase_if(behaviours_, gone);
+    std::erase_if(startQueue_, gone);
+    for (auto& o : objects_) {
+        if (o->destroyPending_) {
+            Transform* p = o->transform_.parent();
+            if (p && !p->gameObject().destroyPending_) o->transform_.detachFromParent();
+        } else {
+            std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) { return c->destroyed_; });
+        }
+    }
+    std::vector<std::unique_ptr<GameObject>> freed;
+    for (auto& o : objects_)
+        if (o->destroyPending_) freed.push_back(std::move(o));
+    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return !o; });
+    for (auto& o : freed) {
+        o->transform_.children_.clear();
+        o->transform_.parent_ = nullptr;
+    }
+}
+
+void Engine::clearScene(bool includingSurvivors) {
+    for (auto& o : objects_) {
+        GameObject& root = o->transform_.root().gameObject();
+        if (includingSurvivors || !root.persistent_) o->destroyPending_ = true;
+    }
+    anyDestroyed_ = true;
+    delayedDestroy_.erase(std::remove_if(delayedDestroy_.begin(), delayedDestroy_.end(),
+                                         [](const Delayed& d) {
+                                             GameObject* g = d.obj ? d.obj.get() : (d.comp ? &d.comp->gameObject() : nullptr);
+                                             return !g || g->destroyPending_;
+                                         }),
+                          delayedDestroy_.end());
+    flushDestroyed();
+}
+
+std::vector<GameObject*> Engine::rootObjects() const {
+    std::vector<GameObject*> out;
+    for (auto& o : objects_)
+        if (!o->transform_.parent() && !o->destroyPending_) out.push_back(o.get());
+    return out;
+}
+
+std::vector<GameObject*> Engine::allObjects() const {
+    std::vector<GameObject*> out;
+    out.reserve(objects_.size());
+    for (auto& o : objects_)
+        if (!o->destroyPending_) out.push_back(o.get());
+    return out;
+}
+
+GameObject* Engine::findPath(std::string_view path) const {
+    while (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    size_t slash = path.find('/');
+    std::string_view first = path.substr(0, slash);
+    std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    for (GameObject* r : rootObjects()) {
+        if (r->name != first) continue;
+        if (Transform* t = r->transform().find(rest)) return &t->gameObject();
+    }
+    return nullptr;
+}
+
+GameObject* findObject(std::string_view nameOrPath) {
+    Engine& e = Engine::get();
+    if (nameOrPath.find('/') != std::string_view::npos) {
+        GameObject* g = e.findPath(nameOrPath);
+        return g && g->activeInHierarchy() ? g : nullptr;
+    }
+    for (GameObject* o : e.allObjects())
+        if (o->name == nameOrPath && o->activeInHierarchy()) return o;
+    return nullptr;
+}
+
+GameObject* findWithTag(std::string_view tag) {
+    for (GameObject* o : Engine::get().allObjects())
+        if (o->tag == tag && o->activeInHierarchy()) return o;
+    return nullptr;
+}
+
+std::vector<GameObject*> findObjectsWithTag(std::string_view tag) {
+    std::vector<GameObject*> out;
+    for (GameObject* o : Engine::get().allObjects())
+        if (o->tag == tag && o->activeInHierarchy()) out.push_back(o);
+    return out;
+}
+
+}  // namespace eng

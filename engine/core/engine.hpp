@@ -1,0 +1,153 @@
+#pragma once
+// The engine: owns every live object, runs the frame and the services plugged into it.
+//
+// One frame: input (systems' beginFrame), start + update calls, routines and delayed
+// calls, physics steps (fixedUpdate, the physics systems, routines waiting for the
+// step), lateUpdate, drawing, end of frame (end-of-frame routines, destruction,
+// scene switches).
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/game_object.hpp"
+#include "engine/core/time.hpp"
+
+namespace eng {
+
+class Scheduler;
+
+// A service run at fixed points of the frame (physics, audio, renderer, input).
+class System {
+public:
+    virtual ~System() = default;
+    virtual void beginFrame() {}
+    virtual void physicsStep(float /*dt*/) {}
+    virtual void afterLateUpdate() {}
+    virtual void render() {}
+    virtual void endFrame() {}
+    // Objects of the old scene are about to go / the new scene's objects are in place.
+    virtual void sceneUnloading() {}
+    virtual void sceneLoaded() {}
+};
+
+class Engine {
+public:
+    static Engine& get();
+    Engine();
+    ~Engine();
+
+    // Runs one frame that took `realDelta` seconds of real time.
+    void frame(float realDelta);
+
+    // Systems are run in the order added; the engine owns them.
+    System& addSystem(std::unique_ptr<System> s);
+    template <class S>
+    S* system() const {
+        for (auto& s : systems_)
+            if (auto* p = dynamic_cast<S*>(s.get())) return p;
+        return nullptr;
+    }
+
+    // Objects.
+    GameObject* createObject(std::string name, Transform* parent = nullptr);
+    // Deep copy of `original` with every field; references inside it point into the copy.
+    GameObject* instantiate(const GameObject& original, Transform* parent = nullptr);
+    GameObject* instantiate(const GameObject& original, Vec3 position, Quat rotation,
+                            Transform* parent = nullptr);
+    void destroy(GameObject& obj, float delay = 0);
+    void destroy(Component& c, float delay = 0);
+    void dontDestroyOnLoad(GameObject& obj);
+
+    std::vector<GameObject*> rootObjects() const;
+    // Live objects in creation order, including inactive ones.
+    std::vector<GameObject*> allObjects() const;
+    // "Root/Child/Leaf" from the scene's roots; inactive objects included.
+    GameObject* findPath(std::string_view path) const;
+
+    // Takes objects built off-world (scene loads, copies) into the running game,
+    // in order, and activates the active ones.
+    void adopt(std::vector<std::unique_ptr<GameObject>> objects);
+    // Destroys every non-surviving object now (scene switch), or every object.
+    void clearScene(bool includingSurvivors = false);
+
+    // Called by the renderer while drawing the screen.
+    void callOnGUI();
+
+    // The game asked to quit (the platform shell ends the loop).
+    void requestQuit() { quit_ = true; }
+    bool quitRequested() const { return quit_; }
+
+    Scheduler& scheduler() { return *scheduler_; }
+    std::vector<System*> systems() const {
+        std::vector<System*> out;
+        for (auto& s : systems_) out.push_back(s.get());
+        return out;
+    }
+
+    // Copies an object tree off-world (for templates); the caller owns the result.
+    std::vector<std::unique_ptr<GameObject>> cloneTree(const GameObject& original) const;
+
+private:
+    friend class GameObject;
+    friend class Component;
+    void activate(GameObject& obj);
+    void deactivate(GameObject& obj);
+    void attach(Component& c);  // a component added at run time
+    void enableComponent(Component& c);
+    void disableComponent(Component& c);
+    void runStarts();
+    void endObject(GameObject& obj);
+    void endComponent(Component& c);
+    void flushDestroyed();
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Component*> behaviours_;  // live components in creation order
+    std::vector<Component*> startQueue_;
+    std::vector<std::unique_ptr<System>> systems_;
+    std::unique_ptr<Scheduler> scheduler_;
+    struct Delayed {
+        Ref<GameObject> obj;
+        Ref<Component> comp;
+        float at;
+    };
+    std::vector<Delayed> delayedDestroy_;
+    bool anyDestroyed_ = false;
+    bool quit_ = false;
+};
+
+// Shorthands for game code.
+inline GameObject* instantiate(const GameObject& original, Transform* parent = nullptr) {
+    return Engine::get().instantiate(original, parent);
+}
+inline GameObject* instantiate(const GameObject& original, Vec3 p, Quat r, Transform* parent = nullptr) {
+    return Engine::get().instantiate(original, p, r, parent);
+}
+inline void destroy(GameObject& obj, float delay = 0) { Engine::get().destroy(obj, delay); }
+inline void destroy(Component& c, float delay = 0) { Engine::get().destroy(c, delay); }
+inline void dontDestroyOnLoad(GameObject& obj) { Engine::get().dontDestroyOnLoad(obj); }
+
+// First live active object with this name, or at this path ("Canvas/Panel").
+GameObject* findObject(std::string_view nameOrPath);
+GameObject* findWithTag(std::string_view tag);
+std::vector<GameObject*> findObjectsWithTag(std::string_view tag);
+
+template <class T>
+std::vector<T*> findObjectsOfType(bool includeInactive = false) {
+    std::vector<T*> out;
+    for (GameObject* o : Engine::get().allObjects()) {
+        if (!includeInactive && !o->activeInHierarchy()) continue;
+        for (T* t : o->getComponents<T>()) out.push_back(t);
+    }
+    return out;
+}
+template <class T>
+T* findObjectOfType(bool includeInactive = false) {
+    for (GameObject* o : Engine::get().allObjects()) {
+        if (!includeInactive && !o->activeInHierarchy()) continue;
+        if (T* t = o->getComponent<T>()) return t;
+    }
+    return nullptr;
+}
+
+}  // namespace eng

@@ -1,0 +1,128 @@
+#pragma once
+// A scene object: name, tag, layer, active flag, one Transform and its components.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/component.hpp"
+#include "engine/core/transform.hpp"
+
+namespace eng {
+
+class GameObject;
+std::vector<std::unique_ptr<GameObject>> loadTemplateFile(const std::string& file);
+
+class GameObject : public Object {
+public:
+    explicit GameObject(std::string name = "GameObject");
+    ~GameObject() override;
+
+    std::string name;
+    std::string tag = "Untagged";
+    int layer = 0;  // 0..31
+
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+
+    bool activeSelf() const { return activeSelf_; }
+    // Active itself and every ancestor active.
+    bool activeInHierarchy() const;
+    void setActive(bool on);
+    bool compareTag(std::string_view t) const { return tag == t; }
+
+    // A template object: a master copy that is never run, only copied.
+    bool isTemplate() const { return template_; }
+    // Live in the running game (not a template, not being loaded, not destroyed).
+    bool inWorld() const { return inWorld_; }
+    bool destroyPending() const { return destroyPending_; }
+
+    // Adds a component at run time; its awake/onEnable run at once if the object is active.
+    template <class T>
+    T* addComponent() {
+        return static_cast<T*>(addComponent(TypeInfo::of<T>()));
+    }
+    Component* addComponent(const TypeInfo& type);
+
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // First component of the named registered type (or a type derived from it).
+    Component* getComponent(std::string_view typeName) const;
+    template <class T>
+    T* getComponent() const {
+        for (auto& c : components_)
+            if (!c->destroyed_)
+                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> getComponents() const {
+        std::vector<T*> out;
+        for (auto& c : components_)
+            if (!c->destroyed_)
+                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        return out;
+    }
+    // Depth first, this object first; inactive objects only when asked.
+    template <class T>
+    T* getComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy()) return nullptr;
+        if (T* t = getComponent<T>()) return t;
+        for (Transform* c : transform_.children())
+            if (T* t = c->gameObject().getComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> getComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> out;
+        collectInChildren<T>(out, includeInactive);
+        return out;
+    }
+    template <class T>
+    T* getComponentInParent() const {
+        for (const Transform* t = &transform_; t; t = t->parent())
+            if (T* c = t->gameObject().getComponent<T>()) return c;
+        return nullptr;
+    }
+
+    // Calls the named operation on every component that has it.
+    void sendMessage(std::string_view op, const OpArg& arg = {});
+
+private:
+    friend class Engine;
+    friend class Transform;
+    friend class Component;
+    friend std::vector<std::unique_ptr<GameObject>> loadTemplateFile(const std::string& file);
+    template <class T>
+    void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
+        if (!includeInactive && !activeInHierarchy()) return;
+        for (T* t : getComponents<T>()) out.push_back(t);
+        for (Transform* c : transform_.children())
+            c->gameObject().collectInChildren<T>(out, includeInactive);
+    }
+    // Runs activation or deactivation hooks when the hierarchy state flipped.
+    void hierarchyActivityMayHaveChanged(bool wasActive);
+
+    Transform transform_;
+    std::vector<std::unique_ptr<Component>> components_;
+    bool activeSelf_ = true;
+    bool template_ = false;
+    bool inWorld_ = false;
+    bool destroyPending_ = false;
+    bool persistent_ = false;  // survives scene switches
+    bool ended_ = false;       // ending hooks ran
+};
+
+template <class T>
+T* Component::getComponent() const {
+    return owner_->getComponent<T>();
+}
+template <class T>
+T* Component::getComponentInChildren(bool includeInactive) const {
+    return owner_->getComponentInChildren<T>(includeInactive);
+}
+template <class T>
+T* Component::getComponentInParent() const {
+    return owner_->getComponentInParent<T>();
+}
+
+}  // namespace eng

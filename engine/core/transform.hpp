@@ -1,0 +1,96 @@
+#pragma once
+// Position, rotation and scale of a scene object, and its place in the hierarchy.
+// Every GameObject has exactly one Transform; it lives and dies with its object.
+#include <string_view>
+#include <vector>
+
+#include "engine/core/object.hpp"
+#include "engine/math/mat4.hpp"
+
+namespace eng {
+
+class GameObject;
+
+enum class Space { Self, World };
+
+class Transform : public Object {
+public:
+    explicit Transform(GameObject& owner) : owner_(owner) {}
+
+    GameObject& gameObject() const { return owner_; }
+
+    // Local pose, relative to the parent.
+    Vec3 localPosition() const { return localPosition_; }
+    Quat localRotation() const { return localRotation_; }
+    Vec3 localScale() const { return localScale_; }
+    Vec3 localEulerAngles() const { return localRotation_.eulerAngles(); }
+    void setLocalPosition(Vec3 p) { localPosition_ = p; }
+    void setLocalRotation(Quat q) { localRotation_ = q.normalized(); }
+    void setLocalScale(Vec3 s) { localScale_ = s; }
+    void setLocalEulerAngles(Vec3 e) { localRotation_ = Quat::euler(e); }
+
+    // World pose.
+    Vec3 position() const;
+    Quat rotation() const;
+    Vec3 eulerAngles() const { return rotation().eulerAngles(); }
+    Vec3 lossyScale() const;
+    void setPosition(Vec3 p);
+    void setRotation(Quat q);
+    void setEulerAngles(Vec3 e) { setRotation(Quat::euler(e)); }
+    void setPositionAndRotation(Vec3 p, Quat q) {
+        setPosition(p);
+        setRotation(q);
+    }
+
+    Vec3 forward() const { return rotation() * Vec3::forward(); }
+    Vec3 right() const { return rotation() * Vec3::right(); }
+    Vec3 up() const { return rotation() * Vec3::up(); }
+    // Turns the object so its forward (+Z) points along `dir`.
+    void setForward(Vec3 dir) { setRotation(Quat::lookRotation(dir)); }
+
+    Mat4 localToWorldMatrix() const;
+    Mat4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
+    Vec3 transformPoint(Vec3 p) const;
+    Vec3 inverseTransformPoint(Vec3 p) const;
+    Vec3 transformDirection(Vec3 d) const { return rotation() * d; }
+    Vec3 inverseTransformDirection(Vec3 d) const { return Quat::inverse(rotation()) * d; }
+
+    void lookAt(Vec3 target, Vec3 worldUp = Vec3::up());
+    void lookAt(const Transform& target, Vec3 worldUp = Vec3::up()) {
+        lookAt(target.position(), worldUp);
+    }
+    void translate(Vec3 delta, Space space = Space::Self);
+    void rotate(Vec3 eulerDeg, Space space = Space::Self);
+    void rotate(Vec3 axis, float degrees, Space space = Space::Self);
+    void rotateAround(Vec3 point, Vec3 axis, float degrees);
+
+    // Hierarchy.
+    Transform* parent() const { return parent_; }
+    Transform& root();
+    // Keeps the world pose by default, like moving an object in an editor.
+    void setParent(Transform* newParent, bool worldPositionStays = true);
+    int childCount() const { return static_cast<int>(children_.size()); }
+    Transform* child(int index) const;
+    const std::vector<Transform*>& children() const { return children_; }
+    // Descendant by a path of names ("Gun/Muzzle"), or nullptr.
+    Transform* find(std::string_view path) const;
+    bool isChildOf(const Transform& other) const;
+    int siblingIndex() const;
+    void setSiblingIndex(int index);
+    void setAsFirstSibling() { setSiblingIndex(0); }
+    void setAsLastSibling() { setSiblingIndex(1 << 30); }
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    void detachFromParent();
+
+    GameObject& owner_;
+    Vec3 localPosition_;
+    Quat localRotation_;
+    Vec3 localScale_ = Vec3::one();
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+};
+
+}  // namespace eng

@@ -1,0 +1,23 @@
+#pragma once
+// Stored settings: a persistent store of integers by key, kept in the data
+// directory as settings.json and rewritten atomically on every change. A damaged
+// file is set aside (settings.json.damaged), reported, and replaced by an empty store.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace eng {
+
+class Settings {
+public:
+    static int getInt(std::string_view key, int defaultValue = 0);
+    static void setInt(std::string_view key, int value);
+    static bool hasKey(std::string_view key);
+    static void deleteKey(std::string_view key);
+    static void deleteAll();
+    static std::vector<std::string> keys();
+    // Forgets what is in memory and reads the file again (tests, a new data directory).
+    static void reload();
+};
+
+}  // namespace eng
