@@ -3,8 +3,11 @@
 // save file; names are the member names written there.
 #include <cstdint>
 
+#include "engine/assets/type_registry.hpp"
+
 class CarData {
 public:
+    ENG_RECORD(CarData)
     int32_t watchedAds = 0;  // rewarded ads watched towards unlocking this gun
     int32_t GunId = 0;
     int32_t Damageupgradecount = 0;

@@ -2,13 +2,15 @@
 // The player's progress: cash, diamonds, campaign progress, the gun carried
 // into a level, records, and one CarData per gun. Field order is the order in
 // the save file; names are the member names written there.
-#include <array>
 #include <cstdint>
+#include <vector>
 
+#include "engine/assets/type_registry.hpp"
 #include "game/data/CarData.hpp"
 
 class GameData {
 public:
+    ENG_RECORD(GameData)
     static constexpr int kGunCount = 5;
 
     // Defaults of a first start; gun 0 owned.
@@ -29,7 +31,9 @@ public:
     int32_t maxStabilityUpgrade = 3;
     int32_t maxRangeUpgrade = 3;
     int32_t maxReloadTimeUpgrade = 3;
-    std::array<CarData, kGunCount> carData;  // index = gun number
+    // Index = gun number. Always kGunCount entries: a record with any other
+    // count is refused by the save file writer rather than written unreadable.
+    std::vector<CarData> carData;
 
     // Fresh entries for every gun: nothing bought, only gun 0 owned.
     void InitializeCarNames();

@@ -94,6 +94,10 @@ void readFields(const nrbf::Object& o, const std::string& where, const Field<T> 
 }  // namespace
 
 std::vector<uint8_t> GameDataCodec::Encode(const GameData& data) {
+    // Never write what Decode would refuse.
+    if (data.carData.size() != size_t(GameData::kGunCount))
+        throw Error("GameData.carData holds " + std::to_string(data.carData.size()) + " entries, not " +
+                    std::to_string(GameData::kGunCount) + "; not written");
     NrbfWriter w;
     w.header(kRootId);
     w.library(kLibraryId, kLibraryName);

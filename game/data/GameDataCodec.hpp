@@ -8,13 +8,15 @@
 //
 // Decode accepts any valid layout of that graph (see NrbfReader) and checks
 // it is a GameData: root class, every member present with its type, carData
-// an array of exactly five CarData. Throws nrbf::Error otherwise.
+// an array of exactly five CarData. Throws nrbf::Error otherwise; Encode
+// throws it for a record whose carData does not hold five entries.
 #include <cstdint>
 #include <span>
 #include <string_view>
 #include <vector>
 
 #include "game/data/GameData.hpp"
+#include "game/data/Nrbf.hpp"
 
 class GameDataCodec {
 public:

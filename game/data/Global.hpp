@@ -1,0 +1,39 @@
+#pragma once
+// Process-wide flags and the store links. The flags are set once at process
+// start and never reset (only a mine ever sets isGameOver, and it stays set).
+//
+// The package identifier, the store hosts and the more-apps link are settings
+// of the game settings file assets/settings/game.json, read on first use:
+//   {"appPackage": "...",
+//    "storeHosts": {"GOOGLE_PLAY": "...", "APP_STORE": "...", "AMAZON": "...",
+//                   "SAMSUNG": "...", "other": "..."},
+//    "moreAppsLink": "..."}
+// A missing or broken file is reported in the log once and gives empty texts.
+#include <string>
+
+#include "engine/assets/type_registry.hpp"
+
+enum class MARKEET { GOOGLE_PLAY = 0, APP_STORE = 1, AMAZON = 2, SAMSUNG = 3 };
+ENG_ENUM(MARKEET, "GOOGLE_PLAY", "APP_STORE", "AMAZON", "SAMSUNG")
+
+class Global {
+public:
+    static inline MARKEET currentMarkeet = MARKEET::GOOGLE_PLAY;
+    static inline bool isPause = false;
+    static inline bool isGameOver = false;  // set by a mine an "Enemy" walks into
+    static inline bool isSuccess = false;
+    static inline bool genObjs = true;
+    static inline bool isActionCam = false;
+
+    // This game's store page for currentMarkeet.
+    static std::string MarkeetLink();
+    // The game's package identifier.
+    static std::string appPackage();
+    // The maker's other apps: a fixed page for GOOGLE_PLAY, else MarkeetLink.
+    static std::string MoreappsLink();
+
+    // Where the settings come from, under the assets folder.
+    static constexpr const char* kSettingsFile = "settings/game.json";
+    // Forgets the settings read so far (tests, another assets folder).
+    static void ReloadSettings();
+};

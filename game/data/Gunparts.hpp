@@ -1,0 +1,17 @@
+#pragma once
+// One gun's shop display parts, authored in the gun shop scene: one model per
+// upgrade level. The shop shows scope[zoom upgrades], maxine[magazine
+// upgrades] and grip[stability upgrades].
+#include <vector>
+
+#include "engine/assets/type_registry.hpp"
+#include "engine/core/game_object.hpp"
+
+class Gunparts {
+public:
+    ENG_RECORD(Gunparts)
+
+    std::vector<eng::Ref<eng::GameObject>> scope;
+    std::vector<eng::Ref<eng::GameObject>> maxine;  // magazine
+    std::vector<eng::Ref<eng::GameObject>> grip;
+};
