@@ -60,3 +60,25 @@ TEST(JsonHelper, BadTextNamesThePlace) {
     }
     EXPECT_TRUE(JsonHelper::FromJson<Cars>("{}").empty());
 }
+
+TEST(JsonHelper, ShippedCatalogueCoversEveryGunAndUpgradeLevel) {
+    std::ifstream in(std::string(BRAKENFALL_SOURCE_DIR) + "/assets/catalogue/guns.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    auto guns = JsonHelper::FromJson<Cars>(text.str());
+    ASSERT_EQ(guns.size(), 5u);
+    // With the upgrade cap 3 of a new record, levels 0..3 can be bought.
+    for (size_t g = 0; g < guns.size(); ++g) {
+        const Cars& c = guns[g];
+        for (const auto* table :
+             {&c.Damageupgrdes, &c.DamageUpgradeprice, &c.DamageUpgradeDiamond, &c.clipsizeupgrdes,
+              &c.ClipSizeUpgradeprice, &c.ClipSizeUpgradeDiamond, &c.AmmoPackupgrdes, &c.AmmoPackUpgradeprice,
+              &c.AmmoPackUpgradeDiamond, &c.ZoomLengthValues, &c.ZoomUpgradeprice, &c.ZoomUpgradeDiamond,
+              &c.Stabilityupgrdes, &c.StabilityUpgradeprice, &c.StabilityUpgradeDiamond, &c.Rangeupgrdes,
+              &c.RangeUpgradeprice, &c.RangeUpgradeDiamond, &c.Reloadtimeupgrdes, &c.ReloadtimeUpgradeprice,
+              &c.ReloadtimeUpgradeDiamond}) {
+            EXPECT_GE(table->size(), 4u) << "gun " << g;
+        }
+        if (g > 0) EXPECT_GT(c.AdsPrice, 0) << "gun " << g;
+    }
+}
