@@ -146,7 +146,7 @@ void Engine::frame(float realDelta) {
     scheduler_->endOfFrame();
     if (!delayedDestroy_.empty()) {
         auto due = std::partition(delayedDestroy_.begin(), delayedDestroy_.end(),
-                                  [&](const Delayed& d) { return d.at > ts.time; });
+                                  [&](const Delayed& d) { return d.at > ts.time + 1e-6; });
         std::vector<Delayed> now(due, delayedDestroy_.end());
         delayedDestroy_.erase(due, delayedDestroy_.end());
         for (auto& d : now) {
@@ -289,7 +289,7 @@ void Engine::destroy(GameObject& obj, float delay) {
         return;
     }
     if (delay > 0) {
-        delayedDestroy_.push_back({&obj, nullptr, static_cast<float>(detail::timeState().time + delay)});
+        delayedDestroy_.push_back({&obj, nullptr, detail::timeState().time + delay});
         return;
     }
     obj.destroyPending_ = true;
@@ -299,7 +299,7 @@ void Engine::destroy(GameObject& obj, float delay) {
 void Engine::destroy(Component& c, float delay) {
     if (!c.owner_ || !c.owner_->inWorld_) return;
     if (delay > 0) {
-        delayedDestroy_.push_back({nullptr, &c, static_cast<float>(detail::timeState().time + delay)});
+        delayedDestroy_.push_back({nullptr, &c, detail::timeState().time + delay});
         return;
     }
     c.destroyed_ = true;

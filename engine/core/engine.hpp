@@ -109,7 +109,7 @@ private:
     struct Delayed {
         Ref<GameObject> obj;
         Ref<Component> comp;
-        float at;
+        double at;
     };
     std::vector<Delayed> delayedDestroy_;
     bool anyDestroyed_ = false;

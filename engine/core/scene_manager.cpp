@@ -20,7 +20,7 @@ struct Registered {
 };
 struct Pending {
     std::string key;
-    int frame = 0;
+    int framesEnded = 0;  // frames that ended since the request
     bool async = false;
     std::shared_ptr<AsyncLoad> op;
 };
@@ -91,7 +91,7 @@ bool SceneManager::loadScene(std::string_view name) {
         logError("no scene named '" + std::string(name) + "'");
         return false;
     }
-    state().pending.push_back({key, Time::frameCount(), false, nullptr});
+    state().pending.push_back({key, 0, false, nullptr});
     return true;
 }
 
@@ -105,7 +105,7 @@ std::shared_ptr<AsyncLoad> SceneManager::loadSceneAsync(std::string_view name) {
         return op;
     }
     op->progress = 0.1f;
-    state().pending.push_back({key, Time::frameCount(), true, op});
+    state().pending.push_back({key, 0, true, op});
     return op;
 }
 
@@ -125,12 +125,13 @@ bool SceneManager::switchPending() { return !state().pending.empty(); }
 void SceneManager::processPending() {
     auto& pending = state().pending;
     if (pending.empty()) return;
-    // The newest request that is due wins; older ones are dropped with it.
-    int now = Time::frameCount();
+    // The newest request that is due wins; older ones are dropped with it. An
+    // asynchronous switch waits until one more whole frame has run.
     int due = -1;
+    for (auto& p : pending) p.framesEnded++;
     for (int i = static_cast<int>(pending.size()) - 1; i >= 0; --i) {
         const Pending& p = pending[static_cast<size_t>(i)];
-        if (!p.async || p.frame < now) {
+        if (!p.async || p.framesEnded >= 2) {
             due = i;
             break;
         }

@@ -84,15 +84,23 @@ bool compareValues(const std::string& actual, const std::string& op, const std::
     return false;
 }
 
+// The tokens from `from` on, joined again: a JSON value may contain blanks.
+std::string rest(const Driver::Args& a, size_t from) {
+    std::string s;
+    for (size_t i = from; i < a.size(); ++i) s += (i > from ? " " : "") + a[i];
+    return s;
+}
+
 std::string expectField(const Driver::Args& a) {
-    if (a.size() != 4) return "usage: expect PATH:Type.field OP VALUE";
+    if (a.size() < 4) return "usage: expect PATH:Type.field OP VALUE";
     std::string err;
     auto h = resolveField(a[1], &err);
     if (!h) return err;
     std::string actual = fieldToText(*h->info, h->storage);
     std::string cmpErr;
-    if (compareValues(actual, a[2], a[3], &cmpErr)) return "";
-    return cmpErr.empty() ? a[1] + " is " + actual + ", expected " + a[2] + " " + a[3] : cmpErr;
+    std::string wanted = rest(a, 3);
+    if (compareValues(actual, a[2], wanted, &cmpErr)) return "";
+    return cmpErr.empty() ? a[1] + " is " + actual + ", expected " + a[2] + " " + wanted : cmpErr;
 }
 
 void registerBuiltins(StepTable& t) {
@@ -138,11 +146,11 @@ void registerBuiltins(StepTable& t) {
         return std::string();
     };
     t.steps["set"] = [](const Driver::Args& a, Driver&) {
-        if (auto u = need(a, 3, "set PATH:Type.field VALUE"); !u.empty()) return u;
+        if (a.size() < 3) return std::string("usage: set PATH:Type.field VALUE");
         std::string err;
         auto h = resolveField(a[1], &err);
         if (!h) return err;
-        if (!fieldFromText(*h->info, h->storage, a[2], &err)) return err;
+        if (!fieldFromText(*h->info, h->storage, rest(a, 2), &err)) return err;
         return std::string();
     };
     t.steps["call"] = [](const Driver::Args& a, Driver&) {

@@ -1,0 +1,158 @@
+#include <algorithm>
+
+#include "fixture.hpp"
+
+using probe::callsOf;
+using probe::LifecycleProbe;
+using Calls = std::vector<std::string>;
+
+namespace {
+const char* kTwoObjects = R"({"objects": [
+  {"name": "A", "components": [{"type": "LifecycleProbe", "label": "a"}]},
+  {"name": "B", "active": false, "components": [{"type": "LifecycleProbe", "label": "b"}]}
+]})";
+}
+
+using Lifecycle = World;
+
+TEST_F(Lifecycle, HooksRunInFrameOrderAndEndWithDestruction) {
+    load(kTwoObjects);
+    EXPECT_EQ(callsOf("a"), (Calls{"awake", "onEnable"}));
+    frames(1);  // 0.02 s is exactly one physics step
+    EXPECT_EQ(callsOf("a"), (Calls{"awake", "onEnable", "start", "update", "fixedUpdate", "lateUpdate"}));
+    probe::calls().clear();
+    eng::destroy(*at("A"));
+    EXPECT_TRUE(callsOf("a").empty()) << "destruction waits for the end of the frame";
+    frames(1);
+    EXPECT_EQ(callsOf("a"), (Calls{"update", "fixedUpdate", "lateUpdate", "onDisable", "onDestroy"}));
+}
+
+TEST_F(Lifecycle, ObjectCreatedInactiveWakesOnFirstActivation) {
+    load(kTwoObjects);
+    frames(2);
+    EXPECT_TRUE(callsOf("b").empty());
+    at("B")->setActive(true);
+    EXPECT_EQ(callsOf("b"), (Calls{"awake", "onEnable"}));
+    frames(1);
+    EXPECT_EQ(callsOf("b"), (Calls{"awake", "onEnable", "start", "update", "fixedUpdate", "lateUpdate"}));
+    at("B")->setActive(false);
+    at("B")->setActive(true);
+    frames(1);
+    // Awake and start run once; enable and disable on every switch.
+    EXPECT_EQ(callsOf("b"), (Calls{"awake", "onEnable", "start", "update", "fixedUpdate", "lateUpdate",
+                                   "onDisable", "onEnable", "update", "fixedUpdate", "lateUpdate"}));
+}
+
+TEST_F(Lifecycle, DisabledComponentWakesButIsNotEnabledOrStarted) {
+    load(R"({"objects": [{"name": "A", "components": [{"type": "LifecycleProbe", "label": "a", "enabled": false}]}]})");
+    frames(2);
+    EXPECT_EQ(callsOf("a"), (Calls{"awake"}));
+    comp<LifecycleProbe>("A")->setEnabled(true);
+    frames(1);
+    EXPECT_EQ(callsOf("a"), (Calls{"awake", "onEnable", "start", "update", "fixedUpdate", "lateUpdate"}));
+}
+
+TEST_F(Lifecycle, CopiesMadeAtRunTimeWakeAtOnce) {
+    load(kTwoObjects);
+    frames(1);
+    probe::calls().clear();
+    eng::GameObject* copy = eng::instantiate(*at("A"));
+    EXPECT_EQ(copy->name, "A(Clone)");
+    copy->getComponent<LifecycleProbe>()->label = "copy";  // label was copied as "a"
+    EXPECT_EQ(callsOf("a"), (Calls{"awake", "onEnable"}));
+    probe::calls().clear();
+    frames(1);
+    EXPECT_EQ(callsOf("copy"), (Calls{"start", "update", "fixedUpdate", "lateUpdate"}));
+    // A copy of an inactive object stays asleep.
+    eng::GameObject* asleep = eng::instantiate(*at("B"));
+    EXPECT_FALSE(asleep->activeSelf());
+    EXPECT_EQ(std::count(probe::calls().begin(), probe::calls().end(), "b:awake"), 0);
+}
+
+TEST_F(Lifecycle, ChildrenFollowTheirParentsActivity) {
+    load(R"({"objects": [{"name": "P", "children": [
+        {"name": "C", "components": [{"type": "LifecycleProbe", "label": "c"}]}]}]})");
+    frames(1);
+    at("P")->setActive(false);
+    EXPECT_TRUE(at("P/C")->activeSelf());
+    EXPECT_FALSE(at("P/C")->activeInHierarchy());
+    int updates = comp<LifecycleProbe>("P/C")->updates;
+    frames(3);
+    EXPECT_EQ(comp<LifecycleProbe>("P/C")->updates, updates);
+    EXPECT_EQ(callsOf("c").back(), "onDisable");
+}
+
+TEST_F(Lifecycle, ComponentAddedAtRunTimeRunsItsHooks) {
+    auto* g = eng::Engine::get().createObject("Late");
+    auto* p = g->addComponent<LifecycleProbe>();
+    EXPECT_EQ(callsOf("probe"), (Calls{"awake", "onEnable"}));
+    frames(1);
+    EXPECT_EQ(p->updates, 1);
+    EXPECT_EQ(g->getComponent("LifecycleProbe"), p);
+}
+
+TEST_F(Lifecycle, PhysicsStepsFollowScaledTime) {
+    load(kTwoObjects);
+    eng::Time::setFixedDeltaTime(0.01f);
+    frames(1);  // 0.02 s: two steps
+    auto fixed = [] {
+        auto c = callsOf("a");
+        return std::count(c.begin(), c.end(), "fixedUpdate");
+    };
+    EXPECT_EQ(fixed(), 2);
+    eng::Time::setTimeScale(0);
+    frames(5);
+    EXPECT_EQ(fixed(), 2);
+    eng::Time::setTimeScale(0.5f);
+    frames(2);
+    EXPECT_EQ(fixed(), 4);
+    eng::Time::setFixedDeltaTime(0.02f);
+}
+
+namespace {
+class Throws : public eng::Component {
+    ENG_COMPONENT(Throws)
+    eng::Ref<eng::GameObject> gone;
+    void update() override { gone->setActive(false); }
+};
+void Throws::describe(eng::TypeBuilder<Throws>&) {}
+}  // namespace
+
+using References = World;
+
+TEST_F(References, DestroyedTargetsReadAsAbsentAfterTheFrame) {
+    load(R"({"objects": [
+      {"name": "Target", "components": [{"type": "LifecycleProbe"}], "children": [{"name": "Part"}]},
+      {"name": "Holder", "components": [{"type": "RefHolder", "target": "Target", "point": "Target/Part",
+                                          "probe": "Target"}]}]})");
+    auto* h = comp<probe::RefHolder>("Holder");
+    ASSERT_TRUE(h->target && h->point && h->probe);
+    eng::Ref<eng::GameObject> part = at("Target/Part");
+    eng::destroy(*h->target);
+    EXPECT_TRUE(h->target) << "still there until the end of the frame";
+    frames(1);
+    EXPECT_FALSE(h->target);
+    EXPECT_FALSE(h->point);
+    EXPECT_FALSE(h->probe);
+    EXPECT_FALSE(part) << "children die with their parent";
+    EXPECT_TRUE(h->target == nullptr);
+    EXPECT_THROW(h->target->setActive(true), eng::MissingReference);
+}
+
+TEST_F(References, ExceptionInAHookIsLoggedAndTheFrameGoesOn) {
+    load(R"({"objects": [{"name": "Holder", "components": [{"type": "RefHolder"}, {"type": "LifecycleProbe"}]}]})");
+    // A missing target inside one hook must not stop the others.
+    at("Holder")->addComponent<Throws>();
+    frames(2);
+    EXPECT_EQ(comp<LifecycleProbe>("Holder")->updates, 2);
+}
+
+TEST_F(References, DelayedDestructionUsesScaledTime) {
+    load(kTwoObjects);
+    eng::Ref<eng::GameObject> a = at("A");
+    eng::destroy(*a, 0.1f);
+    frames(4);  // 0.08 s
+    EXPECT_TRUE(a);
+    frames(1);
+    EXPECT_FALSE(a);
+}

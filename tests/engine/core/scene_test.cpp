@@ -1,0 +1,166 @@
+#include "engine/assets/field_text.hpp"
+#include "engine/core/scene_manager.hpp"
+#include "fixture.hpp"
+
+using probe::LifecycleProbe;
+using probe::RefHolder;
+
+namespace {
+struct Scenes : World {
+    void SetUp() override {
+        World::SetUp();
+        eng::SceneManager::registerAll();
+    }
+};
+}  // namespace
+
+TEST_F(Scenes, NamesMatchWithoutRegardToLetterCase) {
+    for (const char* name : {"Mainmenu", "MainMenu", "MAINMENU"}) {
+        std::string err;
+        ASSERT_TRUE(eng::SceneManager::loadNow(name, &err)) << err;
+        EXPECT_EQ(eng::SceneManager::activeSceneName(), "Mainmenu");
+        EXPECT_TRUE(at("Menu"));
+    }
+    EXPECT_FALSE(eng::SceneManager::loadScene("NoSuchScene"));
+}
+
+TEST_F(Scenes, SwitchDestroysTheOldSceneButKeepsSurvivors) {
+    ASSERT_TRUE(eng::SceneManager::loadNow("Mainmenu"));
+    eng::dontDestroyOnLoad(*at("Keeper"));
+    eng::Ref<eng::GameObject> menu = at("Menu");
+    ASSERT_TRUE(eng::SceneManager::loadScene("level"));
+    EXPECT_TRUE(menu) << "a synchronous switch completes at the end of the frame";
+    frames(1);
+    EXPECT_FALSE(menu);
+    EXPECT_TRUE(at("Keeper"));
+    EXPECT_TRUE(at("Ground"));
+    EXPECT_EQ(eng::SceneManager::activeSceneName(), "Level");
+}
+
+TEST_F(Scenes, AsynchronousSwitchLetsTheCurrentSceneRunAnotherFrame) {
+    ASSERT_TRUE(eng::SceneManager::loadNow("Mainmenu"));
+    frames(1);
+    auto* menu = comp<LifecycleProbe>("Menu");
+    int before = menu->updates;
+    auto op = eng::SceneManager::loadSceneAsync("Level");
+    frames(1);
+    EXPECT_FALSE(op->isDone);
+    EXPECT_EQ(menu->updates, before + 1);
+    frames(1);
+    EXPECT_TRUE(op->isDone);
+    EXPECT_TRUE(at("Ground"));
+}
+
+TEST_F(Scenes, BrokenSceneLeavesTheCurrentOneInPlace) {
+    ASSERT_TRUE(eng::SceneManager::loadNow("Mainmenu"));
+    std::string err;
+    EXPECT_FALSE(eng::SceneManager::loadNow("Broken", &err));
+    EXPECT_EQ(err, "assets/scenes/Broken.json: objects[0].components[0].pings: expected integer, got \"many\"");
+    EXPECT_TRUE(at("Menu"));
+}
+
+TEST_F(Scenes, TemplateCopyInASceneTakesItsChanges) {
+    ASSERT_TRUE(eng::SceneManager::loadNow("Level"));
+    auto* gun = at("Gun");
+    ASSERT_TRUE(gun);
+    EXPECT_EQ(gun->tag, "Weapon");
+    EXPECT_EQ(gun->transform().position(), (eng::Vec3{1, 2, 3}));
+    EXPECT_EQ(gun->getComponent<RefHolder>()->maxHp, 7);
+    EXPECT_EQ(gun->getComponent<RefHolder>()->target.get(), at("Gun/Barrel/Muzzle"));
+}
+
+using Copies = World;
+
+TEST_F(Copies, InternalReferencesPointIntoTheCopy) {
+    eng::GameObject& master = eng::TemplateCache::load("templates/Gun");
+    EXPECT_TRUE(master.isTemplate());
+    eng::GameObject* copy = eng::instantiate(master, {5, 0, 0}, eng::Quat::identity());
+    EXPECT_EQ(copy->name, "Gun(Clone)");
+    auto* h = copy->getComponent<RefHolder>();
+    eng::GameObject* muzzle = &copy->transform().find("Barrel/Muzzle")->gameObject();
+    EXPECT_EQ(h->target.get(), muzzle);
+    EXPECT_EQ(h->point.get(), copy->transform().find("Barrel"));
+    EXPECT_EQ(h->probe.get(), copy->getComponent<LifecycleProbe>());
+    ASSERT_EQ(h->list.size(), 2u);
+    EXPECT_EQ(h->list[0].get(), copy);
+    EXPECT_EQ(h->route[0].marker.get(), muzzle);
+    EXPECT_EQ(h->mood, probe::Mood::Alert);
+    EXPECT_NEAR(h->tint.a, 128 / 255.0f, 1e-6f);
+    // Calls bound in the template go to the copy's own parts.
+    h->Fire();
+    EXPECT_EQ(muzzle->getComponent<LifecycleProbe>()->total, 5);
+    EXPECT_FALSE(copy->transform().find("Barrel")->gameObject().activeSelf());
+    EXPECT_TRUE(master.transform().find("Barrel")->gameObject().activeSelf());
+}
+
+TEST_F(Copies, ReferencesOutsideTheOriginalStayAsTheyWere) {
+    load(R"({"objects": [
+      {"name": "Far"},
+      {"name": "Unit", "components": [{"type": "RefHolder", "target": "Far", "point": "Unit/Arm"}],
+       "children": [{"name": "Arm"}]}]})");
+    eng::GameObject* copy = eng::instantiate(*at("Unit"));
+    auto* h = copy->getComponent<RefHolder>();
+    EXPECT_EQ(h->target.get(), at("Far"));
+    EXPECT_EQ(h->point.get(), copy->transform().find("Arm"));
+}
+
+TEST_F(Copies, ChangesToATemplateReachLaterCopies) {
+    eng::GameObject& master = eng::TemplateCache::load("templates/Gun");
+    master.getComponent<RefHolder>()->maxHp = 250;
+    EXPECT_EQ(eng::instantiate(master)->getComponent<RefHolder>()->maxHp, 250);
+    master.getComponent<RefHolder>()->maxHp = 100;
+}
+
+using Loading = World;
+
+TEST_F(Loading, EveryClassOfBadFileIsNamedWithItsPlace) {
+    struct Case {
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {R"({"objects": [ {"name": "A",, } ]})", "test: malformed JSON: "},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
+         "test: objects[0].components[0].type: unknown component \"Nope\""},
+        {R"({"objects": [{"name": "A", "components": [{"type": "RefHolder", "maxHP": 3}]}]})",
+         "test: objects[0].components[0].maxHP: unknown field of RefHolder"},
+        {R"({"objects": [{"name": "A"}, {"name": "B", "children": [{"components": [{"type": "RefHolder", "maxHp": "abc"}]}]}]})",
+         "test: objects[1].children[0].components[0].maxHp: expected integer, got \"abc\""},
+        {R"({"objects": [{"name": "A", "components": [{"type": "RefHolder", "target": "Nobody"}]}]})",
+         "test: objects[0].components[0].target: dangling reference \"Nobody\""},
+        {R"({"objects": [{"name": "A", "components": [{"type": "RefHolder", "route": [{"wait": true}]}]}]})",
+         "test: objects[0].components[0].route[0].wait: expected a number, got true"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "RefHolder", "mood": "Angry"}]}]})",
+         "test: objects[0].components[0].mood: expected one of Calm, Alert, Panic, got \"Angry\""},
+        {R"({"objects": [{"name": "A", "components": [{"type": "RefHolder", "spawn": "templates/Nope"}]}]})",
+         "test: objects[0].components[0].spawn: assets/templates/Nope.json: cannot read the file"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "RefHolder", "onFire": [{"target": "A:RefHolder", "op": "Jump"}]}]}]})",
+         "test: objects[0].components[0].onFire[0].op: RefHolder has no operation \"Jump\""},
+        {R"({"objects": [{"name": "A", "colour": 1}]})", "test: objects[0].colour: unknown key"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        try {
+            load(c.text);
+            ADD_FAILURE() << "loaded";
+        } catch (const eng::LoadError& e) {
+            EXPECT_EQ(std::string(e.what()).substr(0, std::string(c.message).size()), c.message) << e.what();
+        }
+        EXPECT_TRUE(eng::Engine::get().allObjects().empty()) << "nothing is loaded half-way";
+    }
+}
+
+TEST_F(Loading, FieldsReadAndWriteByPathForTheDriver) {
+    load(R"({"objects": [{"name": "Root", "children": [{"name": "Unit", "components": [
+        {"type": "RefHolder", "route": [{"at": [1, 2, 3]}], "target": "Root"}]}]}]})");
+    std::string err;
+    auto h = eng::resolveField("Root/Unit:RefHolder.route[0].at", &err);
+    ASSERT_TRUE(h) << err;
+    EXPECT_EQ(eng::fieldToText(*h->info, h->storage), "[1.0,2.0,3.0]");
+    auto target = eng::resolveField("Root/Unit:RefHolder.target", &err);
+    EXPECT_EQ(eng::fieldToText(*target->info, target->storage), "\"Root\"");
+    ASSERT_TRUE(eng::fieldFromText(*target->info, target->storage, "\"Root/Unit\"", &err)) << err;
+    EXPECT_EQ(comp<RefHolder>("Root/Unit")->target.get(), at("Root/Unit"));
+    EXPECT_FALSE(eng::fieldFromText(*target->info, target->storage, "\"Ghost\"", &err));
+    EXPECT_FALSE(eng::resolveField("Root/Unit:RefHolder.route[4].at", &err));
+    EXPECT_FALSE(eng::resolveField("Root/Unit:RefHolder.nothing", &err));
+}

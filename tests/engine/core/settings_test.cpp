@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/platform/log.hpp"
+#include "engine/platform/paths.hpp"
+#include "engine/platform/settings.hpp"
+
+namespace fs = std::filesystem;
+
+class StoredSettings : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("brakenfall-settings-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        eng::paths::setDataDirectory(dir.string());
+        eng::Settings::reload();
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    fs::path dir;
+};
+
+TEST_F(StoredSettings, ValuesPersistAcrossReloads) {
+    EXPECT_EQ(eng::Settings::getInt("firstPlay"), 0);
+    EXPECT_EQ(eng::Settings::getInt("firstPlay", 7), 7);
+    EXPECT_FALSE(eng::Settings::hasKey("firstPlay"));
+    eng::Settings::setInt("firstPlay", 1);
+    eng::Settings::setInt("sound", 1);
+    eng::Settings::deleteKey("sound");
+    eng::Settings::reload();
+    EXPECT_EQ(eng::Settings::getInt("firstPlay"), 1);
+    EXPECT_FALSE(eng::Settings::hasKey("sound"));
+    // No temporary file is left behind.
+    int files = 0;
+    for (auto& f : fs::directory_iterator(dir)) files += f.path().filename() == "settings.json" ? 0 : 1;
+    EXPECT_EQ(files, 0);
+}
+
+TEST_F(StoredSettings, DamagedFileIsReportedSetAsideAndReplaced) {
+    for (const char* bad : {"{\"firstPlay\": 1,", "\x00\x01garbage", "[1, 2]", "{\"sound\": \"loud\"}"}) {
+        SCOPED_TRACE(bad);
+        std::ofstream(dir / "settings.json") << bad;
+        eng::Settings::reload();
+        EXPECT_TRUE(eng::log::contains("stored settings file"));
+        EXPECT_FALSE(eng::Settings::hasKey("sound"));
+        EXPECT_TRUE(fs::exists(dir / "settings.json.damaged"));
+        eng::Settings::setInt("sound", 1);
+        eng::Settings::reload();
+        EXPECT_EQ(eng::Settings::getInt("sound"), 1);
+        fs::remove(dir / "settings.json.damaged");
+    }
+}

@@ -1,0 +1,67 @@
+#include "fixture.hpp"
+
+using Transforms = World;
+
+namespace {
+void near(eng::Vec3 a, eng::Vec3 b) {
+    EXPECT_NEAR(a.x, b.x, 1e-4f);
+    EXPECT_NEAR(a.y, b.y, 1e-4f);
+    EXPECT_NEAR(a.z, b.z, 1e-4f);
+}
+}  // namespace
+
+TEST_F(Transforms, ParentingKeepsOrDropsTheWorldPose) {
+    auto& e = eng::Engine::get();
+    auto* parent = e.createObject("P");
+    parent->transform().setPosition({10, 0, 0});
+    parent->transform().setEulerAngles({0, 90, 0});
+    parent->transform().setLocalScale({2, 2, 2});
+    auto* kept = e.createObject("Kept");
+    kept->transform().setPosition({10, 0, 5});
+    kept->transform().setParent(&parent->transform());
+    near(kept->transform().position(), {10, 0, 5});
+    near(kept->transform().localPosition(), {-2.5f, 0, 0});
+    auto* moved = e.createObject("Moved");
+    moved->transform().setLocalPosition({0, 0, 1});
+    moved->transform().setParent(&parent->transform(), false);
+    near(moved->transform().position(), {12, 0, 0});
+    near(moved->transform().forward(), {1, 0, 0});
+    EXPECT_EQ(parent->transform().child(0), &kept->transform());
+    EXPECT_EQ(parent->transform().find("Moved"), &moved->transform());
+    moved->transform().setSiblingIndex(0);
+    EXPECT_EQ(parent->transform().child(0), &moved->transform());
+    EXPECT_THROW(parent->transform().setParent(&moved->transform()), std::logic_error);
+}
+
+TEST_F(Transforms, MovesTurnsAndLooks) {
+    auto* g = eng::Engine::get().createObject("G");
+    auto& t = g->transform();
+    t.setEulerAngles({0, 90, 0});
+    t.translate({0, 0, 2});  // own axes: forward is +X now
+    near(t.position(), {2, 0, 0});
+    t.translate({0, 0, 2}, eng::Space::World);
+    near(t.position(), {2, 0, 2});
+    t.lookAt({2, 0, 10});
+    near(t.forward(), {0, 0, 1});
+    t.rotate({0, 90, 0});
+    near(t.forward(), {1, 0, 0});
+    t.rotateAround({0, 0, 2}, eng::Vec3::up(), 180);
+    near(t.position(), {-2, 0, 2});
+    near(t.inverseTransformPoint(t.transformPoint({1, 2, 3})), {1, 2, 3});
+}
+
+TEST_F(Transforms, LookUpsAcrossTheHierarchy) {
+    load(R"({"objects": [{"name": "Root", "tag": "Player", "components": [{"type": "LifecycleProbe", "label": "root"}],
+      "children": [{"name": "Hidden", "active": false, "components": [{"type": "RefHolder"}]},
+                   {"name": "Arm", "children": [{"name": "Hand", "components": [{"type": "RefHolder"}]}]}]}]})");
+    auto* root = at("Root");
+    EXPECT_EQ(root->getComponentInChildren<probe::RefHolder>(), comp<probe::RefHolder>("Root/Arm/Hand"));
+    EXPECT_EQ(root->getComponentInChildren<probe::RefHolder>(true), comp<probe::RefHolder>("Root/Hidden"));
+    EXPECT_EQ(root->getComponentsInChildren<probe::RefHolder>(true).size(), 2u);
+    EXPECT_EQ(at("Root/Arm/Hand")->getComponentInParent<probe::LifecycleProbe>(), comp<probe::LifecycleProbe>("Root"));
+    EXPECT_EQ(eng::findWithTag("Player"), root);
+    EXPECT_EQ(eng::findObject("Hand"), at("Root/Arm/Hand"));
+    EXPECT_EQ(eng::findObject("Hidden"), nullptr) << "only active objects are found by name";
+    EXPECT_EQ(eng::findObjectsOfType<probe::RefHolder>().size(), 1u);
+    EXPECT_EQ(eng::findObjectOfType<probe::RefHolder>(true), comp<probe::RefHolder>("Root/Hidden"));
+}
