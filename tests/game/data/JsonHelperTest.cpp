@@ -79,6 +79,8 @@ TEST(JsonHelper, ShippedCatalogueCoversEveryGunAndUpgradeLevel) {
               &c.ReloadtimeUpgradeDiamond}) {
             EXPECT_GE(table->size(), 4u) << "gun " << g;
         }
-        if (g > 0) EXPECT_GT(c.AdsPrice, 0) << "gun " << g;
+        if (g > 0) {
+            EXPECT_GT(c.AdsPrice, 0) << "gun " << g;
+        }
     }
 }
