@@ -12,6 +12,7 @@
 #include "engine/driver/driver.hpp"
 #include "engine/platform/log.hpp"
 #include "engine/platform/paths.hpp"
+#include "game/data/SaveTool.hpp"
 
 namespace {
 
@@ -70,10 +71,7 @@ int main(int argc, char** argv) {
     }
     if (!opts->assetsDir.empty()) eng::paths::setAssetsRoot(opts->assetsDir);
     if (!opts->dataDir.empty()) eng::paths::setDataDirectory(opts->dataDir);
-    if (!opts->tool.empty()) {
-        std::cerr << "brakenfall: the " << opts->tool[0] << " tool is not available in this build\n";
-        return 2;
-    }
+    if (!opts->tool.empty()) return runSaveTool(opts->tool);
     eng::log::openFile(eng::paths::dataFile("brakenfall.log"));
     eng::Random::seed(opts->seed);
     if (eng::SceneManager::registerAll() == 0) {
