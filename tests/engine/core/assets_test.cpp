@@ -1,0 +1,69 @@
+#include <filesystem>
+#include <fstream>
+
+#include "engine/render/image.hpp"
+#include "engine/services/analytics.hpp"
+#include "fixture.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+class Pictured : public eng::Component {
+    ENG_COMPONENT(Pictured)
+    eng::AssetRef<eng::Image> picture;
+};
+void Pictured::describe(eng::TypeBuilder<Pictured>& t) { t.field("picture", &Pictured::picture); }
+ENG_REGISTER(Pictured)
+
+struct TempAssets : World {
+    fs::path dir;
+    void SetUp() override {
+        World::SetUp();
+        dir = fs::temp_directory_path() / ("brakenfall-assets-" + std::to_string(::getpid()));
+        fs::create_directories(dir / "pictures");
+        eng::paths::setAssetsRoot(dir.string());
+    }
+    void TearDown() override {
+        World::TearDown();
+        fs::remove_all(dir);
+    }
+};
+}  // namespace
+
+TEST_F(TempAssets, AssetReferencesLoadOnceAndNameBadFiles) {
+    eng::Image red(2, 2, eng::Color::red());
+    ASSERT_TRUE(red.savePng((dir / "pictures/red.png").string()));
+    std::ofstream(dir / "pictures/broken.png") << "not a picture";
+    load(R"({"objects": [{"name": "A", "components": [{"type": "Pictured", "picture": "pictures/red.png"}]},
+                         {"name": "B", "components": [{"type": "Pictured", "picture": "pictures/red.png"}]}]})");
+    auto* a = comp<Pictured>("A");
+    ASSERT_TRUE(a->picture);
+    EXPECT_EQ(a->picture->width, 2);
+    EXPECT_EQ(a->picture->pixel(1, 1), eng::Color::red());
+    EXPECT_EQ(a->picture.get(), comp<Pictured>("B")->picture.get()) << "shared, loaded once";
+    for (const char* bad : {"pictures/broken.png", "pictures/none.png"}) {
+        try {
+            load(std::string(R"({"objects": [{"name": "C", "components": [{"type": "Pictured", "picture": ")") + bad +
+                 "\"}]}]}");
+            ADD_FAILURE() << bad << " loaded";
+        } catch (const eng::LoadError& e) {
+            EXPECT_NE(std::string(e.what()).find(std::string("objects[0].components[0].picture: assets/") + bad),
+                      std::string::npos)
+                << e.what();
+        }
+    }
+}
+
+TEST_F(TempAssets, LocalAnalyticsAppendsOneLinePerEvent) {
+    std::string file = (dir / "analytics.jsonl").string();
+    eng::LocalAnalytics a(file);
+    a.logEvent("CampaignMode");
+    a.logEvent("Campaign_Start_Level1");
+    std::ifstream in(file);
+    std::string l1, l2, l3;
+    std::getline(in, l1);
+    std::getline(in, l2);
+    EXPECT_FALSE(std::getline(in, l3));
+    EXPECT_EQ(l1.rfind("{\"event\": \"CampaignMode\", \"time\": ", 0), 0u) << l1;
+    EXPECT_EQ(l2.rfind("{\"event\": \"Campaign_Start_Level1\"", 0), 0u) << l2;
+}
