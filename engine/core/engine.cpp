@@ -159,6 +159,11 @@ void Engine::frame(float realDelta) {
     for (auto& s : systems_) s->endFrame();
 }
 
+void Engine::shutdown() {
+    clearScene(true);
+    while (!systems_.empty()) systems_.pop_back();
+}
+
 void Engine::callOnGUI() {
     for (size_t i = 0; i < behaviours_.size(); ++i) {
         Component* c = behaviours_[i];

@@ -71,6 +71,10 @@ public:
     // Destroys every non-surviving object now (scene switch), or every object.
     void clearScene(bool includingSurvivors = false);
 
+    // Ends the game: destroys every object (their ending hooks run), then the
+    // systems, last added first. Call once before the program exits.
+    void shutdown();
+
     // Called by the renderer while drawing the screen.
     void callOnGUI();
 
