@@ -10,13 +10,13 @@ struct Options {
     bool headless = false;
     bool help = false;
     bool listScenes = false;
-    std::string scene;      // first scene; the game's own first screen when empty
-    int frames = -1;        // stop after this many frames (-1: run until quit)
+    std::string scene;               // first scene; the game's own first screen when empty
+    int frames = -1;                 // stop after this many frames (-1: run until quit)
     float frameTime = 1.0f / 60.0f;  // headless fixed frame time
     unsigned seed = 1;
     std::string dataDir;
     std::string assetsDir;
-    std::string drive;      // script file, or "-" for standard input
+    std::string drive;              // script file, or "-" for standard input
     std::vector<std::string> tool;  // a tool command, e.g. {"save", "show"}
 };
 

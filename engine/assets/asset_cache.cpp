@@ -20,14 +20,17 @@ void AssetCache::registerLoader(const std::string& assetType, Loader loader) {
     store().loaders[assetType] = std::move(loader);
 }
 
-bool AssetCache::hasLoader(const std::string& assetType) { return store().loaders.count(assetType) > 0; }
+bool AssetCache::hasLoader(const std::string& assetType) {
+    return store().loaders.count(assetType) > 0;
+}
 
 std::shared_ptr<void> AssetCache::load(const std::string& assetType, const std::string& path) {
     auto& s = store();
     auto key = std::make_pair(assetType, path);
     if (auto it = s.cache.find(key); it != s.cache.end()) return it->second;
     auto loader = s.loaders.find(assetType);
-    if (loader == s.loaders.end()) throw LoadError("no loader for " + assetType + " assets (\"" + path + "\")");
+    if (loader == s.loaders.end())
+        throw LoadError("no loader for " + assetType + " assets (\"" + path + "\")");
     std::shared_ptr<void> asset;
     try {
         asset = loader->second(paths::asset(path));

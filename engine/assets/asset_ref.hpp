@@ -11,12 +11,12 @@ namespace eng {
 
 // A file that could not be loaded, with the place in it; see scene_loader.hpp.
 class LoadError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 class AssetCache {
-public:
+  public:
     // The loader receives the full file path and throws LoadError (or std::exception).
     using Loader = std::function<std::shared_ptr<void>(const std::string& fullPath)>;
     static void registerLoader(const std::string& assetType, Loader loader);
@@ -31,7 +31,7 @@ public:
 
 template <class A>
 class AssetRef {
-public:
+  public:
     AssetRef() = default;
     void setPath(const std::string& path) {
         path_ = path;
@@ -48,7 +48,7 @@ public:
     explicit operator bool() const { return asset_ != nullptr; }
     A* operator->() const { return asset_.get(); }
 
-private:
+  private:
     std::string path_;
     std::shared_ptr<A> asset_;
 };

@@ -22,7 +22,7 @@ struct EventEntry {
 };
 
 class EventList {
-public:
+  public:
     std::vector<EventEntry> entries;
 
     // Runs every entry whose target still exists.

@@ -30,7 +30,8 @@ namespace eng {
 // `file` is relative to the assets folder. Objects are returned off-world, in order.
 std::vector<std::unique_ptr<GameObject>> loadSceneFile(const std::string& file);
 // `shownAs` names the text in messages.
-std::vector<std::unique_ptr<GameObject>> loadSceneText(const std::string& text, const std::string& shownAs);
+std::vector<std::unique_ptr<GameObject>> loadSceneText(const std::string& text,
+                                                       const std::string& shownAs);
 // A template tree; the root comes first.
 std::vector<std::unique_ptr<GameObject>> loadTemplateFile(const std::string& file);
 

@@ -48,7 +48,8 @@ struct Resolver {
         }
         size_t slash = path.find('/');
         std::string_view first = path.substr(0, slash);
-        std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+        std::string_view rest =
+            slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
         for (GameObject* r : roots) {
             if (r->name != first) continue;
             if (Transform* t = r->transform().find(rest)) return &t->gameObject();
@@ -102,7 +103,8 @@ GameObject* parseObjectRef(const json& j, const Resolver& r, const std::string& 
     return g;
 }
 
-Component* parseComponentRef(const json& j, const TypeInfo& want, const Resolver& r, const std::string& place) {
+Component* parseComponentRef(const json& j, const TypeInfo& want, const Resolver& r,
+                             const std::string& place) {
     if (j.is_null()) return nullptr;
     if (!j.is_string()) expected(place, "\"path:Type\"", j);
     std::string s = j.get<std::string>();
@@ -119,9 +121,11 @@ Component* parseComponentRef(const json& j, const TypeInfo& want, const Resolver
     fail(place, "dangling reference \"" + s + "\": no " + typeName + " there");
 }
 
-void readValue(const FieldInfo& f, void* p, const json& j, const Resolver& r, const std::string& place);
+void readValue(const FieldInfo& f, void* p, const json& j, const Resolver& r,
+               const std::string& place);
 
-void readRecord(const TypeInfo& t, void* p, const json& j, const Resolver& r, const std::string& place) {
+void readRecord(const TypeInfo& t, void* p, const json& j, const Resolver& r,
+                const std::string& place) {
     if (!j.is_object()) expected(place, ("a " + t.name + " record").c_str(), j);
     for (auto& [key, value] : j.items()) {
         const FieldInfo* f = t.field(key);
@@ -140,7 +144,8 @@ void readEvents(EventList& list, const json& j, const Resolver& r, const std::st
             expected(at, "{\"target\": ..., \"op\": ...}", e);
         for (auto& [k, v] : e.items())
             if (k != "target" && k != "op" && k != "arg") fail(at + "." + k, "unknown key");
-        if (!e["target"].is_string()) expected(at + ".target", "\"path\" or \"path:Type\"", e["target"]);
+        if (!e["target"].is_string())
+            expected(at + ".target", "\"path\" or \"path:Type\"", e["target"]);
         if (!e["op"].is_string()) expected(at + ".op", "an operation name", e["op"]);
         std::string target = e["target"].get<std::string>();
         EventEntry entry;
@@ -153,7 +158,8 @@ void readEvents(EventList& list, const json& j, const Resolver& r, const std::st
         entry.target = g;
         ArgKind want = ArgKind::None;
         if (entry.component.empty()) {
-            if (entry.op != "SetActive") fail(at + ".op", "objects have only the operation SetActive");
+            if (entry.op != "SetActive")
+                fail(at + ".op", "objects have only the operation SetActive");
             want = ArgKind::Bool;
         } else {
             const TypeInfo* t = TypeRegistry::get().find(entry.component);
@@ -166,7 +172,8 @@ void readEvents(EventList& list, const json& j, const Resolver& r, const std::st
             const json& a = e["arg"];
             std::string text = a.is_string() ? a.get<std::string>() : a.dump();
             auto parsed = OpArg::parse(want, text);
-            if (!parsed || want == ArgKind::None) fail(at + ".arg", "does not fit the operation: " + shortDump(a));
+            if (!parsed || want == ArgKind::None)
+                fail(at + ".arg", "does not fit the operation: " + shortDump(a));
             entry.arg = *parsed;
         } else if (want != ArgKind::None) {
             fail(at, "the operation needs an \"arg\"");
@@ -175,7 +182,8 @@ void readEvents(EventList& list, const json& j, const Resolver& r, const std::st
     }
 }
 
-void readValue(const FieldInfo& f, void* p, const json& j, const Resolver& r, const std::string& place) {
+void readValue(const FieldInfo& f, void* p, const json& j, const Resolver& r,
+               const std::string& place) {
     switch (f.kind) {
         case FieldKind::Bool:
             if (!j.is_boolean()) expected(place, "true or false", j);
@@ -224,13 +232,15 @@ void readValue(const FieldInfo& f, void* p, const json& j, const Resolver& r, co
                 auto v = f.enumInfo->valueOf(j.get<std::string>());
                 if (!v) {
                     std::string names;
-                    for (auto& [n, _] : f.enumInfo->values) names += (names.empty() ? "" : ", ") + n;
+                    for (auto& [n, _] : f.enumInfo->values)
+                        names += (names.empty() ? "" : ", ") + n;
                     fail(place, "expected one of " + names + ", got " + shortDump(j));
                 }
                 f.setEnum(p, *v);
             } else if (j.is_number_integer()) {
                 int v = j.get<int>();
-                if (!f.enumInfo->nameOf(v)) fail(place, "no value " + std::to_string(v) + " in this list");
+                if (!f.enumInfo->nameOf(v))
+                    fail(place, "no value " + std::to_string(v) + " in this list");
                 f.setEnum(p, v);
             } else {
                 expected(place, "a name from the list", j);
@@ -294,10 +304,14 @@ json writeRecord(const TypeInfo& t, const void* p) {
 json writeValue(const FieldInfo& f, const void* cp) {
     void* p = const_cast<void*>(cp);
     switch (f.kind) {
-        case FieldKind::Bool: return *static_cast<bool*>(p);
-        case FieldKind::Int: return *static_cast<int*>(p);
-        case FieldKind::Float: return *static_cast<float*>(p);
-        case FieldKind::String: return *static_cast<std::string*>(p);
+        case FieldKind::Bool:
+            return *static_cast<bool*>(p);
+        case FieldKind::Int:
+            return *static_cast<int*>(p);
+        case FieldKind::Float:
+            return *static_cast<float*>(p);
+        case FieldKind::String:
+            return *static_cast<std::string*>(p);
         case FieldKind::Vec2: {
             auto v = *static_cast<Vec2*>(p);
             return json::array({v.x, v.y});
@@ -343,7 +357,8 @@ json writeValue(const FieldInfo& f, const void* cp) {
             json a = json::array();
             for (auto& e : static_cast<EventList*>(p)->entries) {
                 json o;
-                o["target"] = e.target ? json(objectPath(*e.target) + (e.component.empty() ? "" : ":" + e.component))
+                o["target"] = e.target ? json(objectPath(*e.target) +
+                                              (e.component.empty() ? "" : ":" + e.component))
                                        : json(nullptr);
                 o["op"] = e.op;
                 if (e.arg.kind != ArgKind::None) o["arg"] = e.arg.toString();
@@ -351,7 +366,8 @@ json writeValue(const FieldInfo& f, const void* cp) {
             }
             return a;
         }
-        case FieldKind::Record: return writeRecord(*f.type(), p);
+        case FieldKind::Record:
+            return writeRecord(*f.type(), p);
         case FieldKind::Array: {
             json a = json::array();
             size_t n = f.size(p);
@@ -382,7 +398,8 @@ struct Builder {
             g.transform().setLocalPosition({v[0], v[1], v[2]});
         }
         if (node.contains("rotation")) {
-            auto v = numbers<3>(node["rotation"], pre(place) + "rotation", "Euler angles [x, y, z]");
+            auto v =
+                numbers<3>(node["rotation"], pre(place) + "rotation", "Euler angles [x, y, z]");
             g.transform().setLocalEulerAngles({v[0], v[1], v[2]});
         }
         if (node.contains("scale")) {
@@ -392,8 +409,8 @@ struct Builder {
     }
 
     GameObject* build(const json& node, Transform* parent, const std::string& place) {
-        static const char* keys[] = {"name", "tag", "layer", "active", "position", "rotation",
-                                     "scale", "components", "children", "template"};
+        static const char* keys[] = {"name",     "tag",   "layer",      "active",   "position",
+                                     "rotation", "scale", "components", "children", "template"};
         if (!node.is_object()) expected(place, "an object", node);
         for (auto& [k, v] : node.items()) {
             bool known = false;
@@ -433,7 +450,8 @@ struct Builder {
             g->layer = l.get<int>();
         }
         if (node.contains("active")) {
-            if (!node["active"].is_boolean()) expected(pre(place) + "active", "true or false", node["active"]);
+            if (!node["active"].is_boolean())
+                expected(pre(place) + "active", "true or false", node["active"]);
             g->setActive(node["active"].get<bool>());
         }
         setTransform(*g, node, place);
@@ -447,7 +465,8 @@ struct Builder {
                     expected(at, "{\"type\": \"ComponentName\", ...}", c);
                 std::string typeName = c["type"].get<std::string>();
                 const TypeInfo* type = TypeRegistry::get().find(typeName);
-                if (!type || !type->isComponent()) fail(at + ".type", "unknown component \"" + typeName + "\"");
+                if (!type || !type->isComponent())
+                    fail(at + ".type", "unknown component \"" + typeName + "\"");
                 Component* comp = nullptr;
                 if (node.contains("template"))
                     for (auto& existing : g->components())
@@ -493,7 +512,8 @@ json parseJson(const std::string& text, const std::string& shownAs) {
 
 json parseFile(const std::string& file) {
     std::string text;
-    if (!paths::readFile(paths::asset(file), text)) throw LoadError(paths::display(file) + ": cannot read the file");
+    if (!paths::readFile(paths::asset(file), text))
+        throw LoadError(paths::display(file) + ": cannot read the file");
     return parseJson(text, paths::display(file));
 }
 
@@ -521,7 +541,8 @@ std::vector<std::unique_ptr<GameObject>> loadSceneFile(const std::string& file) 
     return buildScene(parseFile(file), paths::display(file));
 }
 
-std::vector<std::unique_ptr<GameObject>> loadSceneText(const std::string& text, const std::string& shownAs) {
+std::vector<std::unique_ptr<GameObject>> loadSceneText(const std::string& text,
+                                                       const std::string& shownAs) {
     return buildScene(parseJson(text, shownAs), shownAs);
 }
 
@@ -568,7 +589,8 @@ GameObject& TemplateCache::load(const std::string& path) {
     auto& s = templates();
     if (auto it = s.loaded.find(file); it != s.loaded.end()) return *it->second.front();
     if (auto it = s.inProgress.find(file); it != s.inProgress.end()) {
-        if (!it->second) throw LoadError(paths::display(file) + ": the template contains a copy of itself");
+        if (!it->second)
+            throw LoadError(paths::display(file) + ": the template contains a copy of itself");
         return *it->second;
     }
     s.inProgress[file] = nullptr;
@@ -595,7 +617,8 @@ void TemplateRef::setPath(const std::string& path) {
 
 std::string objectPath(const GameObject& obj) {
     std::string p = obj.name;
-    for (const Transform* t = obj.transform().parent(); t; t = t->parent()) p = t->gameObject().name + "/" + p;
+    for (const Transform* t = obj.transform().parent(); t; t = t->parent())
+        p = t->gameObject().name + "/" + p;
     return p;
 }
 
@@ -612,7 +635,8 @@ Component* resolveComponent(std::string_view spec, std::string* error) {
         return nullptr;
     }
     Component* c = g->getComponent(typeName);
-    if (!c && error) *error = "no component " + std::string(typeName) + " on \"" + std::string(path) + "\"";
+    if (!c && error)
+        *error = "no component " + std::string(typeName) + " on \"" + std::string(path) + "\"";
     return c;
 }
 
@@ -654,7 +678,9 @@ std::optional<FieldHandle> resolveField(std::string_view spec, std::string* erro
             }
             size_t idx = std::strtoul(std::string(rest.substr(1, close - 1)).c_str(), nullptr, 10);
             if (idx >= h.info->size(h.storage)) {
-                if (error) *error = "index " + std::to_string(idx) + " out of range in \"" + std::string(spec) + "\"";
+                if (error)
+                    *error = "index " + std::to_string(idx) + " out of range in \"" +
+                             std::string(spec) + "\"";
                 return std::nullopt;
             }
             h.storage = h.info->at(h.storage, idx);
@@ -671,7 +697,9 @@ std::optional<FieldHandle> resolveField(std::string_view spec, std::string* erro
     return h;
 }
 
-std::string fieldToText(const FieldInfo& f, const void* storage) { return writeValue(f, storage).dump(); }
+std::string fieldToText(const FieldInfo& f, const void* storage) {
+    return writeValue(f, storage).dump();
+}
 
 bool fieldFromText(const FieldInfo& f, void* storage, std::string_view text, std::string* error) {
     json j = json::parse(text, nullptr, false);

@@ -10,7 +10,7 @@ namespace eng {
 class GameObject;
 
 class TemplateRef {
-public:
+  public:
     TemplateRef() = default;
     // Loads (or finds) the template; throws LoadError when it cannot.
     explicit TemplateRef(const std::string& path) { setPath(path); }
@@ -22,14 +22,14 @@ public:
     GameObject& operator*() const { return *root_; }
     GameObject* operator->() const { return root_; }
 
-private:
+  private:
     std::string path_;
     GameObject* root_ = nullptr;
 };
 
 // The process-wide store of loaded templates.
 class TemplateCache {
-public:
+  public:
     // The template's root, loading it on first use; throws LoadError on failure.
     static GameObject& load(const std::string& path);
     static void clear();  // tests only: forgets every template

@@ -25,9 +25,12 @@ std::optional<OpArg> OpArg::parse(ArgKind want, std::string_view text) {
         case ArgKind::None:
             return a;
         case ArgKind::Bool:
-            if (t == "true" || t == "1") a.b = true;
-            else if (t == "false" || t == "0") a.b = false;
-            else return std::nullopt;
+            if (t == "true" || t == "1")
+                a.b = true;
+            else if (t == "false" || t == "0")
+                a.b = false;
+            else
+                return std::nullopt;
             return a;
         case ArgKind::Int: {
             auto r = std::from_chars(t.data(), t.data() + t.size(), a.i);
@@ -49,15 +52,19 @@ std::optional<OpArg> OpArg::parse(ArgKind want, std::string_view text) {
 
 std::string OpArg::toString() const {
     switch (kind) {
-        case ArgKind::None: return "";
-        case ArgKind::Bool: return b ? "true" : "false";
-        case ArgKind::Int: return std::to_string(i);
+        case ArgKind::None:
+            return "";
+        case ArgKind::Bool:
+            return b ? "true" : "false";
+        case ArgKind::Int:
+            return std::to_string(i);
         case ArgKind::Float: {
             char buf[32];
             auto r = std::to_chars(buf, buf + sizeof buf, f);
             return std::string(buf, r.ptr);
         }
-        case ArgKind::String: return s;
+        case ArgKind::String:
+            return s;
     }
     return "";
 }

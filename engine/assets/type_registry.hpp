@@ -51,9 +51,9 @@ enum class FieldKind {
     String,
     Vec2,
     Vec3,
-    Quat,   // authored as Euler degrees [x, y, z]
-    Color,  // [r, g, b] or [r, g, b, a], or "#rrggbb[aa]"
-    Enum,   // by name, or by number
+    Quat,          // authored as Euler degrees [x, y, z]
+    Color,         // [r, g, b] or [r, g, b, a], or "#rrggbb[aa]"
+    Enum,          // by name, or by number
     ObjectRef,     // "Path/To/Object"
     TransformRef,  // same, the object's transform
     ComponentRef,  // "Path/To/Object:TypeName", or the path alone for the first match
@@ -136,13 +136,13 @@ struct TypeInfo {
 };
 
 class TypeRegistry {
-public:
+  public:
     static TypeRegistry& get();
     void add(const TypeInfo& info);
     const TypeInfo* find(std::string_view name) const;
     std::vector<const TypeInfo*> all() const;
 
-private:
+  private:
     std::map<std::string, const TypeInfo*, std::less<>> types_;
 };
 
@@ -166,9 +166,13 @@ struct IsAssetRef<AssetRef<A>> : std::true_type {
     using Asset = A;
 };
 template <class T>
-concept Described = requires { T::describe; };
+concept Described = requires {
+    T::describe;
+};
 template <class T>
-concept HasEnumNames = requires { EnumNames<T>::info(); };
+concept HasEnumNames = requires {
+    EnumNames<T>::info();
+};
 
 template <class F>
 void describeValue(FieldInfo& f);
@@ -223,7 +227,9 @@ void describeValue(FieldInfo& f) {
     } else if constexpr (IsAssetRef<F>::value) {
         f.kind = FieldKind::AssetRef;
         f.assetType = IsAssetRef<F>::Asset::kAssetType;
-        f.setAssetPath = [](void* p, const std::string& path) { static_cast<F*>(p)->setPath(path); };
+        f.setAssetPath = [](void* p, const std::string& path) {
+            static_cast<F*>(p)->setPath(path);
+        };
         f.getAssetPath = [](const void* p) { return &static_cast<const F*>(p)->path(); };
     } else if constexpr (std::is_same_v<F, EventList>) {
         f.kind = FieldKind::Events;
@@ -248,9 +254,12 @@ void describeValue(FieldInfo& f) {
 template <class A>
 constexpr ArgKind argKindOf() {
     using D = std::remove_cvref_t<A>;
-    if constexpr (std::is_same_v<D, bool>) return ArgKind::Bool;
-    else if constexpr (std::is_same_v<D, int>) return ArgKind::Int;
-    else if constexpr (std::is_same_v<D, float>) return ArgKind::Float;
+    if constexpr (std::is_same_v<D, bool>)
+        return ArgKind::Bool;
+    else if constexpr (std::is_same_v<D, int>)
+        return ArgKind::Int;
+    else if constexpr (std::is_same_v<D, float>)
+        return ArgKind::Float;
     else {
         static_assert(std::is_same_v<D, std::string>, "operations take bool, int, float or text");
         return ArgKind::String;
@@ -259,10 +268,14 @@ constexpr ArgKind argKindOf() {
 template <class A>
 decltype(auto) argValue(const OpArg& a) {
     using D = std::remove_cvref_t<A>;
-    if constexpr (std::is_same_v<D, bool>) return a.b;
-    else if constexpr (std::is_same_v<D, int>) return a.i;
-    else if constexpr (std::is_same_v<D, float>) return a.f;
-    else return (a.s);
+    if constexpr (std::is_same_v<D, bool>)
+        return a.b;
+    else if constexpr (std::is_same_v<D, int>)
+        return a.i;
+    else if constexpr (std::is_same_v<D, float>)
+        return a.f;
+    else
+        return (a.s);
 }
 // Starts a routine returned by an operation; defined with the engine.
 void startRoutineFor(Component& c, Routine r);
@@ -270,7 +283,7 @@ void startRoutineFor(Component& c, Routine r);
 
 template <class T>
 class TypeBuilder {
-public:
+  public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
     template <class F>
@@ -294,12 +307,10 @@ public:
     }
     template <class R, class A>
     TypeBuilder& op(std::string name, R (T::*fn)(A)) {
-        info_.ops.push_back({std::move(name), detail::argKindOf<A>(),
-                             [fn](Component& c, const OpArg& a) {
-                                 run<R>(c, [&] {
-                                     return (static_cast<T&>(c).*fn)(detail::argValue<A>(a));
-                                 });
-                             }});
+        info_.ops.push_back(
+            {std::move(name), detail::argKindOf<A>(), [fn](Component& c, const OpArg& a) {
+                 run<R>(c, [&] { return (static_cast<T&>(c).*fn)(detail::argValue<A>(a)); });
+             }});
         return *this;
     }
 
@@ -311,7 +322,7 @@ public:
         return *this;
     }
 
-private:
+  private:
     template <class R, class Call>
     static void run(Component& c, Call&& call) {
         if constexpr (std::is_same_v<R, Routine>)
@@ -330,7 +341,8 @@ const TypeInfo& TypeInfo::of() {
         TypeBuilder<T> b(i);
         T::describe(b);
         if constexpr (std::is_base_of_v<Component, T>) {
-            if constexpr (!std::is_abstract_v<T>) i.create = [] { return std::unique_ptr<Component>(new T()); };
+            if constexpr (!std::is_abstract_v<T>)
+                i.create = [] { return std::unique_ptr<Component>(new T()); };
             i.isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
         }
         return i;
@@ -341,37 +353,37 @@ const TypeInfo& TypeInfo::of() {
 }  // namespace eng
 
 // Inside a component class: declares its registry name and describe function.
-#define ENG_COMPONENT(T)                                                           \
-public:                                                                            \
-    static constexpr const char* kTypeName = #T;                                   \
-    static void describe(::eng::TypeBuilder<T>& t);                                \
+#define ENG_COMPONENT(T)                                                              \
+  public:                                                                             \
+    static constexpr const char* kTypeName = #T;                                      \
+    static void describe(::eng::TypeBuilder<T>& t);                                   \
     const ::eng::TypeInfo& type() const override { return ::eng::TypeInfo::of<T>(); } \
-                                                                                   \
-public:
+                                                                                      \
+  public:
 
 // Inside a plain record struct (nested in fields, arrays of them).
-#define ENG_RECORD(T)                             \
-    static constexpr const char* kTypeName = #T;  \
+#define ENG_RECORD(T)                            \
+    static constexpr const char* kTypeName = #T; \
     static void describe(::eng::TypeBuilder<T>& t);
 
 // In the component's .cpp file: makes the type known by name to scene files.
-#define ENG_REGISTER(T)                                                            \
-    static const bool eng_registered_##T [[maybe_unused]] =                        \
+#define ENG_REGISTER(T)                                     \
+    static const bool eng_registered_##T [[maybe_unused]] = \
         (::eng::TypeRegistry::get().add(::eng::TypeInfo::of<T>()), true);
 
 // Names of an enumeration's values in order, starting at 0:
 //   ENG_ENUM(ModeType, "Survival", "Hunter", "Campaign")
 // At namespace scope of `eng`-free code; declare it once, in a header.
-#define ENG_ENUM(E, ...)                                                            \
-    template <>                                                                     \
-    struct eng::EnumNames<E> {                                                      \
-        static const ::eng::EnumInfo& info() {                                      \
-            static const ::eng::EnumInfo i = [] {                                   \
-                ::eng::EnumInfo r;                                                  \
-                int n = 0;                                                          \
+#define ENG_ENUM(E, ...)                                                           \
+    template <>                                                                    \
+    struct eng::EnumNames<E> {                                                     \
+        static const ::eng::EnumInfo& info() {                                     \
+            static const ::eng::EnumInfo i = [] {                                  \
+                ::eng::EnumInfo r;                                                 \
+                int n = 0;                                                         \
                 for (const char* s : {__VA_ARGS__}) r.values.emplace_back(s, n++); \
-                return r;                                                           \
-            }();                                                                    \
-            return i;                                                               \
-        }                                                                           \
+                return r;                                                          \
+            }();                                                                   \
+            return i;                                                              \
+        }                                                                          \
     };

@@ -56,7 +56,9 @@ RoutineId Component::startRoutine(Routine r) {
 }
 void Component::stopRoutine(RoutineId id) { Engine::get().scheduler().stop(id); }
 void Component::stopAllRoutines() { Engine::get().scheduler().stopAll(*this); }
-bool Component::isRoutineRunning(RoutineId id) const { return Engine::get().scheduler().running(id); }
+bool Component::isRoutineRunning(RoutineId id) const {
+    return Engine::get().scheduler().running(id);
+}
 
 bool Component::callOperation(std::string_view op, const OpArg& arg) {
     const OpInfo* info = type().op(op);

@@ -27,7 +27,7 @@ class Collider;
 struct Collision;
 
 class Component : public Object {
-public:
+  public:
     static constexpr const char* kTypeName = "Component";
     static void describe(TypeBuilder<Component>&) {}
     virtual const TypeInfo& type() const = 0;
@@ -81,10 +81,10 @@ public:
     virtual void onCollisionEnter(const Collision&) {}
     virtual void onCollisionExit(const Collision&) {}
 
-protected:
+  protected:
     Component() = default;
 
-private:
+  private:
     friend class Engine;
     friend class GameObject;
     GameObject* owner_ = nullptr;

@@ -119,7 +119,8 @@ void Engine::frame(float realDelta) {
     runStarts();
     for (size_t i = 0; i < behaviours_.size(); ++i) {
         Component* c = behaviours_[i];
-        if (c->started_ && c->enableCalled_ && !c->destroyed_) guarded(*c, "update", [&] { c->update(); });
+        if (c->started_ && c->enableCalled_ && !c->destroyed_)
+            guarded(*c, "update", [&] { c->update(); });
     }
     scheduler_->afterUpdate();
 
@@ -138,7 +139,8 @@ void Engine::frame(float realDelta) {
 
     for (size_t i = 0; i < behaviours_.size(); ++i) {
         Component* c = behaviours_[i];
-        if (c->started_ && c->enableCalled_ && !c->destroyed_) guarded(*c, "lateUpdate", [&] { c->lateUpdate(); });
+        if (c->started_ && c->enableCalled_ && !c->destroyed_)
+            guarded(*c, "lateUpdate", [&] { c->lateUpdate(); });
     }
     for (auto& s : systems_) s->afterLateUpdate();
     for (auto& s : systems_) s->render();
@@ -167,7 +169,8 @@ void Engine::shutdown() {
 void Engine::callOnGUI() {
     for (size_t i = 0; i < behaviours_.size(); ++i) {
         Component* c = behaviours_[i];
-        if (c->started_ && c->enableCalled_ && !c->destroyed_) guarded(*c, "onGUI", [&] { c->onGUI(); });
+        if (c->started_ && c->enableCalled_ && !c->destroyed_)
+            guarded(*c, "onGUI", [&] { c->onGUI(); });
     }
 }
 
@@ -233,8 +236,8 @@ void remapValue(const FieldInfo& f, void* p, const ObjectMap& map) {
     }
 }
 
-void copyTree(const GameObject& src, Transform* parent, std::vector<std::unique_ptr<GameObject>>& out,
-              ObjectMap& map) {
+void copyTree(const GameObject& src, Transform* parent,
+              std::vector<std::unique_ptr<GameObject>>& out, ObjectMap& map) {
     auto obj = std::make_unique<GameObject>(src.name);
     GameObject& o = *obj;
     o.tag = src.tag;
@@ -311,7 +314,9 @@ void Engine::destroy(Component& c, float delay) {
     anyDestroyed_ = true;
 }
 
-void Engine::dontDestroyOnLoad(GameObject& obj) { obj.transform().root().gameObject().persistent_ = true; }
+void Engine::dontDestroyOnLoad(GameObject& obj) {
+    obj.transform().root().gameObject().persistent_ = true;
+}
 
 void Engine::endComponent(Component& c) {
     if (c.ended_) return;
@@ -343,7 +348,8 @@ void Engine::flushDestroyed() {
         for (size_t i = 0; i < objects_.size(); ++i) {
             GameObject& o = *objects_[i];
             for (size_t k = 0; k < o.components_.size(); ++k)
-                if (o.components_[k]->destroyed_ && !o.components_[k]->ended_) endComponent(*o.components_[k]);
+                if (o.components_[k]->destroyed_ && !o.components_[k]->ended_)
+                    endComponent(*o.components_[k]);
         }
     }
     // Then free memory; every Ref to what goes compares as absent from here on.
@@ -355,7 +361,8 @@ void Engine::flushDestroyed() {
             Transform* p = o->transform_.parent();
             if (p && !p->gameObject().destroyPending_) o->transform_.detachFromParent();
         } else {
-            std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) { return c->destroyed_; });
+            std::erase_if(o->components_,
+                          [](const std::unique_ptr<Component>& c) { return c->destroyed_; });
         }
     }
     std::vector<std::unique_ptr<GameObject>> freed;
@@ -376,7 +383,9 @@ void Engine::clearScene(bool includingSurvivors) {
     anyDestroyed_ = true;
     delayedDestroy_.erase(std::remove_if(delayedDestroy_.begin(), delayedDestroy_.end(),
                                          [](const Delayed& d) {
-                                             GameObject* g = d.obj ? d.obj.get() : (d.comp ? &d.comp->gameObject() : nullptr);
+                                             GameObject* g =
+                                                 d.obj ? d.obj.get()
+                                                       : (d.comp ? &d.comp->gameObject() : nullptr);
                                              return !g || g->destroyPending_;
                                          }),
                           delayedDestroy_.end());
@@ -402,7 +411,8 @@ GameObject* Engine::findPath(std::string_view path) const {
     while (!path.empty() && path.front() == '/') path.remove_prefix(1);
     size_t slash = path.find('/');
     std::string_view first = path.substr(0, slash);
-    std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    std::string_view rest =
+        slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
     for (GameObject* r : rootObjects()) {
         if (r->name != first) continue;
         if (Transform* t = r->transform().find(rest)) return &t->gameObject();

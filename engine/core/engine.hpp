@@ -19,7 +19,7 @@ class Scheduler;
 
 // A service run at fixed points of the frame (physics, audio, renderer, input).
 class System {
-public:
+  public:
     virtual ~System() = default;
     virtual void beginFrame() {}
     virtual void physicsStep(float /*dt*/) {}
@@ -32,7 +32,7 @@ public:
 };
 
 class Engine {
-public:
+  public:
     static Engine& get();
     Engine();
     ~Engine();
@@ -92,7 +92,7 @@ public:
     // Copies an object tree off-world (for templates); the caller owns the result.
     std::vector<std::unique_ptr<GameObject>> cloneTree(const GameObject& original) const;
 
-private:
+  private:
     friend class GameObject;
     friend class Component;
     void activate(GameObject& obj);
@@ -124,7 +124,8 @@ private:
 inline GameObject* instantiate(const GameObject& original, Transform* parent = nullptr) {
     return Engine::get().instantiate(original, parent);
 }
-inline GameObject* instantiate(const GameObject& original, Vec3 p, Quat r, Transform* parent = nullptr) {
+inline GameObject* instantiate(const GameObject& original, Vec3 p, Quat r,
+                               Transform* parent = nullptr) {
     return Engine::get().instantiate(original, p, r, parent);
 }
 inline void destroy(GameObject& obj, float delay = 0) { Engine::get().destroy(obj, delay); }

@@ -14,7 +14,7 @@ class GameObject;
 std::vector<std::unique_ptr<GameObject>> loadTemplateFile(const std::string& file);
 
 class GameObject : public Object {
-public:
+  public:
     explicit GameObject(std::string name = "GameObject");
     ~GameObject() override;
 
@@ -87,7 +87,7 @@ public:
     // Calls the named operation on every component that has it.
     void sendMessage(std::string_view op, const OpArg& arg = {});
 
-private:
+  private:
     friend class Engine;
     friend class Transform;
     friend class Component;

@@ -16,7 +16,7 @@ struct Lifetime {
 };
 
 class Object {
-public:
+  public:
     Object() : life_(std::make_shared<Lifetime>()) {}
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
@@ -24,26 +24,25 @@ public:
 
     const std::shared_ptr<Lifetime>& lifetime() const { return life_; }
 
-private:
+  private:
     std::shared_ptr<Lifetime> life_;
 };
 
 // Thrown when game code uses a Ref whose target is gone; the engine catches it
 // around every callback and logs it, so one broken component cannot stop the game.
 class MissingReference : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* p) : ptr_(p), life_(p ? p->lifetime() : nullptr) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& o) : Ref(static_cast<T*>(o.get())) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& o) : Ref(static_cast<T*>(o.get())) {}
 
     // The target, or nullptr once it has been destroyed.
     T* get() const { return life_ && life_->alive ? ptr_ : nullptr; }
@@ -62,7 +61,7 @@ public:
         life_.reset();
     }
 
-private:
+  private:
     T* ptr_ = nullptr;
     std::shared_ptr<Lifetime> life_;
 };

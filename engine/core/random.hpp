@@ -7,11 +7,11 @@
 namespace eng {
 
 class Random {
-public:
+  public:
     static void seed(std::uint32_t s);
-    static float value();                    // [0, 1]
+    static float value();                      // [0, 1]
     static float range(float min, float max);  // [min, max]
-    static int range(int min, int max);      // [min, max), min when empty
+    static int range(int min, int max);        // [min, max), min when empty
     static Vec3 insideUnitSphere();
     static Vec2 insideUnitCircle();
     static Vec3 onUnitSphere();

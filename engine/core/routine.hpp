@@ -17,7 +17,16 @@
 
 namespace eng {
 
-enum class WaitKind { None, NextFrame, Seconds, RealSeconds, FixedStep, EndOfFrame, Until, Routine };
+enum class WaitKind {
+    None,
+    NextFrame,
+    Seconds,
+    RealSeconds,
+    FixedStep,
+    EndOfFrame,
+    Until,
+    Routine
+};
 
 struct WaitRequest {
     WaitKind kind = WaitKind::None;
@@ -54,7 +63,7 @@ struct WaitWhile {
 };
 
 class Routine {
-public:
+  public:
     using promise_type = detail::RoutinePromise;
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -80,7 +89,7 @@ public:
     void await_suspend(std::coroutine_handle<promise_type> parent) noexcept;
     void await_resume() const noexcept {}
 
-private:
+  private:
     Handle h_;
 };
 
@@ -97,7 +106,9 @@ struct RoutinePromise {
     void unhandled_exception() { error = std::current_exception(); }
 
     auto await_transform(WaitForSeconds w) { return make(WaitKind::Seconds, w.seconds); }
-    auto await_transform(WaitForSecondsRealtime w) { return make(WaitKind::RealSeconds, w.seconds); }
+    auto await_transform(WaitForSecondsRealtime w) {
+        return make(WaitKind::RealSeconds, w.seconds);
+    }
     auto await_transform(NextFrame) { return make(WaitKind::NextFrame, 0); }
     auto await_transform(WaitForFixedUpdate) { return make(WaitKind::FixedStep, 0); }
     auto await_transform(WaitForEndOfFrame) { return make(WaitKind::EndOfFrame, 0); }
@@ -110,7 +121,7 @@ struct RoutinePromise {
     }
     Routine&& await_transform(Routine&& r) { return std::move(r); }
 
-private:
+  private:
     static WaitAwaiter make(WaitKind k, float s) { return WaitAwaiter{{k, s, {}}}; }
 };
 

@@ -20,7 +20,7 @@ struct AsyncLoad {
 };
 
 class SceneManager {
-public:
+  public:
     // `file` is relative to the assets folder.
     static void registerScene(const std::string& name, const std::string& file);
     // Registers every scenes/<Name>.json under the assets folder by its file name.

@@ -11,7 +11,7 @@ namespace eng {
 class Component;
 
 class Scheduler {
-public:
+  public:
     ~Scheduler();
 
     RoutineId start(Component& owner, Routine r);
@@ -26,20 +26,20 @@ public:
     void forget(const Component& owner);
 
     // Frame phases.
-    void afterUpdate();   // next-frame, scaled, real-time and condition waits; delayed calls
+    void afterUpdate();  // next-frame, scaled, real-time and condition waits; delayed calls
     void afterFixedStep();
     void endOfFrame();
 
     std::size_t routineCount() const { return routines_.size(); }
 
-private:
+  private:
     struct Entry {
         RoutineId id;
         Component* owner;
         Routine::Handle h;
         WaitRequest wait;
         double wakeAt = 0;  // for timed waits, on the wait's own clock
-        int frame = 0;     // frame in which the wait began
+        int frame = 0;      // frame in which the wait began
         RoutineId waitingFor = 0;
         bool stopped = false;
         bool busy = false;  // being resumed right now

@@ -15,7 +15,9 @@ TimeState& timeState() {
 
 using detail::timeState;
 
-float Time::time() { return static_cast<float>(timeState().inFixedStep ? timeState().fixedTime : timeState().time); }
+float Time::time() {
+    return static_cast<float>(timeState().inFixedStep ? timeState().fixedTime : timeState().time);
+}
 float Time::deltaTime() {
     const auto& s = timeState();
     return s.inFixedStep ? s.fixedDeltaTime : s.deltaTime;

@@ -4,9 +4,9 @@
 namespace eng {
 
 class Time {
-public:
-    static float time();               // scaled seconds since start
-    static float deltaTime();          // scaled frame time (the fixed step inside physics)
+  public:
+    static float time();       // scaled seconds since start
+    static float deltaTime();  // scaled frame time (the fixed step inside physics)
     static float unscaledTime();
     static float unscaledDeltaTime();
     static float realtimeSinceStartup() { return unscaledTime(); }

@@ -24,7 +24,8 @@ void Transform::setPosition(Vec3 p) {
 }
 
 void Transform::setRotation(Quat q) {
-    localRotation_ = parent_ ? (Quat::inverse(parent_->rotation()) * q).normalized() : q.normalized();
+    localRotation_ =
+        parent_ ? (Quat::inverse(parent_->rotation()) * q).normalized() : q.normalized();
 }
 
 Mat4 Transform::localToWorldMatrix() const {

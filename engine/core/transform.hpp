@@ -14,7 +14,7 @@ class GameObject;
 enum class Space { Self, World };
 
 class Transform : public Object {
-public:
+  public:
     explicit Transform(GameObject& owner) : owner_(owner) {}
 
     GameObject& gameObject() const { return owner_; }
@@ -80,7 +80,7 @@ public:
     void setAsFirstSibling() { setSiblingIndex(0); }
     void setAsLastSibling() { setSiblingIndex(1 << 30); }
 
-private:
+  private:
     friend class GameObject;
     friend class Engine;
     void detachFromParent();

@@ -65,8 +65,8 @@ bool compareValues(const std::string& actual, const std::string& op, const std::
         } else {
             std::string wj = wanted;
             // A bare word stands for text.
-            if (!wanted.empty() && wanted.front() != '"' && wanted.front() != '[' && wanted.front() != '{' &&
-                wanted != "true" && wanted != "false" && wanted != "null")
+            if (!wanted.empty() && wanted.front() != '"' && wanted.front() != '[' &&
+                wanted.front() != '{' && wanted != "true" && wanted != "false" && wanted != "null")
                 wj = "\"" + wanted + "\"";
             eq = actual == wj;
         }
@@ -168,7 +168,8 @@ void registerBuiltins(StepTable& t) {
         return std::string();
     };
     t.steps["setactive"] = [](const Driver::Args& a, Driver&) {
-        if (a.size() != 3 || (a[2] != "true" && a[2] != "false")) return std::string("usage: setactive PATH true|false");
+        if (a.size() != 3 || (a[2] != "true" && a[2] != "false"))
+            return std::string("usage: setactive PATH true|false");
         GameObject* g = Engine::get().findPath(a[1]);
         if (!g) return "no object at \"" + a[1] + "\"";
         g->setActive(a[2] == "true");
@@ -176,7 +177,8 @@ void registerBuiltins(StepTable& t) {
     };
     t.steps["setting"] = [](const Driver::Args& a, Driver& d) {
         if (a.size() == 3 && a[1] == "get") {
-            d.out() << a[2] << " = " << (Settings::hasKey(a[2]) ? std::to_string(Settings::getInt(a[2])) : "absent")
+            d.out() << a[2] << " = "
+                    << (Settings::hasKey(a[2]) ? std::to_string(Settings::getInt(a[2])) : "absent")
                     << "\n";
             return std::string();
         }
@@ -229,7 +231,8 @@ void registerBuiltins(StepTable& t) {
     t.expectations["setting"] = [](const Driver::Args& a, Driver&) {
         if (a.size() != 3) return std::string("usage: expect setting KEY N|absent");
         if (a[2] == "absent")
-            return Settings::hasKey(a[1]) ? a[1] + " is " + std::to_string(Settings::getInt(a[1])) : std::string();
+            return Settings::hasKey(a[1]) ? a[1] + " is " + std::to_string(Settings::getInt(a[1]))
+                                          : std::string();
         int v;
         if (!toInt(a[2], v)) return std::string("usage: expect setting KEY N|absent");
         if (!Settings::hasKey(a[1])) return a[1] + " is absent";
@@ -291,7 +294,8 @@ std::vector<std::string> Driver::tokenize(std::string_view line, std::string* er
             }
             if (!closed && error) *error = "unclosed quote";
         } else {
-            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') tok += line[i++];
+            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r')
+                tok += line[i++];
         }
         out.push_back(std::move(tok));
     }

@@ -33,7 +33,7 @@
 namespace eng {
 
 class Driver {
-public:
+  public:
     using Args = std::vector<std::string>;
     // Returns an empty string on success, else the reason it failed.
     using Step = std::function<std::string(const Args& args, Driver& d)>;
@@ -53,7 +53,7 @@ public:
 
     static std::vector<std::string> tokenize(std::string_view line, std::string* error);
 
-private:
+  private:
     float frameTime_;
     std::ostream& out_;
 };

@@ -4,7 +4,7 @@
 namespace eng {
 
 class Screen {
-public:
+  public:
     static int width();
     static int height();
     static void setSize(int w, int h);

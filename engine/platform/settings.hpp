@@ -9,7 +9,7 @@
 namespace eng {
 
 class Settings {
-public:
+  public:
     static int getInt(std::string_view key, int defaultValue = 0);
     static void setInt(std::string_view key, int value);
     static bool hasKey(std::string_view key);

@@ -9,7 +9,7 @@
 namespace eng {
 
 class Analytics {
-public:
+  public:
     virtual ~Analytics() = default;
     virtual void logEvent(std::string_view name) = 0;
 
@@ -19,11 +19,11 @@ public:
 };
 
 class LocalAnalytics : public Analytics {
-public:
+  public:
     explicit LocalAnalytics(std::string file = {});
     void logEvent(std::string_view name) override;
 
-private:
+  private:
     std::string file_;
 };
 

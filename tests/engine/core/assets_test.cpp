@@ -34,7 +34,8 @@ TEST_F(TempAssets, AssetReferencesLoadOnceAndNameBadFiles) {
     eng::Image red(2, 2, eng::Color::red());
     ASSERT_TRUE(red.savePng((dir / "pictures/red.png").string()));
     std::ofstream(dir / "pictures/broken.png") << "not a picture";
-    load(R"({"objects": [{"name": "A", "components": [{"type": "Pictured", "picture": "pictures/red.png"}]},
+    load(
+        R"({"objects": [{"name": "A", "components": [{"type": "Pictured", "picture": "pictures/red.png"}]},
                          {"name": "B", "components": [{"type": "Pictured", "picture": "pictures/red.png"}]}]})");
     auto* a = comp<Pictured>("A");
     ASSERT_TRUE(a->picture);
@@ -43,11 +44,14 @@ TEST_F(TempAssets, AssetReferencesLoadOnceAndNameBadFiles) {
     EXPECT_EQ(a->picture.get(), comp<Pictured>("B")->picture.get()) << "shared, loaded once";
     for (const char* bad : {"pictures/broken.png", "pictures/none.png"}) {
         try {
-            load(std::string(R"({"objects": [{"name": "C", "components": [{"type": "Pictured", "picture": ")") + bad +
-                 "\"}]}]}");
+            load(
+                std::string(
+                    R"({"objects": [{"name": "C", "components": [{"type": "Pictured", "picture": ")") +
+                bad + "\"}]}]}");
             ADD_FAILURE() << bad << " loaded";
         } catch (const eng::LoadError& e) {
-            EXPECT_NE(std::string(e.what()).find(std::string("objects[0].components[0].picture: assets/") + bad),
+            EXPECT_NE(std::string(e.what()).find(
+                          std::string("objects[0].components[0].picture: assets/") + bad),
                       std::string::npos)
                 << e.what();
         }

@@ -9,7 +9,7 @@
 #include "probes.hpp"
 
 class World : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         eng::paths::setAssetsRoot(BRAKENFALL_TEST_ASSETS);
         eng::Engine::get().clearScene(true);
@@ -24,8 +24,12 @@ protected:
         for (int i = 0; i < n; ++i) eng::Engine::get().frame(dt);
     }
     // Loads scene text into the running world; returns the objects' roots.
-    static void load(const std::string& text) { eng::Engine::get().adopt(eng::loadSceneText(text, "test")); }
-    static eng::GameObject* at(const std::string& path) { return eng::Engine::get().findPath(path); }
+    static void load(const std::string& text) {
+        eng::Engine::get().adopt(eng::loadSceneText(text, "test"));
+    }
+    static eng::GameObject* at(const std::string& path) {
+        return eng::Engine::get().findPath(path);
+    }
     template <class T>
     static T* comp(const std::string& path) {
         auto* g = at(path);

@@ -19,12 +19,14 @@ TEST_F(Lifecycle, HooksRunInFrameOrderAndEndWithDestruction) {
     load(kTwoObjects);
     EXPECT_EQ(callsOf("a"), (Calls{"awake", "onEnable"}));
     frames(1);  // 0.02 s is exactly one physics step
-    EXPECT_EQ(callsOf("a"), (Calls{"awake", "onEnable", "start", "update", "fixedUpdate", "lateUpdate"}));
+    EXPECT_EQ(callsOf("a"),
+              (Calls{"awake", "onEnable", "start", "update", "fixedUpdate", "lateUpdate"}));
     probe::calls().clear();
     eng::destroy(*at("A"));
     EXPECT_TRUE(callsOf("a").empty()) << "destruction waits for the end of the frame";
     frames(1);
-    EXPECT_EQ(callsOf("a"), (Calls{"update", "fixedUpdate", "lateUpdate", "onDisable", "onDestroy"}));
+    EXPECT_EQ(callsOf("a"),
+              (Calls{"update", "fixedUpdate", "lateUpdate", "onDisable", "onDestroy"}));
 }
 
 TEST_F(Lifecycle, ObjectCreatedInactiveWakesOnFirstActivation) {
@@ -34,22 +36,26 @@ TEST_F(Lifecycle, ObjectCreatedInactiveWakesOnFirstActivation) {
     at("B")->setActive(true);
     EXPECT_EQ(callsOf("b"), (Calls{"awake", "onEnable"}));
     frames(1);
-    EXPECT_EQ(callsOf("b"), (Calls{"awake", "onEnable", "start", "update", "fixedUpdate", "lateUpdate"}));
+    EXPECT_EQ(callsOf("b"),
+              (Calls{"awake", "onEnable", "start", "update", "fixedUpdate", "lateUpdate"}));
     at("B")->setActive(false);
     at("B")->setActive(true);
     frames(1);
     // Awake and start run once; enable and disable on every switch.
-    EXPECT_EQ(callsOf("b"), (Calls{"awake", "onEnable", "start", "update", "fixedUpdate", "lateUpdate",
-                                   "onDisable", "onEnable", "update", "fixedUpdate", "lateUpdate"}));
+    EXPECT_EQ(callsOf("b"),
+              (Calls{"awake", "onEnable", "start", "update", "fixedUpdate", "lateUpdate",
+                     "onDisable", "onEnable", "update", "fixedUpdate", "lateUpdate"}));
 }
 
 TEST_F(Lifecycle, DisabledComponentWakesButIsNotEnabledOrStarted) {
-    load(R"({"objects": [{"name": "A", "components": [{"type": "LifecycleProbe", "label": "a", "enabled": false}]}]})");
+    load(
+        R"({"objects": [{"name": "A", "components": [{"type": "LifecycleProbe", "label": "a", "enabled": false}]}]})");
     frames(2);
     EXPECT_EQ(callsOf("a"), (Calls{"awake"}));
     comp<LifecycleProbe>("A")->setEnabled(true);
     frames(1);
-    EXPECT_EQ(callsOf("a"), (Calls{"awake", "onEnable", "start", "update", "fixedUpdate", "lateUpdate"}));
+    EXPECT_EQ(callsOf("a"),
+              (Calls{"awake", "onEnable", "start", "update", "fixedUpdate", "lateUpdate"}));
 }
 
 TEST_F(Lifecycle, CopiesMadeAtRunTimeWakeAtOnce) {
@@ -140,7 +146,8 @@ TEST_F(References, DestroyedTargetsReadAsAbsentAfterTheFrame) {
 }
 
 TEST_F(References, ExceptionInAHookIsLoggedAndTheFrameGoesOn) {
-    load(R"({"objects": [{"name": "Holder", "components": [{"type": "RefHolder"}, {"type": "LifecycleProbe"}]}]})");
+    load(
+        R"({"objects": [{"name": "Holder", "components": [{"type": "RefHolder"}, {"type": "LifecycleProbe"}]}]})");
     // A missing target inside one hook must not stop the others.
     at("Holder")->addComponent<Throws>();
     frames(2);

@@ -37,7 +37,7 @@ class LifecycleProbe : public eng::Component {
     void onDisable() override { note("onDisable"); }
     void onDestroy() override { note("onDestroy"); }
 
-private:
+  private:
     void note(const char* hook) { calls().push_back(label + ":" + hook); }
 };
 

@@ -55,7 +55,9 @@ TEST_F(Scenes, BrokenSceneLeavesTheCurrentOneInPlace) {
     ASSERT_TRUE(eng::SceneManager::loadNow("Mainmenu"));
     std::string err;
     EXPECT_FALSE(eng::SceneManager::loadNow("Broken", &err));
-    EXPECT_EQ(err, "assets/scenes/Broken.json: objects[0].components[0].pings: expected integer, got \"many\"");
+    EXPECT_EQ(err,
+              "assets/scenes/Broken.json: objects[0].components[0].pings: expected integer, got "
+              "\"many\"");
     EXPECT_TRUE(at("Menu"));
 }
 
@@ -143,7 +145,8 @@ TEST_F(Loading, EveryClassOfBadFileIsNamedWithItsPlace) {
             load(c.text);
             ADD_FAILURE() << "loaded";
         } catch (const eng::LoadError& e) {
-            EXPECT_EQ(std::string(e.what()).substr(0, std::string(c.message).size()), c.message) << e.what();
+            EXPECT_EQ(std::string(e.what()).substr(0, std::string(c.message).size()), c.message)
+                << e.what();
         }
         EXPECT_TRUE(eng::Engine::get().allObjects().empty()) << "nothing is loaded half-way";
     }

@@ -1,3 +1,5 @@
+#include "engine/platform/settings.hpp"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -5,12 +7,11 @@
 
 #include "engine/platform/log.hpp"
 #include "engine/platform/paths.hpp"
-#include "engine/platform/settings.hpp"
 
 namespace fs = std::filesystem;
 
 class StoredSettings : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir = fs::temp_directory_path() / ("brakenfall-settings-" + std::to_string(::getpid()));
         fs::remove_all(dir);
@@ -34,12 +35,14 @@ TEST_F(StoredSettings, ValuesPersistAcrossReloads) {
     EXPECT_FALSE(eng::Settings::hasKey("sound"));
     // No temporary file is left behind.
     int files = 0;
-    for (auto& f : fs::directory_iterator(dir)) files += f.path().filename() == "settings.json" ? 0 : 1;
+    for (auto& f : fs::directory_iterator(dir))
+        files += f.path().filename() == "settings.json" ? 0 : 1;
     EXPECT_EQ(files, 0);
 }
 
 TEST_F(StoredSettings, DamagedFileIsReportedSetAsideAndReplaced) {
-    for (const char* bad : {"{\"firstPlay\": 1,", "\x00\x01garbage", "[1, 2]", "{\"sound\": \"loud\"}"}) {
+    for (const char* bad :
+         {"{\"firstPlay\": 1,", "\x00\x01garbage", "[1, 2]", "{\"sound\": \"loud\"}"}) {
         SCOPED_TRACE(bad);
         std::ofstream(dir / "settings.json") << bad;
         eng::Settings::reload();

@@ -51,14 +51,18 @@ TEST_F(Transforms, MovesTurnsAndLooks) {
 }
 
 TEST_F(Transforms, LookUpsAcrossTheHierarchy) {
-    load(R"({"objects": [{"name": "Root", "tag": "Player", "components": [{"type": "LifecycleProbe", "label": "root"}],
+    load(
+        R"({"objects": [{"name": "Root", "tag": "Player", "components": [{"type": "LifecycleProbe", "label": "root"}],
       "children": [{"name": "Hidden", "active": false, "components": [{"type": "RefHolder"}]},
                    {"name": "Arm", "children": [{"name": "Hand", "components": [{"type": "RefHolder"}]}]}]}]})");
     auto* root = at("Root");
-    EXPECT_EQ(root->getComponentInChildren<probe::RefHolder>(), comp<probe::RefHolder>("Root/Arm/Hand"));
-    EXPECT_EQ(root->getComponentInChildren<probe::RefHolder>(true), comp<probe::RefHolder>("Root/Hidden"));
+    EXPECT_EQ(root->getComponentInChildren<probe::RefHolder>(),
+              comp<probe::RefHolder>("Root/Arm/Hand"));
+    EXPECT_EQ(root->getComponentInChildren<probe::RefHolder>(true),
+              comp<probe::RefHolder>("Root/Hidden"));
     EXPECT_EQ(root->getComponentsInChildren<probe::RefHolder>(true).size(), 2u);
-    EXPECT_EQ(at("Root/Arm/Hand")->getComponentInParent<probe::LifecycleProbe>(), comp<probe::LifecycleProbe>("Root"));
+    EXPECT_EQ(at("Root/Arm/Hand")->getComponentInParent<probe::LifecycleProbe>(),
+              comp<probe::LifecycleProbe>("Root"));
     EXPECT_EQ(eng::findWithTag("Player"), root);
     EXPECT_EQ(eng::findObject("Hand"), at("Root/Arm/Hand"));
     EXPECT_EQ(eng::findObject("Hidden"), nullptr) << "only active objects are found by name";
