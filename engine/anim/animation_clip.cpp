@@ -1,0 +1,138 @@
+#include "engine/anim/animation_clip.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/anim/anim_files.hpp"
+#include "engine/assets/asset_ref.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/platform/log.hpp"
+
+namespace eng {
+
+void PositionKey::describe(TypeBuilder<PositionKey>& t) {
+    t.field("time", &PositionKey::time).field("value", &PositionKey::value);
+}
+void RotationKey::describe(TypeBuilder<RotationKey>& t) {
+    t.field("time", &RotationKey::time).field("value", &RotationKey::value);
+}
+void PartCurve::describe(TypeBuilder<PartCurve>& t) {
+    t.field("part", &PartCurve::part)
+        .field("positions", &PartCurve::positions)
+        .field("rotations", &PartCurve::rotations);
+}
+void AnimationEvent::describe(TypeBuilder<AnimationEvent>& t) {
+    t.field("time", &AnimationEvent::time)
+        .field("function", &AnimationEvent::function)
+        .field("arg", &AnimationEvent::arg);
+}
+void AnimationClip::describe(TypeBuilder<AnimationClip>& t) {
+    t.field("name", &AnimationClip::name)
+        .field("length", &AnimationClip::length)
+        .field("loop", &AnimationClip::loop)
+        .field("curves", &AnimationClip::curves)
+        .field("events", &AnimationClip::events);
+}
+
+namespace {
+
+const bool registered [[maybe_unused]] = [] {
+    AssetCache::registerLoader(AnimationClip::kAssetType, [](const std::string& path) -> std::shared_ptr<void> {
+        return AnimationClip::loadFile(path);
+    });
+    return true;
+}();
+
+// Index of the last key at or before t (keys sorted, at least one).
+template <class K>
+size_t keyBefore(const std::vector<K>& keys, float t) {
+    auto it = std::upper_bound(keys.begin(), keys.end(), t, [](float v, const K& k) { return v < k.time; });
+    return it == keys.begin() ? 0 : static_cast<size_t>(it - keys.begin()) - 1;
+}
+
+template <class K>
+float fraction(const K& a, const K& b, float t) {
+    float span = b.time - a.time;
+    return span > 0 ? std::clamp((t - a.time) / span, 0.0f, 1.0f) : 1.0f;
+}
+
+}  // namespace
+
+bool PartCurve::samplePosition(float t, Vec3& out) const {
+    if (positions.empty()) return false;
+    size_t i = keyBefore(positions, t);
+    if (i + 1 >= positions.size() || t <= positions[i].time) {
+        out = positions[i].value;
+    } else {
+        out = Vec3::lerpUnclamped(positions[i].value, positions[i + 1].value, fraction(positions[i], positions[i + 1], t));
+    }
+    return true;
+}
+
+bool PartCurve::sampleRotation(float t, Quat& out) const {
+    if (rotations.empty()) return false;
+    size_t i = keyBefore(rotations, t);
+    if (i + 1 >= rotations.size() || t <= rotations[i].time) {
+        out = rotations[i].value;
+    } else {
+        out = Quat::slerp(rotations[i].value, rotations[i + 1].value, fraction(rotations[i], rotations[i + 1], t));
+    }
+    return true;
+}
+
+float PartCurve::lastKeyTime() const {
+    float t = 0;
+    if (!positions.empty()) t = std::max(t, positions.back().time);
+    if (!rotations.empty()) t = std::max(t, rotations.back().time);
+    return t;
+}
+
+void AnimationEvent::fire(GameObject& target) const {
+    bool found = false;
+    for (auto& c : target.components()) {
+        const OpInfo* op = c->type().op(function);
+        if (!op) continue;
+        found = true;
+        auto a = OpArg::parse(op->arg, arg);
+        if (!a) {
+            logWarning("animation event " + function + ": \"" + arg + "\" does not fit " + c->type().name + "." +
+                       function);
+            continue;
+        }
+        c->callOperation(function, *a);
+    }
+    if (!found) logWarning("animation event " + function + ": no component of \"" + target.name + "\" has it");
+}
+
+void AnimationClip::validate(const std::string& place) {
+    auto byTime = [](const auto& a, const auto& b) { return a.time < b.time; };
+    float lastKey = 0;
+    for (size_t i = 0; i < curves.size(); ++i) {
+        PartCurve& c = curves[i];
+        std::string at = place + "curves[" + std::to_string(i) + "]";
+        for (auto& k : c.positions)
+            if (!std::isfinite(k.time) || k.time < 0) throw LoadError(at + ": key time must be 0 or more");
+        for (auto& k : c.rotations)
+            if (!std::isfinite(k.time) || k.time < 0) throw LoadError(at + ": key time must be 0 or more");
+        std::stable_sort(c.positions.begin(), c.positions.end(), byTime);
+        std::stable_sort(c.rotations.begin(), c.rotations.end(), byTime);
+        lastKey = std::max(lastKey, c.lastKeyTime());
+    }
+    if (length == 0) length = lastKey;
+    if (!std::isfinite(length) || length < 0) throw LoadError(place + "length: must be 0 or more");
+    std::stable_sort(events.begin(), events.end(), byTime);
+    for (size_t i = 0; i < events.size(); ++i)
+        if (events[i].function.empty())
+            throw LoadError(place + "events[" + std::to_string(i) + "].function: names no operation");
+}
+
+std::shared_ptr<AnimationClip> AnimationClip::loadFile(const std::string& fullPath) {
+    auto clip = std::make_shared<AnimationClip>();
+    anim_files::read(fullPath, *clip);
+    if (clip->name.empty()) clip->name = anim_files::stem(fullPath);
+    clip->validate("");
+    if (clip->length <= 0) clip->length = 1;  // a still pose
+    return clip;
+}
+
+}  // namespace eng

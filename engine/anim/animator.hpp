@@ -1,0 +1,94 @@
+#pragma once
+// The animation state machine of a model: runs an AnimatorController (see
+// animator_controller.hpp) on game time and poses the named parts under its object.
+//
+//   {"type": "Animator", "controller": "animators/Gun.json", "speed": 1}
+//
+// Game code sets parameters (setTrigger("Shoot"), setFloat("movementX", 2),
+// setBool("IsRun", true)), jumps to states (play("attack")) and reads the current
+// state (currentStateInfo().isName("Bolt"), .normalizedTime). Time is scaled game
+// time times `speed`, so time scale 0 and a disabled Animator both hold the pose.
+// Normalized time counts plays: it passes 1 when a state has played once and keeps
+// rising; a state that does not loop holds its last pose.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/anim/animator_controller.hpp"
+#include "engine/anim/pose_mixer.hpp"
+#include "engine/core/component.hpp"
+
+namespace eng {
+
+struct AnimatorStateInfo {
+    std::string name;  // empty when the Animator has no controller
+    float normalizedTime = 0;
+    float length = 0;  // seconds one play of the state takes at its own speed
+    float speed = 1;
+    bool loop = false;
+    bool isName(std::string_view n) const { return !name.empty() && name == n; }
+};
+
+class Animator : public Component {
+    ENG_COMPONENT(Animator)
+    AssetRef<AnimatorController> controller;
+    float speed = 1;  // playback speed of the whole machine
+
+    void setFloat(const std::string& name, float value);
+    void setInteger(const std::string& name, int value);
+    void setBool(const std::string& name, bool value);
+    void setTrigger(const std::string& name);
+    void resetTrigger(const std::string& name);
+    float getFloat(const std::string& name) const;
+    int getInteger(const std::string& name) const;
+    bool getBool(const std::string& name) const;  // also a pending trigger
+    bool hasParameter(const std::string& name) const;
+
+    // Jumps to a state without a fade; the state keeps its time when already current.
+    void play(const std::string& state);
+    void play(const std::string& state, float normalizedTime);
+    // Fades to a state over `duration` seconds, from its start.
+    void crossFade(const std::string& state, float duration);
+
+    AnimatorStateInfo currentStateInfo() const;  // the state being left during a fade
+    AnimatorStateInfo nextStateInfo() const;     // the state faded to; empty name otherwise
+    bool isInTransition() const { return next_.state >= 0; }
+
+    // Runs the machine for `seconds` of its time (update passes the scaled frame time).
+    void step(float seconds);
+
+    void awake() override;
+    void update() override;
+
+private:
+    struct Param {
+        float f = 0;
+        int i = 0;
+        bool b = false;
+    };
+    struct Playing {
+        int state = -1;
+        float normalized = 0;
+    };
+    bool ready();
+    int findParam(const std::string& name, AnimatorParameterType want) const;
+    const AnimatorParameter* paramInfo(const std::string& name) const;
+    void warnOnce(const std::string& what) const;
+    int findState(const std::string& name) const;
+    void advance(Playing& p, float seconds, std::vector<const AnimationEvent*>& fired);
+    bool conditionsHold(const AnimatorTransition& t) const;
+    bool exitTimeReached(const AnimatorTransition& t, float before, float after) const;
+    void startTransition(int to, float duration);
+    void pose();
+    AnimatorStateInfo info(const Playing& p) const;
+
+    const AnimatorController* bound_ = nullptr;
+    std::vector<Param> params_;
+    Playing current_;
+    Playing next_;  // the state faded to, while fading
+    float fadeElapsed_ = 0, fadeDuration_ = 0;
+    PoseMixer mixer_{PoseMixer::Fill::Rest};
+    mutable std::vector<std::string> warned_;
+};
+
+}  // namespace eng

@@ -1,0 +1,148 @@
+#include <filesystem>
+#include <fstream>
+
+#include "anim_world.hpp"
+#include "engine/anim/animator.hpp"
+
+namespace {
+
+// Receives the animation events of its object.
+class StepProbe : public eng::Component {
+    ENG_COMPONENT(StepProbe)
+    int steps = 0;
+    int lastArg = 0;
+    void step(int n) {
+        ++steps;
+        lastArg = n;
+    }
+};
+ENG_REGISTER(StepProbe)
+void StepProbe::describe(eng::TypeBuilder<StepProbe>& t) { t.op("Step", &StepProbe::step); }
+
+const char* kDoor = R"({"objects": [{"name": "Door",
+  "components": [{"type": "Animator", "controller": "animators/door.json"}, {"type": "StepProbe"}],
+  "children": [{"name": "Leaf"}, {"name": "Frame", "children": [{"name": "Light", "position": [0, 1, 0]}]}]}]})";
+
+float yaw(eng::Transform& t) { return t.localEulerAngles().y; }
+
+}  // namespace
+
+using AnimatorTest = AnimWorld;
+
+TEST_F(AnimatorTest, TriggerEntersStateWhoseTimeRisesPastOneAndHoldsAtTimeScaleZero) {
+    load(kDoor);
+    auto& a = comp<eng::Animator>("Door");
+    frames(1);
+    EXPECT_TRUE(a.currentStateInfo().isName("Closed"));
+
+    a.setTrigger("Open");
+    frames(1);
+    ASSERT_TRUE(a.currentStateInfo().isName("Opening"));
+    EXPECT_FLOAT_EQ(a.currentStateInfo().normalizedTime, 0);
+    EXPECT_FALSE(a.getBool("Open")) << "the transition takes the trigger";
+
+    std::vector<float> times;
+    for (int i = 0; i < 7; ++i) {
+        frames(1);  // 0.1 s of a 0.5 s state
+        times.push_back(a.currentStateInfo().normalizedTime);
+        if (i == 1) {
+            EXPECT_NEAR(yaw(part("Door/Leaf")), 36, 0.5) << "the leaf is posed along its keys";
+        }
+    }
+    EXPECT_TRUE(std::is_sorted(times.begin(), times.end()));
+    EXPECT_NEAR(times.front(), 0.2, 1e-4);
+    EXPECT_NEAR(times.back(), 1.4, 1e-4) << "a state that does not loop keeps counting past 1";
+    EXPECT_TRUE(a.currentStateInfo().isName("Opening"));
+    EXPECT_NEAR(yaw(part("Door/Leaf")), 90, 0.5) << "and holds its last pose";
+
+    eng::Time::setTimeScale(0);
+    frames(5);
+    EXPECT_NEAR(a.currentStateInfo().normalizedTime, 1.4, 1e-4);
+    EXPECT_TRUE(a.currentStateInfo().isName("Opening"));
+
+    eng::Time::setTimeScale(1);
+    frames(1);  // passes the exit time 1.5
+    EXPECT_TRUE(a.currentStateInfo().isName("Open"));
+}
+
+TEST_F(AnimatorTest, AnyStateTransitionFadesInAndLeavingPutsPartsBack) {
+    load(kDoor);
+    auto& a = comp<eng::Animator>("Door");
+    auto& light = part("Door/Frame/Light");
+    a.setBool("IsRun", true);
+    a.setFloat("movementX", 1);
+    frames(2);
+    EXPECT_TRUE(a.currentStateInfo().isName("Closed")) << "every condition must hold";
+
+    a.setFloat("movementX", 2);
+    frames(1);
+    EXPECT_TRUE(a.isInTransition());
+    EXPECT_TRUE(a.currentStateInfo().isName("Closed")) << "the state being left stays current while fading";
+    EXPECT_TRUE(a.nextStateInfo().isName("Run"));
+    frames(1);  // half of the 0.2 s fade: half the rest pose (y 1), half Run at 0.1 s (y 2.4)
+    EXPECT_NEAR(light.localPosition().y, 1.7, 1e-3);
+    frames(1);
+    EXPECT_FALSE(a.isInTransition());
+    EXPECT_TRUE(a.currentStateInfo().isName("Run"));
+    EXPECT_NEAR(light.localPosition().y, 2.8, 1e-3);
+    EXPECT_EQ(comp<StepProbe>("Door").steps, 0);
+
+    a.setBool("IsRun", false);
+    frames(1);  // Run passes its event at 0.25 s, then leaves for Closed
+    EXPECT_TRUE(a.currentStateInfo().isName("Closed"));
+    EXPECT_NEAR(light.localPosition().y, 1, 1e-4) << "a part the new state leaves alone goes back to rest";
+    EXPECT_EQ(comp<StepProbe>("Door").steps, 1);
+    EXPECT_EQ(comp<StepProbe>("Door").lastArg, 3);
+}
+
+TEST_F(AnimatorTest, PlayJumpsBySpeedAndDisabledMachineHolds) {
+    load(kDoor);
+    auto& a = comp<eng::Animator>("Door");
+    a.play("Opening");
+    a.speed = 2;
+    frames(1);
+    EXPECT_NEAR(a.currentStateInfo().normalizedTime, 0.4, 1e-4);
+    a.play("Opening");  // already there: keeps its time
+    EXPECT_NEAR(a.currentStateInfo().normalizedTime, 0.4, 1e-4);
+    a.setEnabled(false);
+    frames(3);
+    EXPECT_NEAR(a.currentStateInfo().normalizedTime, 0.4, 1e-4);
+    a.play("Nowhere");  // warns, changes nothing
+    EXPECT_TRUE(a.currentStateInfo().isName("Opening"));
+}
+
+TEST(AnimatorControllerFiles, BrokenFilesAreRefusedWithThePlace) {
+    namespace fs = std::filesystem;
+    fs::path root = fs::path(::testing::TempDir()) / "anim_bad";
+    fs::create_directories(root / "animators");
+    eng::paths::setAssetsRoot(root.string());
+    struct Case {
+        const char* text;
+        const char* says;
+    } cases[] = {
+        {R"({"states": [)", "not valid JSON"},
+        {R"({"states": []})", "states: a controller needs at least one state"},
+        {R"({"states": [{"name": "A", "lenght": 1}]})", "states[0].lenght: unknown field"},
+        {R"({"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "B", "hasExitTime": true}]})",
+         "transitions[0].to: no state \"B\""},
+        {R"({"parameters": [{"name": "Go", "type": "Trigger"}], "states": [{"name": "A"}],
+             "transitions": [{"from": "A", "to": "A", "conditions": [{"parameter": "Go", "mode": "Greater"}]}]})",
+         "transitions[0].conditions[0].mode: does not fit"},
+        {R"({"states": [{"name": "A"}], "transitions": [{"from": "Any", "to": "A"}]})",
+         "transitions[0]: needs a condition or an exit time"},
+        {R"({"states": [{"name": "A", "clip": "animations/none.json"}]})", "states[0].clip"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        std::string file = "animators/bad" + std::to_string(n++) + ".json";
+        std::ofstream(root / file) << c.text;
+        try {
+            eng::AssetCache::load<eng::AnimatorController>(file);
+            ADD_FAILURE() << c.text << " was accepted";
+        } catch (const eng::LoadError& e) {
+            std::string what = e.what();
+            EXPECT_NE(what.find(file), std::string::npos) << what;
+            EXPECT_NE(what.find(c.says), std::string::npos) << what;
+        }
+    }
+}
