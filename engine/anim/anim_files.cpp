@@ -18,7 +18,8 @@ void readInto(const FieldInfo& f, void* storage, const std::string& fullPath) {
     }
     std::string error;
     if (!fieldFromText(f, storage, text, &error)) {
-        if (!error.empty() && error.front() == '.') error.erase(0, 1);  // the file itself has no name
+        if (!error.empty() && error.front() == '.')
+            error.erase(0, 1);  // the file itself has no name
         throw LoadError(error);
     }
 }

@@ -126,7 +126,8 @@ void Animation::stop(const std::string& name) {
 }
 
 bool Animation::isPlaying() const {
-    return std::any_of(states_.begin(), states_.end(), [](const ClipState& s) { return s.playing; });
+    return std::any_of(states_.begin(), states_.end(),
+                       [](const ClipState& s) { return s.playing; });
 }
 
 bool Animation::isPlaying(const std::string& name) const {
@@ -166,10 +167,14 @@ void Animation::update() {
                         : (before <= e.time && e.time < s.time ? 1 : 0);
             for (; n > 0; --n) fired.push_back(&e);
         }
-        if (s.fadeRate > 0) s.weight = std::clamp(s.weight + (s.target > s.weight ? 1 : -1) * s.fadeRate * dt,
-                                                  std::min(s.weight, s.target), std::max(s.weight, s.target));
-        else s.weight = s.target;
-        float t = c.length <= 0 ? 0.0f : c.loop ? std::fmod(s.time, c.length) : std::min(s.time, c.length);
+        if (s.fadeRate > 0)
+            s.weight = std::clamp(s.weight + (s.target > s.weight ? 1 : -1) * s.fadeRate * dt,
+                                  std::min(s.weight, s.target), std::max(s.weight, s.target));
+        else
+            s.weight = s.target;
+        float t = c.length <= 0 ? 0.0f
+                  : c.loop      ? std::fmod(s.time, c.length)
+                                : std::min(s.time, c.length);
         for (const PartCurve& curve : c.curves) mixer_.add(curve, t, s.weight);
     }
     mixer_.apply();

@@ -46,7 +46,7 @@ class Animation : public Component {
     void start() override;
     void update() override;
 
-private:
+  private:
     struct ClipState {
         std::shared_ptr<AnimationClip> clip;
         float time = 0;

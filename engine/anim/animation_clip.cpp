@@ -37,16 +37,18 @@ void AnimationClip::describe(TypeBuilder<AnimationClip>& t) {
 namespace {
 
 const bool registered [[maybe_unused]] = [] {
-    AssetCache::registerLoader(AnimationClip::kAssetType, [](const std::string& path) -> std::shared_ptr<void> {
-        return AnimationClip::loadFile(path);
-    });
+    AssetCache::registerLoader(AnimationClip::kAssetType,
+                               [](const std::string& path) -> std::shared_ptr<void> {
+                                   return AnimationClip::loadFile(path);
+                               });
     return true;
 }();
 
 // Index of the last key at or before t (keys sorted, at least one).
 template <class K>
 size_t keyBefore(const std::vector<K>& keys, float t) {
-    auto it = std::upper_bound(keys.begin(), keys.end(), t, [](float v, const K& k) { return v < k.time; });
+    auto it = std::upper_bound(keys.begin(), keys.end(), t,
+                               [](float v, const K& k) { return v < k.time; });
     return it == keys.begin() ? 0 : static_cast<size_t>(it - keys.begin()) - 1;
 }
 
@@ -64,7 +66,8 @@ bool PartCurve::samplePosition(float t, Vec3& out) const {
     if (i + 1 >= positions.size() || t <= positions[i].time) {
         out = positions[i].value;
     } else {
-        out = Vec3::lerpUnclamped(positions[i].value, positions[i + 1].value, fraction(positions[i], positions[i + 1], t));
+        out = Vec3::lerpUnclamped(positions[i].value, positions[i + 1].value,
+                                  fraction(positions[i], positions[i + 1], t));
     }
     return true;
 }
@@ -75,7 +78,8 @@ bool PartCurve::sampleRotation(float t, Quat& out) const {
     if (i + 1 >= rotations.size() || t <= rotations[i].time) {
         out = rotations[i].value;
     } else {
-        out = Quat::slerp(rotations[i].value, rotations[i + 1].value, fraction(rotations[i], rotations[i + 1], t));
+        out = Quat::slerp(rotations[i].value, rotations[i + 1].value,
+                          fraction(rotations[i], rotations[i + 1], t));
     }
     return true;
 }
@@ -95,13 +99,15 @@ void AnimationEvent::fire(GameObject& target) const {
         found = true;
         auto a = OpArg::parse(op->arg, arg);
         if (!a) {
-            logWarning("animation event " + function + ": \"" + arg + "\" does not fit " + c->type().name + "." +
-                       function);
+            logWarning("animation event " + function + ": \"" + arg + "\" does not fit " +
+                       c->type().name + "." + function);
             continue;
         }
         c->callOperation(function, *a);
     }
-    if (!found) logWarning("animation event " + function + ": no component of \"" + target.name + "\" has it");
+    if (!found)
+        logWarning("animation event " + function + ": no component of \"" + target.name +
+                   "\" has it");
 }
 
 void AnimationClip::validate(const std::string& place) {
@@ -111,9 +117,11 @@ void AnimationClip::validate(const std::string& place) {
         PartCurve& c = curves[i];
         std::string at = place + "curves[" + std::to_string(i) + "]";
         for (auto& k : c.positions)
-            if (!std::isfinite(k.time) || k.time < 0) throw LoadError(at + ": key time must be 0 or more");
+            if (!std::isfinite(k.time) || k.time < 0)
+                throw LoadError(at + ": key time must be 0 or more");
         for (auto& k : c.rotations)
-            if (!std::isfinite(k.time) || k.time < 0) throw LoadError(at + ": key time must be 0 or more");
+            if (!std::isfinite(k.time) || k.time < 0)
+                throw LoadError(at + ": key time must be 0 or more");
         std::stable_sort(c.positions.begin(), c.positions.end(), byTime);
         std::stable_sort(c.rotations.begin(), c.rotations.end(), byTime);
         lastKey = std::max(lastKey, c.lastKeyTime());
@@ -123,7 +131,8 @@ void AnimationClip::validate(const std::string& place) {
     std::stable_sort(events.begin(), events.end(), byTime);
     for (size_t i = 0; i < events.size(); ++i)
         if (events[i].function.empty())
-            throw LoadError(place + "events[" + std::to_string(i) + "].function: names no operation");
+            throw LoadError(place + "events[" + std::to_string(i) +
+                            "].function: names no operation");
 }
 
 std::shared_ptr<AnimationClip> AnimationClip::loadFile(const std::string& fullPath) {

@@ -4,7 +4,8 @@
 //
 //   {"name": "Run", "length": 0.8, "loop": true,
 //    "curves": [{"part": "LegL",
-//                "rotations": [{"time": 0, "value": [30, 0, 0]}, {"time": 0.4, "value": [-30, 0, 0]}],
+//                "rotations": [{"time": 0, "value": [30, 0, 0]},
+//                              {"time": 0.4, "value": [-30, 0, 0]}],
 //                "positions": [{"time": 0, "value": [0, 1, 0]}]}],
 //    "events": [{"time": 0.4, "function": "Step"}]}
 //
@@ -58,7 +59,7 @@ struct AnimationEvent {
 };
 
 class AnimationClip {
-public:
+  public:
     ENG_RECORD(AnimationClip)
     static constexpr const char* kAssetType = "animclip";
 

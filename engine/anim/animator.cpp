@@ -75,7 +75,8 @@ int Animator::findParam(const std::string& name, AnimatorParameterType want) con
     bool boolish = [](AnimatorParameterType t) {
         return t == AnimatorParameterType::Bool || t == AnimatorParameterType::Trigger;
     }(have);
-    bool wantBoolish = want == AnimatorParameterType::Bool || want == AnimatorParameterType::Trigger;
+    bool wantBoolish =
+        want == AnimatorParameterType::Bool || want == AnimatorParameterType::Trigger;
     if (boolish != wantBoolish) {
         warnOnce("parameter \"" + name + "\" is of another type");
         return -1;
@@ -125,7 +126,8 @@ bool Animator::getBool(const std::string& name) const {
 
 int Animator::findState(const std::string& name) const {
     int s = bound_ ? bound_->stateIndex(name) : -1;
-    if (s < 0) warnOnce(bound_ ? "no state \"" + name + "\"" : "no controller (state \"" + name + "\")");
+    if (s < 0)
+        warnOnce(bound_ ? "no state \"" + name + "\"" : "no controller (state \"" + name + "\")");
     return s;
 }
 
@@ -169,7 +171,8 @@ void Animator::advance(Playing& p, float seconds, std::vector<const AnimationEve
     float before = p.normalized;
     p.normalized += seconds * s.speed / s.length;
     for (const AnimationEvent& e : s.events)
-        for (int k = passes(e.time / s.length, before, p.normalized, s.loop); k > 0; --k) fired.push_back(&e);
+        for (int k = passes(e.time / s.length, before, p.normalized, s.loop); k > 0; --k)
+            fired.push_back(&e);
     if (const AnimationClip* clip = s.clip.get(); clip && clip->length > 0)
         for (const AnimationEvent& e : clip->events)
             for (int k = passes(e.time / clip->length, before, p.normalized, s.loop); k > 0; --k)
@@ -179,16 +182,29 @@ void Animator::advance(Playing& p, float seconds, std::vector<const AnimationEve
 bool Animator::conditionsHold(const AnimatorTransition& t) const {
     for (const AnimatorCondition& c : t.conditions) {
         const Param& p = params_[static_cast<size_t>(c.parameterIndex)];
-        bool isInt = bound_->parameters[static_cast<size_t>(c.parameterIndex)].type == AnimatorParameterType::Int;
+        bool isInt = bound_->parameters[static_cast<size_t>(c.parameterIndex)].type ==
+                     AnimatorParameterType::Int;
         float value = isInt ? static_cast<float>(p.i) : p.f;
         bool ok = false;
         switch (c.mode) {
-            case AnimatorConditionMode::If: ok = p.b; break;
-            case AnimatorConditionMode::IfNot: ok = !p.b; break;
-            case AnimatorConditionMode::Greater: ok = value > c.threshold; break;
-            case AnimatorConditionMode::Less: ok = value < c.threshold; break;
-            case AnimatorConditionMode::Equals: ok = p.i == static_cast<int>(std::lround(c.threshold)); break;
-            case AnimatorConditionMode::NotEqual: ok = p.i != static_cast<int>(std::lround(c.threshold)); break;
+            case AnimatorConditionMode::If:
+                ok = p.b;
+                break;
+            case AnimatorConditionMode::IfNot:
+                ok = !p.b;
+                break;
+            case AnimatorConditionMode::Greater:
+                ok = value > c.threshold;
+                break;
+            case AnimatorConditionMode::Less:
+                ok = value < c.threshold;
+                break;
+            case AnimatorConditionMode::Equals:
+                ok = p.i == static_cast<int>(std::lround(c.threshold));
+                break;
+            case AnimatorConditionMode::NotEqual:
+                ok = p.i != static_cast<int>(std::lround(c.threshold));
+                break;
         }
         if (!ok) return false;
     }
@@ -222,7 +238,8 @@ void Animator::step(float seconds) {
             for (const AnimatorTransition& t : bound_->transitions) {
                 bool fromHere = pass == 0 ? t.fromIndex < 0 && t.toIndex != current_.state
                                           : t.fromIndex == current_.state;
-                if (fromHere && conditionsHold(t) && exitTimeReached(t, before, current_.normalized)) {
+                if (fromHere && conditionsHold(t) &&
+                    exitTimeReached(t, before, current_.normalized)) {
                     chosen = &t;
                     break;
                 }
@@ -230,7 +247,8 @@ void Animator::step(float seconds) {
         }
         if (chosen) {
             for (const AnimatorCondition& c : chosen->conditions)
-                if (bound_->parameters[static_cast<size_t>(c.parameterIndex)].type == AnimatorParameterType::Trigger)
+                if (bound_->parameters[static_cast<size_t>(c.parameterIndex)].type ==
+                    AnimatorParameterType::Trigger)
                     params_[static_cast<size_t>(c.parameterIndex)].b = false;
             startTransition(chosen->toIndex, chosen->duration);
         }
@@ -245,7 +263,8 @@ void Animator::pose() {
     mixer_.begin();
     auto sample = [&](const Playing& p, float weight) {
         const AnimatorState& s = bound_->states[static_cast<size_t>(p.state)];
-        float f = s.loop ? p.normalized - std::floor(p.normalized) : std::clamp(p.normalized, 0.0f, 1.0f);
+        float f =
+            s.loop ? p.normalized - std::floor(p.normalized) : std::clamp(p.normalized, 0.0f, 1.0f);
         if (const AnimationClip* clip = s.clip.get())
             for (const PartCurve& c : clip->curves) mixer_.add(c, f * clip->length, weight);
         for (const PartCurve& c : s.curves) mixer_.add(c, f * s.length, weight);

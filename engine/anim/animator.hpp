@@ -60,7 +60,7 @@ class Animator : public Component {
     void awake() override;
     void update() override;
 
-private:
+  private:
     struct Param {
         float f = 0;
         int i = 0;

@@ -53,18 +53,23 @@ const bool registered [[maybe_unused]] = [] {
     return true;
 }();
 
-[[noreturn]] void fail(const std::string& place, const std::string& what) { throw LoadError(place + ": " + what); }
+[[noreturn]] void fail(const std::string& place, const std::string& what) {
+    throw LoadError(place + ": " + what);
+}
 
 bool fits(AnimatorConditionMode mode, AnimatorParameterType type) {
     using M = AnimatorConditionMode;
     using T = AnimatorParameterType;
     switch (mode) {
         case M::If:
-        case M::IfNot: return type == T::Bool || type == T::Trigger;
+        case M::IfNot:
+            return type == T::Bool || type == T::Trigger;
         case M::Greater:
-        case M::Less: return type == T::Float || type == T::Int;
+        case M::Less:
+            return type == T::Float || type == T::Int;
         case M::Equals:
-        case M::NotEqual: return type == T::Int;
+        case M::NotEqual:
+            return type == T::Int;
     }
     return false;
 }
@@ -89,7 +94,8 @@ void AnimatorController::resolve() {
     for (size_t i = 0; i < parameters.size(); ++i) {
         std::string at = "parameters[" + std::to_string(i) + "]";
         if (parameters[i].name.empty()) fail(at + ".name", "missing");
-        if (!names.insert(parameters[i].name).second) fail(at + ".name", "\"" + parameters[i].name + "\" twice");
+        if (!names.insert(parameters[i].name).second)
+            fail(at + ".name", "\"" + parameters[i].name + "\" twice");
     }
     names.clear();
     for (size_t i = 0; i < states.size(); ++i) {
@@ -118,18 +124,22 @@ void AnimatorController::resolve() {
         AnimatorTransition& tr = transitions[i];
         std::string at = "transitions[" + std::to_string(i) + "]";
         tr.fromIndex = tr.from == "Any" ? -1 : stateIndex(tr.from);
-        if (tr.from != "Any" && tr.fromIndex < 0) fail(at + ".from", "no state \"" + tr.from + "\"");
+        if (tr.from != "Any" && tr.fromIndex < 0)
+            fail(at + ".from", "no state \"" + tr.from + "\"");
         tr.toIndex = stateIndex(tr.to);
         if (tr.toIndex < 0) fail(at + ".to", "no state \"" + tr.to + "\"");
-        if (!std::isfinite(tr.duration) || tr.duration < 0) fail(at + ".duration", "must be 0 or more");
-        if (!std::isfinite(tr.exitTime) || tr.exitTime < 0) fail(at + ".exitTime", "must be 0 or more");
+        if (!std::isfinite(tr.duration) || tr.duration < 0)
+            fail(at + ".duration", "must be 0 or more");
+        if (!std::isfinite(tr.exitTime) || tr.exitTime < 0)
+            fail(at + ".exitTime", "must be 0 or more");
         if (tr.conditions.empty() && !tr.hasExitTime)
             fail(at, "needs a condition or an exit time, or it would fire on every frame");
         for (size_t c = 0; c < tr.conditions.size(); ++c) {
             AnimatorCondition& cond = tr.conditions[c];
             std::string cat = at + ".conditions[" + std::to_string(c) + "]";
             cond.parameterIndex = parameterIndex(cond.parameter);
-            if (cond.parameterIndex < 0) fail(cat + ".parameter", "no parameter \"" + cond.parameter + "\"");
+            if (cond.parameterIndex < 0)
+                fail(cat + ".parameter", "no parameter \"" + cond.parameter + "\"");
             if (!fits(cond.mode, parameters[static_cast<size_t>(cond.parameterIndex)].type))
                 fail(cat + ".mode", "does not fit the type of \"" + cond.parameter + "\"");
         }

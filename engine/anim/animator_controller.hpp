@@ -10,9 +10,11 @@
 //               {"name": "Walk", "length": 1, "loop": true,
 //                "curves": [{"part": "Body", "rotations": [{"time": 0, "value": [0, 0, 5]}]}]}],
 //    "transitions": [{"from": "Idle", "to": "Shoot", "conditions": [{"parameter": "Shoot"}]},
-//                    {"from": "Shoot", "to": "Idle", "hasExitTime": true, "exitTime": 1, "duration": 0.1},
+//                    {"from": "Shoot", "to": "Idle",
+//                     "hasExitTime": true, "exitTime": 1, "duration": 0.1},
 //                    {"from": "Any", "to": "Walk",
-//                     "conditions": [{"parameter": "movementX", "mode": "Greater", "threshold": 0.5}]}]}
+//                     "conditions": [{"parameter": "movementX", "mode": "Greater",
+//                                     "threshold": 0.5}]}]}
 //
 // A state plays its clip (stretched to the state's length), its own curves, or both;
 // a state with neither only keeps time. Its length is in seconds (0 takes the clip's).
@@ -82,7 +84,7 @@ struct AnimatorState {
 };
 
 class AnimatorController {
-public:
+  public:
     ENG_RECORD(AnimatorController)
     static constexpr const char* kAssetType = "animator";
 

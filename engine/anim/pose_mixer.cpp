@@ -32,7 +32,9 @@ PoseMixer::Channel* PoseMixer::channel(const std::string& part) {
     auto it = byName_.find(part);
     if (it == byName_.end()) {
         Transform* t = findPart(*root_, part);
-        if (!t) logWarning("animation of \"" + root_->gameObject().name + "\": no part \"" + part + "\"");
+        if (!t)
+            logWarning("animation of \"" + root_->gameObject().name + "\": no part \"" + part +
+                       "\"");
         int index = -1;
         if (t) {
             Channel c;
@@ -66,7 +68,9 @@ void PoseMixer::add(const PartCurve& curve, float t, float weight) {
         c->animatesRotation = true;
         c->rotationWeight += weight;
         // A running blend: each new rotation pulls by its share of the weight so far.
-        c->rotation = c->rotationWeight == weight ? q : Quat::lerp(c->rotation, q, weight / c->rotationWeight);
+        c->rotation = c->rotationWeight == weight
+                          ? q
+                          : Quat::lerp(c->rotation, q, weight / c->rotationWeight);
     }
 }
 
@@ -82,7 +86,8 @@ void PoseMixer::apply() {
             } else if (w >= 1) {
                 t->setLocalPosition(c.position * (1.0f / w));
             } else {
-                t->setLocalPosition(w > 0 ? c.position + c.restPosition * (1.0f - w) : c.restPosition);
+                t->setLocalPosition(w > 0 ? c.position + c.restPosition * (1.0f - w)
+                                          : c.restPosition);
             }
         }
         if (c.animatesRotation) {
@@ -90,7 +95,8 @@ void PoseMixer::apply() {
             if (fill_ == Fill::Normalize || w >= 1) {
                 if (w > 0) t->setLocalRotation(c.rotation);
             } else {
-                t->setLocalRotation(w > 0 ? Quat::lerp(c.restRotation, c.rotation, w) : c.restRotation);
+                t->setLocalRotation(w > 0 ? Quat::lerp(c.restRotation, c.rotation, w)
+                                          : c.restRotation);
             }
         }
     }

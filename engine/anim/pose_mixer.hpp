@@ -17,7 +17,7 @@ namespace eng {
 class Transform;
 
 class PoseMixer {
-public:
+  public:
     enum class Fill { Rest, Normalize };
     explicit PoseMixer(Fill fill) : fill_(fill) {}
 
@@ -32,7 +32,7 @@ public:
     void add(const PartCurve& curve, float t, float weight);
     void apply();
 
-private:
+  private:
     struct Channel {
         Ref<Transform> part;
         Vec3 restPosition;

@@ -10,7 +10,7 @@
 #include "engine/platform/paths.hpp"
 
 class AnimWorld : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         eng::paths::setAssetsRoot(BRAKENFALL_SOURCE_DIR "/tests/fixtures/anim");
         eng::Engine::get().clearScene(true);
@@ -23,8 +23,12 @@ protected:
     static void frames(int n, float dt = 0.1f) {
         for (int i = 0; i < n; ++i) eng::Engine::get().frame(dt);
     }
-    static void load(const std::string& text) { eng::Engine::get().adopt(eng::loadSceneText(text, "test")); }
-    static eng::Transform& part(const std::string& path) { return eng::Engine::get().findPath(path)->transform(); }
+    static void load(const std::string& text) {
+        eng::Engine::get().adopt(eng::loadSceneText(text, "test"));
+    }
+    static eng::Transform& part(const std::string& path) {
+        return eng::Engine::get().findPath(path)->transform();
+    }
     template <class T>
     static T& comp(const std::string& path) {
         return *eng::Engine::get().findPath(path)->getComponent<T>();

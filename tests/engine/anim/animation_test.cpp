@@ -1,5 +1,6 @@
-#include "anim_world.hpp"
 #include "engine/anim/animation.hpp"
+
+#include "anim_world.hpp"
 
 namespace {
 const char* kWalker = R"({"objects": [{"name": "Walker",

@@ -1,8 +1,9 @@
+#include "engine/anim/animator.hpp"
+
 #include <filesystem>
 #include <fstream>
 
 #include "anim_world.hpp"
-#include "engine/anim/animator.hpp"
 
 namespace {
 
@@ -77,7 +78,8 @@ TEST_F(AnimatorTest, AnyStateTransitionFadesInAndLeavingPutsPartsBack) {
     a.setFloat("movementX", 2);
     frames(1);
     EXPECT_TRUE(a.isInTransition());
-    EXPECT_TRUE(a.currentStateInfo().isName("Closed")) << "the state being left stays current while fading";
+    EXPECT_TRUE(a.currentStateInfo().isName("Closed"))
+        << "the state being left stays current while fading";
     EXPECT_TRUE(a.nextStateInfo().isName("Run"));
     frames(1);  // half of the 0.2 s fade: half the rest pose (y 1), half Run at 0.1 s (y 2.4)
     EXPECT_NEAR(light.localPosition().y, 1.7, 1e-3);
@@ -90,7 +92,8 @@ TEST_F(AnimatorTest, AnyStateTransitionFadesInAndLeavingPutsPartsBack) {
     a.setBool("IsRun", false);
     frames(1);  // Run passes its event at 0.25 s, then leaves for Closed
     EXPECT_TRUE(a.currentStateInfo().isName("Closed"));
-    EXPECT_NEAR(light.localPosition().y, 1, 1e-4) << "a part the new state leaves alone goes back to rest";
+    EXPECT_NEAR(light.localPosition().y, 1, 1e-4)
+        << "a part the new state leaves alone goes back to rest";
     EXPECT_EQ(comp<StepProbe>("Door").steps, 1);
     EXPECT_EQ(comp<StepProbe>("Door").lastArg, 3);
 }
