@@ -1,0 +1,40 @@
+#pragma once
+// A sound in memory: loaded from a small WAV file ("sounds/click.wav") or made
+// from a recipe file ("sounds/Shot.json", see sound_recipe.hpp), or built at run time.
+//
+//   {"type": "AudioSource", "clip": "sounds/Shot.json"}
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class AudioClip {
+  public:
+    static constexpr const char* kAssetType = "audioclip";
+    ~AudioClip();
+
+    std::string name;
+    int sampleRate = 22050;
+    int channels = 1;
+    std::vector<std::int16_t> samples;  // interleaved
+
+    int frames() const { return channels > 0 ? static_cast<int>(samples.size()) / channels : 0; }
+    float length() const {
+        return sampleRate > 0 ? static_cast<float>(frames()) / sampleRate : 0.0f;
+    }
+
+    // Samples in -1..1, interleaved.
+    static std::shared_ptr<AudioClip> fromSamples(std::string name, int sampleRate, int channels,
+                                                  const std::vector<float>& interleaved);
+    // A .wav file or a .json recipe; throws LoadError.
+    static std::shared_ptr<AudioClip> loadFile(const std::string& fullPath);
+
+  private:
+    friend class AudioSystem;
+    unsigned buffer_ = 0;      // the sound device's copy, made on first play
+    unsigned generation_ = 0;  // which opening of the sound device made it
+};
+
+}  // namespace eng

@@ -1,0 +1,46 @@
+#include "engine/audio/audio_listener.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/audio/audio_system.hpp"
+
+namespace eng {
+
+ENG_REGISTER(AudioListener)
+
+void AudioListener::describe(TypeBuilder<AudioListener>&) {}
+
+namespace {
+float gVolume = 1;
+std::vector<AudioListener*>& enabledListeners() {
+    static std::vector<AudioListener*> v;
+    return v;
+}
+}  // namespace
+
+void AudioListener::setVolume(float v) {
+    gVolume = std::isfinite(v) ? std::max(v, 0.0f) : 1.0f;
+    if (AudioSystem* s = AudioSystem::current()) s->applyListenerVolume();
+}
+
+float AudioListener::volume() { return gVolume; }
+
+AudioListener* AudioListener::active() {
+    auto& v = enabledListeners();
+    return v.empty() ? nullptr : v.back();
+}
+
+void AudioListener::onEnable() {
+    auto& v = enabledListeners();
+    v.erase(std::remove(v.begin(), v.end(), this), v.end());
+    v.push_back(this);
+}
+
+void AudioListener::onDisable() {
+    auto& v = enabledListeners();
+    v.erase(std::remove(v.begin(), v.end(), this), v.end());
+}
+
+}  // namespace eng
