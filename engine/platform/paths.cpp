@@ -55,7 +55,34 @@ const std::string& dataDirectory() {
 
 std::string dataFile(std::string_view name) { return dataDirectory() + "/" + std::string(name); }
 
+namespace {
+// Temporary files left by a write that was killed half-way.
+void removeStaleTemporaries(const std::string& path) {
+    namespace fs = std::filesystem;
+    fs::path p(path);
+    std::string prefix = p.filename().string() + ".tmp";
+    std::error_code ec;
+    fs::path dir = p.has_parent_path() ? p.parent_path() : fs::path(".");
+    for (auto& e : fs::directory_iterator(dir, ec)) {
+        std::string name = e.path().filename().string();
+        if (name.size() > prefix.size() && name.compare(0, prefix.size(), prefix) == 0)
+            fs::remove(e.path(), ec);
+    }
+}
+
+// Makes a rename durable: the directory entry itself must reach the disk.
+void syncDirectoryOf(const std::string& path) {
+    std::filesystem::path p(path);
+    std::string dir = p.has_parent_path() ? p.parent_path().string() : ".";
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+}  // namespace
+
 bool writeFileAtomically(const std::string& path, std::string_view bytes, std::string* error) {
+    removeStaleTemporaries(path);
     std::string tmp = path + ".tmp" + std::to_string(::getpid());
     auto fail = [&](const char* what) {
         if (error) *error = std::string(what) + " " + tmp + ": " + std::strerror(errno);
@@ -80,6 +107,7 @@ bool writeFileAtomically(const std::string& path, std::string_view bytes, std::s
     }
     if (::close(fd) != 0) return fail("cannot close");
     if (::rename(tmp.c_str(), path.c_str()) != 0) return fail("cannot rename");
+    syncDirectoryOf(path);
     return true;
 }
 
