@@ -6,7 +6,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   libsdl2-dev libepoxy-dev libbullet-dev librecast-dev libopenal-dev
   nlohmann-json3-dev libstb-dev fonts-dejavu-core
-  libgl1-mesa-dri libegl1 libegl-dev libgles-dev xvfb xauth
+  libgl1-mesa-dri libegl1 libegl-mesa0 libegl-dev libgles-dev xvfb xauth
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libfuzzer-14-dev libclang-rt-14-dev
 )

@@ -13,13 +13,15 @@ namespace eng {
 
 namespace {
 const bool registered [[maybe_unused]] = [] {
-    AssetCache::registerLoader(Image::kAssetType, [](const std::string& path) -> std::shared_ptr<void> {
-        return Image::loadPng(path);
-    });
+    AssetCache::registerLoader(
+        Image::kAssetType,
+        [](const std::string& path) -> std::shared_ptr<void> { return Image::loadPng(path); });
     return true;
 }();
 
-std::uint8_t byte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+std::uint8_t byte(float v) {
+    return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
 }  // namespace
 
 std::uint64_t Image::nextId() {
@@ -48,7 +50,8 @@ void Image::setPixel(int x, int y, Color c) {
 std::shared_ptr<Image> Image::loadPng(const std::string& path) {
     int w, h, n;
     unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
-    if (!data) throw std::runtime_error(std::string("cannot read the picture: ") + stbi_failure_reason());
+    if (!data)
+        throw std::runtime_error(std::string("cannot read the picture: ") + stbi_failure_reason());
     auto img = std::make_shared<Image>();
     img->width = w;
     img->height = h;

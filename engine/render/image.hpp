@@ -29,7 +29,7 @@ struct Image {
     static std::shared_ptr<Image> loadPng(const std::string& path);
     bool savePng(const std::string& path) const;
 
-private:
+  private:
     static std::uint64_t nextId();
 };
 

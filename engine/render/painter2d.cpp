@@ -4,7 +4,7 @@ namespace eng {
 
 namespace {
 class NullPainter : public Painter2D {
-public:
+  public:
     void drawTriangles(const Vertex2D*, std::size_t, const Image*) override {}
 };
 NullPainter nullPainter;

@@ -19,7 +19,7 @@ struct Vertex2D {
 };
 
 class Painter2D {
-public:
+  public:
     virtual ~Painter2D() = default;
     // Triangles (three vertices each), textured with `image` (untextured when null),
     // drawn over what is there with alpha blending, in call order.

@@ -1,0 +1,824 @@
+// The OpenGL renderer. Shaders stay within what OpenGL 3.3 core and OpenGL ES 3.0
+// share, so the same text runs on phones; only the version line differs.
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <stdexcept>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/game_object.hpp"
+#include "engine/core/time.hpp"
+#include "engine/platform/log.hpp"
+#include "engine/platform/screen.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/light.hpp"
+#include "engine/render/mesh_data.hpp"
+#include "engine/render/mesh_renderer.hpp"
+#include "engine/render/painter2d.hpp"
+#include "engine/render/quality_settings.hpp"
+#include "engine/render/render_settings.hpp"
+#include "engine/render/render_system.hpp"
+#include "engine/render/screen_layers.hpp"
+#include "engine/render/terrain.hpp"
+
+namespace eng {
+
+namespace {
+
+// ---- shaders ------------------------------------------------------------------
+
+const char* kMeshVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat3 uNormalMatrix;
+uniform vec2 uTiling;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+void main() {
+    vec4 w = uModel * vec4(aPos, 1.0);
+    vWorld = w.xyz;
+    vNormal = uNormalMatrix * aNormal;
+    vUv = vec2(aUv.x, 1.0 - aUv.y) * uTiling;
+    gl_Position = uViewProj * w;
+}
+)";
+
+const char* kMeshFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+uniform vec4 uColor;
+uniform sampler2D uTex;
+uniform float uUseTex;
+uniform float uLit;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uCameraPos;
+uniform int uFogMode;
+uniform vec3 uFogColor;
+uniform vec3 uFog;
+out vec4 fragColor;
+void main() {
+    vec4 c = uColor;
+    if (uUseTex > 0.5) c *= texture(uTex, vUv);
+    if (uLit > 0.5) {
+        vec3 n = normalize(vNormal);
+        c.rgb *= uAmbient + uLightColor * max(dot(n, -uLightDir), 0.0);
+    }
+    if (uFogMode > 0) {
+        float d = length(vWorld - uCameraPos);
+        float f;
+        if (uFogMode == 1) {
+            f = (uFog.y - d) / max(uFog.y - uFog.x, 1e-4);
+        } else if (uFogMode == 2) {
+            f = exp(-uFog.z * d);
+        } else {
+            float k = uFog.z * d;
+            f = exp(-k * k);
+        }
+        c.rgb = mix(uFogColor, c.rgb, clamp(f, 0.0, 1.0));
+    }
+    fragColor = c;
+}
+)";
+
+// One triangle over the whole viewport; the direction of each pixel picks the colour.
+const char* kSkyVertex = R"(
+out vec2 vNdc;
+void main() {
+    vec2 p = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
+    vNdc = p;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* kSkyFragment = R"(
+in vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform int uKind;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uBottom;
+uniform float uExponent;
+uniform vec3 uFaces[6];
+out vec4 fragColor;
+void main() {
+    vec4 p = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+    vec3 d = normalize(p.xyz / p.w);
+    vec3 c;
+    if (uKind == 1) {
+        vec3 a = abs(d);
+        if (a.x >= a.y && a.x >= a.z) c = d.x >= 0.0 ? uFaces[0] : uFaces[1];
+        else if (a.y >= a.z) c = d.y >= 0.0 ? uFaces[2] : uFaces[3];
+        else c = d.z >= 0.0 ? uFaces[4] : uFaces[5];
+    } else if (d.y >= 0.0) {
+        c = mix(uHorizon, uTop, pow(clamp(d.y, 0.0, 1.0), uExponent));
+    } else {
+        c = mix(uHorizon, uBottom, pow(clamp(-d.y, 0.0, 1.0), uExponent));
+    }
+    fragColor = vec4(c, 1.0);
+}
+)";
+
+const char* kPainterVertex = R"(
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPos.x / uScreen.x * 2.0 - 1.0, 1.0 - aPos.y / uScreen.y * 2.0, 0.0, 1.0);
+}
+)";
+
+const char* kPainterFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() {
+    fragColor = texture(uTex, vUv) * vColor;
+}
+)";
+
+std::string versionLine(bool gles) {
+    return gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+                : "#version 330 core\n";
+}
+
+GLuint compile(GLenum kind, const std::string& text, const char* name) {
+    GLuint s = glCreateShader(kind);
+    const char* src = text.c_str();
+    glShaderSource(s, 1, &src, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        glDeleteShader(s);
+        throw std::runtime_error(std::string("the ") + name + " shader does not compile: " + log);
+    }
+    return s;
+}
+
+struct Program {
+    GLuint id = 0;
+    std::unordered_map<std::string, GLint> locations;
+    GLint at(const char* name) {
+        auto it = locations.find(name);
+        if (it != locations.end()) return it->second;
+        GLint l = glGetUniformLocation(id, name);
+        locations.emplace(name, l);
+        return l;
+    }
+};
+
+Program link(bool gles, const char* vs, const char* fs, const char* name) {
+    std::string head = versionLine(gles);
+    GLuint v = compile(GL_VERTEX_SHADER, head + vs, name);
+    GLuint f = compile(GL_FRAGMENT_SHADER, head + fs, name);
+    Program p;
+    p.id = glCreateProgram();
+    glAttachShader(p.id, v);
+    glAttachShader(p.id, f);
+    glLinkProgram(p.id);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p.id, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetProgramInfoLog(p.id, sizeof log, nullptr, log);
+        throw std::runtime_error(std::string("the ") + name + " shaders do not link: " + log);
+    }
+    return p;
+}
+
+// ---- meshes and pictures ----------------------------------------------------------
+
+struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei indexCount = 0;
+
+    void upload(const MeshData& m) {
+        std::vector<float> v;
+        v.reserve(m.positions.size() * 8);
+        for (size_t i = 0; i < m.positions.size(); ++i) {
+            const Vec3 p = m.positions[i], n = m.normals[i];
+            const Vec2 t = m.uvs[i];
+            v.insert(v.end(), {p.x, p.y, p.z, n.x, n.y, n.z, t.x, t.y});
+        }
+        if (!vao) {
+            glGenVertexArrays(1, &vao);
+            glGenBuffers(1, &vbo);
+            glGenBuffers(1, &ibo);
+        }
+        glBindVertexArray(vao);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(),
+                     GL_STATIC_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indices.size() * 4),
+                     m.indices.data(), GL_STATIC_DRAW);
+        const GLsizei stride = 8 * sizeof(float);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(3 * sizeof(float)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(6 * sizeof(float)));
+        glBindVertexArray(0);
+        indexCount = static_cast<GLsizei>(m.indices.size());
+    }
+    void release() {
+        if (!vao) return;
+        glDeleteVertexArrays(1, &vao);
+        glDeleteBuffers(1, &vbo);
+        glDeleteBuffers(1, &ibo);
+        vao = vbo = ibo = 0;
+    }
+};
+
+struct Texture {
+    GLuint id = 0;
+    int version = -1;
+    bool mipmapped = false;
+    int lastUsed = 0;
+};
+
+struct TerrainMesh {
+    Ref<Terrain> terrain;
+    std::uint64_t version = 0;
+    int step = 0;
+    GpuMesh mesh;
+};
+
+// A colour render target of our own (the offscreen screen, or the scaled 3D picture).
+struct Target {
+    GLuint fbo = 0, color = 0, depth = 0;
+    int width = 0, height = 0, samples = 0;
+
+    void ensure(int w, int h, int s) {
+        if (fbo && w == width && h == height && s == samples) return;
+        release();
+        width = w;
+        height = h;
+        samples = s;
+        glGenFramebuffers(1, &fbo);
+        glGenRenderbuffers(1, &color);
+        glGenRenderbuffers(1, &depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, color);
+        if (s > 0)
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, s, GL_RGBA8, w, h);
+        else
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+        glBindRenderbuffer(GL_RENDERBUFFER, depth);
+        if (s > 0)
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, s, GL_DEPTH24_STENCIL8, w, h);
+        else
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                  depth);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+            throw std::runtime_error("cannot make a framebuffer of " + std::to_string(w) + "x" +
+                                     std::to_string(h));
+    }
+    void release() {
+        if (!fbo) return;
+        glDeleteFramebuffers(1, &fbo);
+        glDeleteRenderbuffers(1, &color);
+        glDeleteRenderbuffers(1, &depth);
+        fbo = color = depth = 0;
+        width = height = 0;
+    }
+};
+
+// Six planes (a, b, c, d) of the view volume, pointing inwards.
+struct Frustum {
+    float p[6][4];
+    explicit Frustum(const Mat4& m) {
+        auto row = [&](int r, float* out) {
+            for (int c = 0; c < 4; ++c) out[c] = m.m[c][r];
+        };
+        float r0[4], r1[4], r2[4], r3[4];
+        row(0, r0);
+        row(1, r1);
+        row(2, r2);
+        row(3, r3);
+        for (int i = 0; i < 4; ++i) {
+            p[0][i] = r3[i] + r0[i];
+            p[1][i] = r3[i] - r0[i];
+            p[2][i] = r3[i] + r1[i];
+            p[3][i] = r3[i] - r1[i];
+            p[4][i] = r3[i] + r2[i];
+            p[5][i] = r3[i] - r2[i];
+        }
+    }
+    bool outside(Vec3 c, float radius) const {
+        for (const auto& q : p) {
+            float len = std::sqrt(q[0] * q[0] + q[1] * q[1] + q[2] * q[2]);
+            if (q[0] * c.x + q[1] * c.y + q[2] * c.z + q[3] < -radius * len) return true;
+        }
+        return false;
+    }
+};
+
+void normalMatrix(const Mat4& model, float out[9]) {
+    Mat4 n = model.inverse().transposed();
+    for (int c = 0; c < 3; ++c)
+        for (int r = 0; r < 3; ++r) out[c * 3 + r] = n.m[c][r];
+}
+
+float determinant3(const Mat4& m) {
+    return m.m[0][0] * (m.m[1][1] * m.m[2][2] - m.m[2][1] * m.m[1][2]) -
+           m.m[1][0] * (m.m[0][1] * m.m[2][2] - m.m[2][1] * m.m[0][2]) +
+           m.m[2][0] * (m.m[0][1] * m.m[1][2] - m.m[1][1] * m.m[0][2]);
+}
+
+float maxScale(const Mat4& m) {
+    float s = 0;
+    for (int c = 0; c < 3; ++c)
+        s = std::max(
+            s, std::sqrt(m.m[c][0] * m.m[c][0] + m.m[c][1] * m.m[c][1] + m.m[c][2] * m.m[c][2]));
+    return s;
+}
+
+class GlRenderSystem;
+
+class GlPainter : public Painter2D {
+  public:
+    explicit GlPainter(GlRenderSystem& r) : r_(r) {}
+    void drawTriangles(const Vertex2D* vertices, std::size_t count, const Image* image) override;
+
+  private:
+    GlRenderSystem& r_;
+};
+
+// ---- the renderer -------------------------------------------------------------------
+
+class GlRenderSystem : public RenderSystem {
+  public:
+    explicit GlRenderSystem(Output output) : output_(output), painter_(*this) {
+        gles_ = !epoxy_is_desktop_gl();
+        int version = epoxy_gl_version();
+        if ((gles_ && version < 30) || (!gles_ && version < 33))
+            throw std::runtime_error("the GL context is version " + std::to_string(version / 10) +
+                                     "." + std::to_string(version % 10) +
+                                     "; the renderer needs OpenGL 3.3 or OpenGL ES 3.0");
+        driver_ = std::string(reinterpret_cast<const char*>(glGetString(GL_RENDERER))) + ", " +
+                  reinterpret_cast<const char*>(glGetString(GL_VERSION));
+        mesh_ = link(gles_, kMeshVertex, kMeshFragment, "mesh");
+        sky_ = link(gles_, kSkyVertex, kSkyFragment, "sky");
+        paint_ = link(gles_, kPainterVertex, kPainterFragment, "painter");
+        glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
+
+        const MeshData shapes[] = {meshes::box(),      meshes::sphere(), meshes::capsule(),
+                                   meshes::cylinder(), meshes::plane(),  meshes::quad()};
+        for (int i = 0; i < 6; ++i) shapes_[i].upload(shapes[i]);
+        for (int i = 0; i < 6; ++i)
+            shapeTriangles_[i] = static_cast<int>(shapes[i].triangleCount());
+
+        glGenVertexArrays(1, &emptyVao_);
+        glGenVertexArrays(1, &paintVao_);
+        glGenBuffers(1, &paintVbo_);
+        glBindVertexArray(paintVao_);
+        glBindBuffer(GL_ARRAY_BUFFER, paintVbo_);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D),
+                              reinterpret_cast<void*>(offsetof(Vertex2D, pos)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D),
+                              reinterpret_cast<void*>(offsetof(Vertex2D, uv)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex2D),
+                              reinterpret_cast<void*>(offsetof(Vertex2D, color)));
+        glBindVertexArray(0);
+
+        const unsigned char white[4] = {255, 255, 255, 255};
+        glGenTextures(1, &white_);
+        glBindTexture(GL_TEXTURE_2D, white_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+        glUseProgram(mesh_.id);
+        glUniform1i(mesh_.at("uTex"), 0);
+        glUseProgram(paint_.id);
+        glUniform1i(paint_.at("uTex"), 0);
+        glUseProgram(0);
+        if (GLenum e = glGetError(); e != GL_NO_ERROR)
+            throw std::runtime_error("GL error " + std::to_string(e) +
+                                     " while setting up the renderer");
+        Painter2D::install(&painter_);
+        live_ = true;
+    }
+
+    ~GlRenderSystem() override {
+        // No GL calls here: the context may be gone by now (see shutdown()).
+        if (&Painter2D::current() == &painter_) Painter2D::install(nullptr);
+    }
+
+    void shutdown() override {
+        if (!live_) return;
+        live_ = false;
+        if (&Painter2D::current() == &painter_) Painter2D::install(nullptr);
+        for (auto& m : shapes_) m.release();
+        for (auto& t : terrains_) t.mesh.release();
+        terrains_.clear();
+        for (auto& [id, t] : textures_) glDeleteTextures(1, &t.id);
+        textures_.clear();
+        glDeleteTextures(1, &white_);
+        glDeleteVertexArrays(1, &emptyVao_);
+        glDeleteVertexArrays(1, &paintVao_);
+        glDeleteBuffers(1, &paintVbo_);
+        for (Program* p : {&mesh_, &sky_, &paint_}) glDeleteProgram(p->id);
+        screen_.release();
+        scene_.release();
+    }
+
+    bool drawsPictures() const override { return true; }
+    std::string driverName() const override { return driver_; }
+    RenderStats stats() const override { return stats_; }
+
+    void render() override {
+        if (!live_) return;
+        ensureScene();
+        screen_layers::drawAll();
+        frameTimeDisplay();
+        evictTextures();
+    }
+
+    Image readPixels() override {
+        if (!live_ || frameW_ <= 0) return {};
+        Image img(frameW_, frameH_);
+        std::vector<unsigned char> rows(static_cast<size_t>(frameW_) * frameH_ * 4);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, finalFbo());
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, frameW_, frameH_, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+        // GL rows run bottom up; pictures top down.
+        const size_t stride = static_cast<size_t>(frameW_) * 4;
+        for (int y = 0; y < frameH_; ++y)
+            std::copy_n(&rows[(frameH_ - 1 - y) * stride], stride, &img.rgba[y * stride]);
+        for (size_t i = 3; i < img.rgba.size(); i += 4) img.rgba[i] = 255;
+        return img;
+    }
+
+    // The painter's drawing: after the 3D picture, over it, in call order.
+    void paint(const Vertex2D* v, std::size_t n, const Image* image) {
+        if (!live_ || n < 3 || !v) return;
+        ensureScene();
+        if (!in2D_) begin2D();
+        glBindTexture(GL_TEXTURE_2D, image ? texture(*image, false) : white_);
+        glBindBuffer(GL_ARRAY_BUFFER, paintVbo_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(n * sizeof(Vertex2D)), v,
+                     GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(n - n % 3));
+    }
+
+  private:
+    GLuint finalFbo() const { return output_ == Output::Window ? 0 : screen_.fbo; }
+
+    void ensureScene() {
+        int frame = Time::frameCount();
+        if (sceneFrame_ == frame) return;
+        sceneFrame_ = frame;
+        drawScene();
+        in2D_ = false;
+    }
+
+    void begin2D() {
+        in2D_ = true;
+        glBindFramebuffer(GL_FRAMEBUFFER, finalFbo());
+        glViewport(0, 0, frameW_, frameH_);
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glUseProgram(paint_.id);
+        glUniform2f(paint_.at("uScreen"), static_cast<float>(Screen::width()),
+                    static_cast<float>(Screen::height()));
+        glActiveTexture(GL_TEXTURE0);
+        glBindVertexArray(paintVao_);
+    }
+
+    GLuint texture(const Image& img, bool forMesh) {
+        Texture& t = textures_[img.id];
+        t.lastUsed = Time::frameCount();
+        const QualityLevel& q = QualitySettings::current();
+        if (!t.id) glGenTextures(1, &t.id);
+        glBindTexture(GL_TEXTURE_2D, t.id);
+        if (t.version != img.version) {
+            t.version = img.version;
+            t.mipmapped = false;
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            if (img.width > 0 && img.height > 0 &&
+                img.rgba.size() >= static_cast<size_t>(img.width) * img.height * 4)
+                glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA,
+                             GL_UNSIGNED_BYTE, img.rgba.data());
+            else
+                glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                             "\xff\xff\xff\xff");
+        }
+        bool mip = forMesh && q.mipmaps;
+        if (mip && !t.mipmapped) {
+            glGenerateMipmap(GL_TEXTURE_2D);
+            t.mipmapped = true;
+        }
+        GLint mag = q.linearFiltering ? GL_LINEAR : GL_NEAREST;
+        GLint min = mip ? GL_LINEAR_MIPMAP_LINEAR : mag;
+        GLint wrap = forMesh ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+        return t.id;
+    }
+
+    // Pictures not drawn for ten seconds' worth of frames leave the GPU.
+    void evictTextures() {
+        int now = Time::frameCount();
+        if (now % 300 != 0) return;
+        for (auto it = textures_.begin(); it != textures_.end();) {
+            if (now - it->second.lastUsed > 600) {
+                glDeleteTextures(1, &it->second.id);
+                it = textures_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+    GpuMesh* terrainMesh(Terrain& t, int& triangles) {
+        std::erase_if(terrains_, [](TerrainMesh& e) {
+            if (e.terrain) return false;
+            e.mesh.release();
+            return true;
+        });
+        int step = QualitySettings::current().terrainStep;
+        TerrainMesh* entry = nullptr;
+        for (auto& e : terrains_)
+            if (e.terrain.get() == &t) entry = &e;
+        if (!entry) {
+            terrains_.push_back({Ref<Terrain>(&t), 0, 0, {}});
+            entry = &terrains_.back();
+        }
+        if (entry->version != t.version() || entry->step != step) {
+            MeshData m =
+                meshes::heightField(t.heights(), t.sampleCount(), t.size.x, t.size.z, step);
+            entry->mesh.upload(m);
+            entry->version = t.version();
+            entry->step = step;
+        }
+        triangles = entry->mesh.indexCount / 3;
+        return &entry->mesh;
+    }
+
+    void updateTargets() {
+        frameW_ = std::max(1, Screen::width());
+        frameH_ = std::max(1, Screen::height());
+        if (output_ == Output::Offscreen) screen_.ensure(frameW_, frameH_, 0);
+        const QualityLevel& q = QualitySettings::current();
+        int sw = std::max(1, static_cast<int>(std::lround(frameW_ * q.resolutionScale)));
+        int sh = std::max(1, static_cast<int>(std::lround(frameH_ * q.resolutionScale)));
+        // Edge smoothing only at full size: a multisampled picture resolves 1:1.
+        int samples = (sw == frameW_ && sh == frameH_)
+                          ? std::min(q.msaaSamples, static_cast<int>(maxSamples_))
+                          : 0;
+        if (samples == 1) samples = 0;
+        useScene_ = sw != frameW_ || sh != frameH_ || samples > 0;
+        if (useScene_)
+            scene_.ensure(sw, sh, samples);
+        else
+            scene_.release();
+        sceneW_ = sw;
+        sceneH_ = sh;
+    }
+
+    void drawScene() {
+        updateTargets();
+        stats_ = {};
+        glBindFramebuffer(GL_FRAMEBUFFER, useScene_ ? scene_.fbo : finalFbo());
+        glViewport(0, 0, sceneW_, sceneH_);
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        std::vector<Camera*> cams = Camera::allCameras();
+        bool firstClears = !cams.empty() && (cams[0]->clearFlags == CameraClearFlags::Skybox ||
+                                             cams[0]->clearFlags == CameraClearFlags::SolidColor);
+        if (!firstClears) {
+            glClearColor(0, 0, 0, 1);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        }
+        for (Camera* c : cams) drawCamera(*c);
+        stats_.cameras = static_cast<int>(cams.size());
+        if (useScene_) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, finalFbo());
+            glBlitFramebuffer(0, 0, sceneW_, sceneH_, 0, 0, frameW_, frameH_, GL_COLOR_BUFFER_BIT,
+                              scene_.samples > 0 ? GL_NEAREST : GL_LINEAR);
+        }
+        glBindVertexArray(0);
+    }
+
+    void drawSky(const Camera& cam, const SkyMaterial& sky) {
+        Mat4 rotOnly = Mat4::rotate(Quat::inverse(cam.transform().rotation()));
+        Mat4 inv = (cam.projectionMatrix() * rotOnly).inverse();
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        glUseProgram(sky_.id);
+        glUniformMatrix4fv(sky_.at("uInvViewProj"), 1, GL_FALSE, inv.data());
+        glUniform1i(sky_.at("uKind"), sky.kind == SkyKind::Cube ? 1 : 0);
+        glUniform3f(sky_.at("uTop"), sky.topColor.r, sky.topColor.g, sky.topColor.b);
+        glUniform3f(sky_.at("uHorizon"), sky.horizonColor.r, sky.horizonColor.g,
+                    sky.horizonColor.b);
+        glUniform3f(sky_.at("uBottom"), sky.bottomColor.r, sky.bottomColor.g, sky.bottomColor.b);
+        glUniform1f(sky_.at("uExponent"), sky.exponent > 0 ? sky.exponent : 1.0f);
+        const Color faces[6] = {sky.right, sky.left, sky.up, sky.down, sky.front, sky.back};
+        float f[18];
+        for (int i = 0; i < 6; ++i) {
+            f[i * 3] = faces[i].r;
+            f[i * 3 + 1] = faces[i].g;
+            f[i * 3 + 2] = faces[i].b;
+        }
+        glUniform3fv(sky_.at("uFaces"), 6, f);
+        glBindVertexArray(emptyVao_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++stats_.drawCalls;
+    }
+
+    struct Item {
+        Renderer* r;
+        Mat4 model;
+        float distance;
+    };
+
+    void drawCamera(Camera& cam) {
+        RenderSettings& rs = RenderSettings::active();
+        switch (cam.clearFlags) {
+            case CameraClearFlags::Skybox:
+                glDepthMask(GL_TRUE);
+                glClear(GL_DEPTH_BUFFER_BIT);
+                drawSky(cam, rs.skybox);
+                break;
+            case CameraClearFlags::SolidColor:
+                glDepthMask(GL_TRUE);
+                glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b,
+                             1);
+                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+                break;
+            case CameraClearFlags::DepthOnly:
+                glDepthMask(GL_TRUE);
+                glClear(GL_DEPTH_BUFFER_BIT);
+                break;
+            case CameraClearFlags::Nothing:
+                break;
+        }
+
+        const Mat4 viewProj = cam.projectionMatrix() * cam.worldToCameraMatrix();
+        const Frustum frustum(viewProj);
+        const Vec3 eye = cam.transform().position();
+        std::vector<Item> solid, clear;
+        for (Renderer* r : Renderer::allRenderers()) {
+            if (!cam.drawsLayer(r->gameObject().layer)) continue;
+            Mat4 model = r->drawMatrix();
+            Vec3 lo, hi;
+            r->localBounds(lo, hi);
+            Vec3 centre = model.transformPoint((lo + hi) * 0.5f);
+            float radius = (hi - lo).magnitude() * 0.5f * maxScale(model);
+            if (frustum.outside(centre, radius)) continue;
+            float d = (centre - eye).magnitude();
+            (r->material.transparent ? clear : solid).push_back({r, model, d});
+        }
+        // Near to far for solid parts (hidden pixels are then not shaded), far to near for
+        // see-through ones.
+        std::sort(solid.begin(), solid.end(),
+                  [](const Item& a, const Item& b) { return a.distance < b.distance; });
+        std::sort(clear.begin(), clear.end(),
+                  [](const Item& a, const Item& b) { return a.distance > b.distance; });
+
+        glUseProgram(mesh_.id);
+        glUniformMatrix4fv(mesh_.at("uViewProj"), 1, GL_FALSE, viewProj.data());
+        glUniform3f(mesh_.at("uCameraPos"), eye.x, eye.y, eye.z);
+        Vec3 lightDir{0, -1, 0};
+        Color lightColor = Color::black();
+        if (Light* l = Light::sceneLight()) {
+            lightDir = l->transform().forward().normalized();
+            lightColor = {l->color.r * l->intensity, l->color.g * l->intensity,
+                          l->color.b * l->intensity};
+        }
+        glUniform3f(mesh_.at("uLightDir"), lightDir.x, lightDir.y, lightDir.z);
+        glUniform3f(mesh_.at("uLightColor"), lightColor.r, lightColor.g, lightColor.b);
+        glUniform3f(mesh_.at("uAmbient"), rs.ambientColor.r, rs.ambientColor.g, rs.ambientColor.b);
+        int fogMode = !rs.fog ? 0
+                              : (rs.fogMode == FogMode::Linear        ? 1
+                                 : rs.fogMode == FogMode::Exponential ? 2
+                                                                      : 3);
+        glUniform1i(mesh_.at("uFogMode"), fogMode);
+        glUniform3f(mesh_.at("uFogColor"), rs.fogColor.r, rs.fogColor.g, rs.fogColor.b);
+        glUniform3f(mesh_.at("uFog"), rs.fogStartDistance, rs.fogEndDistance, rs.fogDensity);
+        glActiveTexture(GL_TEXTURE0);
+
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        for (const Item& it : solid) drawItem(it);
+        if (!clear.empty()) {
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
+                                GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+            for (const Item& it : clear) drawItem(it);
+            glDepthMask(GL_TRUE);
+            glDisable(GL_BLEND);
+        }
+    }
+
+    void drawItem(const Item& it) {
+        Renderer& r = *it.r;
+        GpuMesh* mesh = nullptr;
+        int triangles = 0;
+        if (auto* t = dynamic_cast<Terrain*>(&r)) {
+            mesh = terrainMesh(*t, triangles);
+        } else if (auto* m = dynamic_cast<MeshRenderer*>(&r)) {
+            int i = static_cast<int>(m->mesh);
+            if (i < 0 || i >= 6) return;
+            mesh = &shapes_[i];
+            triangles = shapeTriangles_[i];
+        }
+        if (!mesh || mesh->indexCount == 0) return;
+        const Material& mat = r.material;
+        float nm[9];
+        normalMatrix(it.model, nm);
+        glUniformMatrix4fv(mesh_.at("uModel"), 1, GL_FALSE, it.model.data());
+        glUniformMatrix3fv(mesh_.at("uNormalMatrix"), 1, GL_FALSE, nm);
+        glUniform4f(mesh_.at("uColor"), mat.color.r, mat.color.g, mat.color.b,
+                    mat.transparent ? mat.color.a : 1.0f);
+        glUniform1f(mesh_.at("uLit"), mat.lit ? 1.0f : 0.0f);
+        glUniform2f(mesh_.at("uTiling"), mat.tiling.x, mat.tiling.y);
+        if (const Image* img = mat.texture.get()) {
+            glBindTexture(GL_TEXTURE_2D, texture(*img, true));
+            glUniform1f(mesh_.at("uUseTex"), 1.0f);
+        } else {
+            glBindTexture(GL_TEXTURE_2D, white_);
+            glUniform1f(mesh_.at("uUseTex"), 0.0f);
+        }
+        // A mirroring scale turns the triangles' winding over.
+        glFrontFace(determinant3(it.model) < 0 ? GL_CCW : GL_CW);
+        glBindVertexArray(mesh->vao);
+        glDrawElements(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+        ++stats_.drawCalls;
+        stats_.triangles += triangles;
+    }
+
+    Output output_;
+    GlPainter painter_;
+    bool live_ = false;
+    bool gles_ = false;
+    std::string driver_;
+    Program mesh_, sky_, paint_;
+    GpuMesh shapes_[6];
+    int shapeTriangles_[6] = {};
+    std::vector<TerrainMesh> terrains_;
+    std::unordered_map<std::uint64_t, Texture> textures_;
+    GLuint emptyVao_ = 0, paintVao_ = 0, paintVbo_ = 0, white_ = 0;
+    GLint maxSamples_ = 0;
+    Target screen_, scene_;
+    bool useScene_ = false;
+    int frameW_ = 0, frameH_ = 0, sceneW_ = 0, sceneH_ = 0;
+    int sceneFrame_ = -1;
+    bool in2D_ = false;
+    RenderStats stats_;
+};
+
+void GlPainter::drawTriangles(const Vertex2D* vertices, std::size_t count, const Image* image) {
+    r_.paint(vertices, count, image);
+}
+
+}  // namespace
+
+std::unique_ptr<RenderSystem> RenderSystem::createGL(Output output) {
+    return std::make_unique<GlRenderSystem>(output);
+}
+
+}  // namespace eng
