@@ -15,8 +15,9 @@ void AudioListener::describe(TypeBuilder<AudioListener>&) {}
 namespace {
 float gVolume = 1;
 std::vector<AudioListener*>& enabledListeners() {
-    static std::vector<AudioListener*> v;
-    return v;
+    // Never destroyed: objects may still go after static destruction begins.
+    static auto* v = new std::vector<AudioListener*>();
+    return *v;
 }
 }  // namespace
 

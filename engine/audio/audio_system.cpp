@@ -20,7 +20,11 @@ namespace eng {
 
 namespace {
 
-AudioSystem* gCurrent = nullptr;
+// Live systems, oldest first; sources play through the newest.
+std::vector<AudioSystem*>& live() {
+    static auto* v = new std::vector<AudioSystem*>();
+    return *v;
+}
 unsigned gGenerations = 0;
 
 ALCdevice* dev(void* p) { return static_cast<ALCdevice*>(p); }
@@ -30,11 +34,10 @@ constexpr float kMaxFrameSeconds = 0.5f;
 
 }  // namespace
 
-AudioSystem* AudioSystem::current() { return gCurrent; }
+AudioSystem* AudioSystem::current() { return live().empty() ? nullptr : live().back(); }
 
 AudioSystem::AudioSystem(Output output, int sampleRate) : output_(output), sampleRate_(sampleRate) {
-    previous_ = gCurrent;
-    gCurrent = this;
+    live().push_back(this);
     generation_ = ++gGenerations;
     bool ok = false;
     switch (output) {
@@ -61,7 +64,7 @@ AudioSystem::AudioSystem(Output output, int sampleRate) : output_(output), sampl
 }
 
 AudioSystem::~AudioSystem() {
-    if (context_) {
+    if (use()) {
         for (Voice& v : voices_) {
             alSourceStop(v.source);
             alSourcei(v.source, AL_BUFFER, 0);
@@ -77,7 +80,10 @@ AudioSystem::~AudioSystem() {
         alcDestroyContext(static_cast<ALCcontext*>(context_));
     }
     if (device_) alcCloseDevice(dev(device_));
-    if (gCurrent == this) gCurrent = previous_;
+    auto& v = live();
+    v.erase(std::remove(v.begin(), v.end(), this), v.end());
+    // The one made before goes on playing.
+    if (AudioSystem* s = current()) s->use();
 }
 
 bool AudioSystem::openDevice(bool nullBackEnd) {
@@ -141,6 +147,14 @@ bool AudioSystem::openLoopback() {
     return true;
 }
 
+bool AudioSystem::use() const {
+    if (!context_) return false;
+    // Another system may have made its own context current since.
+    auto* c = static_cast<ALCcontext*>(context_);
+    if (alcGetCurrentContext() != c) alcMakeContextCurrent(c);
+    return true;
+}
+
 void AudioSystem::makeContext(const int* attributes) {
     ALCcontext* c = alcCreateContext(dev(device_), attributes);
     if (c && alcMakeContextCurrent(c)) {
@@ -152,7 +166,7 @@ void AudioSystem::makeContext(const int* attributes) {
 
 std::vector<float> AudioSystem::render(int frames) {
     std::vector<float> out;
-    if (!loopback_ || !context_ || frames <= 0) return out;
+    if (!loopback_ || frames <= 0 || !use()) return out;
     out.resize(static_cast<size_t>(frames) * 2);
     reinterpret_cast<LPALCRENDERSAMPLESSOFT>(renderSamples_)(dev(device_), out.data(), frames);
     if (capture_) captured_.insert(captured_.end(), out.begin(), out.end());
@@ -168,7 +182,7 @@ void AudioSystem::endFrame() {
 }
 
 void AudioSystem::applyListenerVolume() {
-    if (context_) alListenerf(AL_GAIN, AudioListener::volume());
+    if (use()) alListenerf(AL_GAIN, AudioListener::volume());
 }
 
 unsigned AudioSystem::bufferFor(AudioClip& clip) {
@@ -198,13 +212,13 @@ void AudioSystem::releaseBuffer(AudioClip& clip) {
     if (it == buffered_.end()) return;  // made by a device that is gone
     buffered_.erase(it);
     // A voice that still holds this clip would have kept it alive, so no source uses the buffer.
-    if (context_) alDeleteBuffers(1, &clip.buffer_);
+    if (use()) alDeleteBuffers(1, &clip.buffer_);
     clip.buffer_ = 0;
 }
 
 void AudioSystem::startVoice(AudioSource& owner, std::shared_ptr<AudioClip> clip, float volumeScale,
                              bool oneShot) {
-    if (!context_ || !clip) return;
+    if (!clip || !use()) return;
     unsigned buffer = bufferFor(*clip);
     if (buffer == 0) return;
     Voice* v = nullptr;
@@ -247,6 +261,7 @@ void AudioSystem::free(Voice& v) {
 }
 
 void AudioSystem::stopVoices(const AudioSource& owner, bool oneShotsToo) {
+    if (!use()) return;
     for (Voice& v : voices_)
         if (v.busy && v.owner.get() == &owner && (oneShotsToo || !v.oneShot)) free(v);
 }
@@ -259,6 +274,7 @@ bool AudioSystem::voicePlaying(const Voice& v) const {
 }
 
 bool AudioSystem::playing(const AudioSource& owner) const {
+    if (!use()) return false;
     for (const Voice& v : voices_)
         if (v.owner.get() == &owner && voicePlaying(v)) return true;
     return false;
@@ -292,7 +308,7 @@ void AudioSystem::applyVoice(Voice& v, const AudioSource& s) {
 }
 
 void AudioSystem::afterLateUpdate() {
-    if (!context_) return;
+    if (!use()) return;
     applyListenerVolume();
     for (Voice& v : voices_) {
         if (!v.busy) continue;

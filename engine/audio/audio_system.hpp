@@ -68,6 +68,7 @@ class AudioSystem : public System {
         bool oneShot = false;
         bool busy = false;
     };
+    bool use() const;  // makes this system's context current; false when closed
     bool openDevice(bool nullBackEnd);
     bool openLoopback();
     void makeContext(const int* attributes);
@@ -89,7 +90,6 @@ class AudioSystem : public System {
     std::vector<Voice> voices_;
     std::vector<AudioClip*> buffered_;  // clips holding a buffer of this device
     unsigned generation_ = 0;
-    AudioSystem* previous_ = nullptr;
 };
 
 }  // namespace eng

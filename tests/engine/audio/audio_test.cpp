@@ -123,10 +123,17 @@ TEST_F(AudioTest, OneShotsLayerOverTheClipAndStopSilencesBoth) {
     EXPECT_FALSE(speaker.isPlaying());
 }
 
-TEST(AudioDevice, HeadlessOutputOpensWithoutASoundCard) {
-    // The null back end where OpenAL Soft has one, else a mix thrown away: never a failure.
-    eng::AudioSystem headless(eng::AudioSystem::Output::Null);
-    EXPECT_TRUE(headless.isOpen());
-    EXPECT_NE(headless.output(), eng::AudioSystem::Output::Device);
-    EXPECT_EQ(eng::AudioSystem::current(), &headless);
+TEST_F(AudioTest, HeadlessOutputOpensWithoutASoundCardAndLeavesTheMixWorking) {
+    {
+        // The null back end where OpenAL Soft has one, else a mix thrown away: never a failure.
+        eng::AudioSystem headless(eng::AudioSystem::Output::Null);
+        EXPECT_TRUE(headless.isOpen());
+        EXPECT_NE(headless.output(), eng::AudioSystem::Output::Device);
+        EXPECT_EQ(eng::AudioSystem::current(), &headless);
+    }
+    EXPECT_EQ(eng::AudioSystem::current(), &mixer());
+    load(scene(R"("clip": "sounds/tone.json")"));
+    comp<eng::AudioSource>("Speaker").play();
+    frames(5);
+    EXPECT_GT(rms(mixer().captured(), -1, 0, mixer().captured().size() / 2), 0.2f);
 }
