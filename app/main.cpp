@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "app/options.hpp"
+#include "app/windowed.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/scene_manager.hpp"
@@ -82,8 +83,8 @@ int main(int argc, char** argv) {
         for (auto& n : eng::SceneManager::sceneNames()) std::cout << n << "\n";
         return 0;
     }
-    if (!opts->headless) {
-        std::cerr << "brakenfall: this build has no window yet; running headless\n";
-    }
-    return runHeadless(*opts);
+    // A picture is drawn offscreen, so --screenshot runs like --headless.
+    if (!opts->headless && opts->screenshot.empty()) return app::runWindowed(*opts, kFirstScene);
+    if (!app::prepareHeadless(*opts)) return 2;
+    return app::finishHeadless(*opts, runHeadless(*opts));
 }

@@ -20,6 +20,15 @@ Options:
   --drive FILE        run an automation script (FILE, or - for standard input);
                       implies --headless
   --list-scenes       print the scene names and exit
+  --screenshot FILE   draw offscreen (no window or display needed) and write the
+                      last frame to FILE as PNG; runs 1 frame unless --frames says
+  --width N           width of the window or picture in pixels (default 1280)
+  --height N          height of the window or picture in pixels (default 720)
+  --fullscreen        open the window full screen (F11 switches while playing)
+  --no-vsync          do not wait for the display between frames
+  --fps N             aim for N frames per second
+  --quality N         graphics quality level, 0 (fastest) to 5 (best); default 3
+  --show-frame-time   show the frame-time display (F3 switches while playing)
   --help              show this text
 )";
 }
@@ -92,11 +101,42 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             if (!v) return std::nullopt;
             o.drive = *v;
             o.headless = true;
+        } else if (a == "--screenshot") {
+            auto v = value(i);
+            if (!v) return std::nullopt;
+            if (v->empty()) {
+                error = "--screenshot needs a file name";
+                return std::nullopt;
+            }
+            o.screenshot = *v;
+        } else if (a == "--width" || a == "--height" || a == "--fps" || a == "--quality") {
+            auto v = value(i);
+            if (!v) return std::nullopt;
+            const bool quality = a == "--quality";
+            const long lo = quality ? 0 : 1, hi = quality ? 5 : (a == "--fps" ? 1000 : 8192);
+            char* end = nullptr;
+            long n = std::strtol(v->c_str(), &end, 10);
+            if (v->empty() || *end || n < lo || n > hi) {
+                error = a + " needs a whole number from " + std::to_string(lo) + " to " +
+                        std::to_string(hi) + ", got \"" + *v + "\"";
+                return std::nullopt;
+            }
+            int* field = quality ? &o.quality : &o.fps;
+            if (a == "--width") field = &o.width;
+            if (a == "--height") field = &o.height;
+            *field = static_cast<int>(n);
+        } else if (a == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (a == "--no-vsync") {
+            o.vsync = false;
+        } else if (a == "--show-frame-time") {
+            o.showFrameTime = true;
         } else {
             error = "unknown option \"" + a + "\"";
             return std::nullopt;
         }
     }
+    if (!o.screenshot.empty() && o.frames < 0) o.frames = 1;
     return o;
 }
 

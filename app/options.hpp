@@ -18,6 +18,15 @@ struct Options {
     std::string assetsDir;
     std::string drive;              // script file, or "-" for standard input
     std::vector<std::string> tool;  // a tool command, e.g. {"save", "show"}
+    // The window and the picture.
+    std::string screenshot;  // write the last frame to this PNG file (drawn offscreen)
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
+    bool vsync = true;
+    int fps = -1;      // target frame rate; -1: the platform default
+    int quality = -1;  // graphics quality level 0..5; -1: the default
+    bool showFrameTime = false;
 };
 
 // Parses argv; on a wrong option returns nullopt and sets `error`.
