@@ -1,0 +1,438 @@
+#include "engine/input/input.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+#include <set>
+
+#include "engine/core/time.hpp"
+
+namespace eng {
+
+namespace {
+
+// One on/off input with its edges. A press that is released before the frame
+// latches still counts as held for that one frame.
+struct Switch {
+    bool raw = false;
+    bool tap = false;
+    bool held = false;
+    int downFrame = -1;
+    int upFrame = -1;
+
+    void set(bool v) {
+        if (v && !raw) tap = true;
+        raw = v;
+    }
+    void latch(bool extra, int frame) {
+        bool now = raw || tap || extra;
+        tap = false;
+        if (now && !held) downFrame = frame;
+        if (!now && held) upFrame = frame;
+        held = now;
+    }
+};
+
+struct Axis {
+    float virt = 0;     // on-screen controls, this frame
+    bool overridden = false;
+    float override = 0;
+    float eased = 0;    // keyboard part, eased
+    float raw = 0;
+    float value = 0;
+};
+
+struct TouchState {
+    Touch t;
+    bool begunThisFrame = false;
+    bool endPending = false;
+    TouchPhase pendingPhase = TouchPhase::Ended;
+};
+
+constexpr float kKeyboardSensitivity = 3.0f;  // units per second towards the target
+constexpr float kStickDeadZone = 0.2f;
+constexpr float kStickLookRate = 60.0f;  // "Mouse X" per second at full right-stick tilt
+constexpr float kTriggerPressed = 0.5f;
+
+struct State {
+    std::array<Switch, static_cast<size_t>(Key::Count)> keys{};
+    std::array<bool, static_cast<size_t>(Key::Count)> virtualKeys{};
+    std::array<Switch, 3> mouse{};
+    Vec2 mousePos;
+    bool mouseSeen = false;
+    Vec2 scroll;
+    std::vector<TouchState> touches;
+    std::string text;
+    bool padConnected = false;
+    std::array<Switch, static_cast<size_t>(GamepadButton::Count)> pad{};
+    std::array<float, static_cast<size_t>(GamepadAxis::Count)> padAxes{};
+    std::map<std::string, Switch, std::less<>> buttons;
+    std::set<std::string, std::less<>> virtualButtons;
+    std::map<std::string, Axis, std::less<>> axes;
+    std::vector<PointerEvent> events;
+    std::vector<std::function<void()>> queue;
+    int frame = 0;
+    bool textWanted = false;
+
+    State() {
+        for (const char* b : {"Fire1", "Fire2", "Jump"}) buttons[b];
+        for (const char* a : {"Horizontal", "Vertical", "Mouse X", "Mouse Y", "Mouse ScrollWheel"}) axes[a];
+    }
+};
+
+State& st() {
+    static State s;
+    return s;
+}
+// Kept apart from the state so that reset() leaves the controls and the UI plugged in.
+std::vector<VirtualInputSource*>& sources() {
+    static std::vector<VirtualInputSource*> v;
+    return v;
+}
+Input::PointerRouter& router() {
+    static Input::PointerRouter r;
+    return r;
+}
+
+size_t idx(Key k) { return static_cast<size_t>(k); }
+size_t idx(GamepadButton b) { return static_cast<size_t>(b); }
+size_t idx(GamepadAxis a) { return static_cast<size_t>(a); }
+bool validKey(Key k) { return k > Key::None && k < Key::Count; }
+
+float deadZone(float v) {
+    float m = std::fabs(v);
+    if (m < kStickDeadZone) return 0;
+    return std::copysign(std::min(1.0f, (m - kStickDeadZone) / (1 - kStickDeadZone)), v);
+}
+float larger(float a, float b) { return std::fabs(b) > std::fabs(a) ? b : a; }
+float moveTowards(float v, float target, float step) {
+    if (std::fabs(target - v) <= step) return target;
+    return v + std::copysign(step, target - v);
+}
+
+const Switch* findButton(std::string_view name) {
+    auto it = st().buttons.find(name);
+    return it == st().buttons.end() ? nullptr : &it->second;
+}
+const Axis* findAxis(std::string_view name) {
+    auto it = st().axes.find(name);
+    return it == st().axes.end() ? nullptr : &it->second;
+}
+TouchState* liveTouch(int id) {
+    for (auto& t : st().touches)
+        if (t.t.fingerId == id && t.t.phase != TouchPhase::Ended && t.t.phase != TouchPhase::Canceled &&
+            !t.endPending)
+            return &t;
+    return nullptr;
+}
+
+bool keyHeld(Key k) { return st().keys[idx(k)].held; }
+bool padHeld(GamepadButton b) { return st().pad[idx(b)].held; }
+
+// Gamepad and keyboard bindings of the named buttons.
+bool boundButtonHeld(const std::string& name) {
+    const State& s = st();
+    if (name == "Jump") return keyHeld(Key::Space) || padHeld(GamepadButton::A);
+    if (name == "Fire1") return s.padAxes[idx(GamepadAxis::RightTrigger)] > kTriggerPressed;
+    if (name == "Fire2")
+        return s.padAxes[idx(GamepadAxis::LeftTrigger)] > kTriggerPressed || padHeld(GamepadButton::RightShoulder);
+    return false;
+}
+bool boundKeyHeld(Key k) {
+    switch (k) {
+        case Key::R: return padHeld(GamepadButton::X);
+        case Key::Q: return padHeld(GamepadButton::Y);
+        case Key::LeftShift: return padHeld(GamepadButton::LeftShoulder);
+        default: return false;
+    }
+}
+
+// The keyboard and gamepad part of the engine axes.
+void builtinAxis(const std::string& name, float& keyboard, float& pad) {
+    const State& s = st();
+    auto held = [&](Key k) { return s.keys[idx(k)].raw || s.keys[idx(k)].held; };
+    if (name == "Horizontal") {
+        keyboard = (held(Key::D) || held(Key::RightArrow) ? 1.0f : 0.0f) - (held(Key::A) || held(Key::LeftArrow) ? 1.0f : 0.0f);
+        pad = deadZone(s.padAxes[idx(GamepadAxis::LeftX)]);
+    } else if (name == "Vertical") {
+        keyboard = (held(Key::W) || held(Key::UpArrow) ? 1.0f : 0.0f) - (held(Key::S) || held(Key::DownArrow) ? 1.0f : 0.0f);
+        pad = -deadZone(s.padAxes[idx(GamepadAxis::LeftY)]);
+    } else if (name == "Mouse X") {
+        pad = deadZone(s.padAxes[idx(GamepadAxis::RightX)]) * kStickLookRate * Time::unscaledDeltaTime();
+    } else if (name == "Mouse Y") {
+        pad = -deadZone(s.padAxes[idx(GamepadAxis::RightY)]) * kStickLookRate * Time::unscaledDeltaTime();
+    } else if (name == "Mouse ScrollWheel") {
+        pad = s.scroll.y * 0.1f;
+    }
+}
+
+}  // namespace
+
+// ---- reading ------------------------------------------------------------------
+
+float Input::getAxis(std::string_view name) {
+    const Axis* a = findAxis(name);
+    return a ? a->value : 0.0f;
+}
+float Input::getAxisRaw(std::string_view name) {
+    const Axis* a = findAxis(name);
+    return a ? a->raw : 0.0f;
+}
+
+bool Input::getButton(std::string_view name) {
+    const Switch* s = findButton(name);
+    return s && s->held;
+}
+bool Input::getButtonDown(std::string_view name) {
+    const Switch* s = findButton(name);
+    return s && s->downFrame == Time::frameCount();
+}
+bool Input::getButtonUp(std::string_view name) {
+    const Switch* s = findButton(name);
+    return s && s->upFrame == Time::frameCount();
+}
+
+bool Input::getKey(Key k) { return validKey(k) && st().keys[idx(k)].held; }
+bool Input::getKeyDown(Key k) { return validKey(k) && st().keys[idx(k)].downFrame == Time::frameCount(); }
+bool Input::getKeyUp(Key k) { return validKey(k) && st().keys[idx(k)].upFrame == Time::frameCount(); }
+bool Input::getKey(std::string_view name) {
+    auto k = keyFromName(name);
+    return k && getKey(*k);
+}
+bool Input::getKeyDown(std::string_view name) {
+    auto k = keyFromName(name);
+    return k && getKeyDown(*k);
+}
+bool Input::getKeyUp(std::string_view name) {
+    auto k = keyFromName(name);
+    return k && getKeyUp(*k);
+}
+
+bool Input::getMouseButton(int b) { return b >= 0 && b < 3 && st().mouse[b].held; }
+bool Input::getMouseButtonDown(int b) { return b >= 0 && b < 3 && st().mouse[b].downFrame == Time::frameCount(); }
+bool Input::getMouseButtonUp(int b) { return b >= 0 && b < 3 && st().mouse[b].upFrame == Time::frameCount(); }
+Vec2 Input::mousePosition() { return st().mousePos; }
+bool Input::mousePresent() { return st().mouseSeen; }
+Vec2 Input::mouseScrollDelta() { return st().scroll; }
+
+int Input::touchCount() { return static_cast<int>(st().touches.size()); }
+Touch Input::getTouch(int i) {
+    if (i < 0 || i >= touchCount()) return {};
+    return st().touches[i].t;
+}
+
+const std::string& Input::inputString() { return st().text; }
+
+bool Input::gamepadConnected() { return st().padConnected; }
+bool Input::getGamepadButton(GamepadButton b) { return b < GamepadButton::Count && padHeld(b); }
+bool Input::getGamepadButtonDown(GamepadButton b) {
+    return b < GamepadButton::Count && st().pad[idx(b)].downFrame == Time::frameCount();
+}
+float Input::getGamepadAxis(GamepadAxis a) { return a < GamepadAxis::Count ? st().padAxes[idx(a)] : 0.0f; }
+
+const std::vector<PointerEvent>& Input::pointerEvents() { return st().events; }
+
+// ---- feeding ------------------------------------------------------------------
+
+void Input::injectKey(Key k, bool down) { st().queue.push_back([=] { applyKey(k, down); }); }
+void Input::injectMouseButton(int b, bool down) { st().queue.push_back([=] { applyMouseButton(b, down); }); }
+void Input::injectMouseMove(Vec2 p) { st().queue.push_back([=] { applyMouseMove(p); }); }
+void Input::injectScroll(Vec2 n) { st().queue.push_back([=] { applyScroll(n); }); }
+void Input::injectTouch(int id, TouchPhase ph, Vec2 p) { st().queue.push_back([=] { applyTouch(id, ph, p); }); }
+void Input::injectText(std::string_view utf8) {
+    st().queue.push_back([t = std::string(utf8)] { applyText(t); });
+}
+void Input::injectGamepadConnected(bool c) { st().queue.push_back([=] { applyGamepadConnected(c); }); }
+void Input::injectGamepadButton(GamepadButton b, bool down) {
+    st().queue.push_back([=] { applyGamepadButton(b, down); });
+}
+void Input::injectGamepadAxis(GamepadAxis a, float v) { st().queue.push_back([=] { applyGamepadAxis(a, v); }); }
+void Input::setButton(std::string_view name, bool down) {
+    st().queue.push_back([n = std::string(name), down] { st().buttons[n].set(down); });
+}
+void Input::setAxis(std::string_view name, float value) {
+    st().queue.push_back([n = std::string(name), value] {
+        Axis& a = st().axes[n];
+        a.overridden = true;
+        a.override = value;
+    });
+}
+void Input::clearAxis(std::string_view name) {
+    st().queue.push_back([n = std::string(name)] { st().axes[n].overridden = false; });
+}
+void Input::reset() { st() = State(); }
+
+// ---- on-screen controls ---------------------------------------------------------
+
+void Input::holdButton(std::string_view name) {
+    if (!name.empty()) st().virtualButtons.emplace(name);
+}
+void Input::holdKey(Key k) {
+    if (validKey(k)) st().virtualKeys[idx(k)] = true;
+}
+void Input::addAxis(std::string_view name, float value) {
+    if (name.empty()) return;
+    auto it = st().axes.find(name);
+    if (it == st().axes.end()) it = st().axes.emplace(std::string(name), Axis{}).first;
+    it->second.virt += value;
+}
+void Input::addSource(VirtualInputSource* s) {
+    auto& v = sources();
+    if (std::find(v.begin(), v.end(), s) == v.end()) v.push_back(s);
+}
+void Input::removeSource(VirtualInputSource* s) {
+    auto& v = sources();
+    v.erase(std::remove(v.begin(), v.end(), s), v.end());
+}
+void Input::setPointerRouter(PointerRouter r) { router() = std::move(r); }
+void Input::setTextInputWanted(bool on) { st().textWanted = on; }
+bool Input::textInputWanted() { return st().textWanted; }
+
+// ---- the frame -------------------------------------------------------------------
+
+void Input::beginFrame() {
+    State& s = st();
+    s.frame = Time::frameCount();
+    s.events.clear();
+    s.text.clear();
+    s.scroll = {};
+    s.virtualButtons.clear();
+    s.virtualKeys.fill(false);
+    for (auto& [name, a] : s.axes) a.virt = 0;
+    // Touches that ended were reported for one frame; the others stand still until moved.
+    std::erase_if(s.touches, [](const TouchState& t) {
+        return t.t.phase == TouchPhase::Ended || t.t.phase == TouchPhase::Canceled;
+    });
+    for (auto& t : s.touches) {
+        t.t.deltaPosition = {};
+        t.begunThisFrame = false;
+        if (t.endPending) {
+            t.t.phase = t.pendingPhase;
+            t.endPending = false;
+        } else {
+            t.t.phase = TouchPhase::Stationary;
+        }
+    }
+    std::vector<std::function<void()>> q;
+    q.swap(s.queue);
+    for (auto& f : q) f();
+}
+
+void Input::routeAndLatch() {
+    State& s = st();
+    if (router()) router()(s.events);
+    auto srcs = sources();  // a control may remove itself while publishing
+    for (VirtualInputSource* src : srcs)
+        if (std::find(sources().begin(), sources().end(), src) != sources().end()) src->publishInput();
+
+    int f = s.frame;
+    for (auto& b : s.pad) b.latch(false, f);
+    for (size_t i = 0; i < s.keys.size(); ++i)
+        s.keys[i].latch(s.virtualKeys[i] || boundKeyHeld(static_cast<Key>(i)), f);
+    for (auto& m : s.mouse) m.latch(false, f);
+    for (const std::string& n : s.virtualButtons) s.buttons[n];
+    for (auto& [name, b] : s.buttons) b.latch(s.virtualButtons.count(name) > 0 || boundButtonHeld(name), f);
+
+    float dt = Time::unscaledDeltaTime();
+    for (auto& [name, a] : s.axes) {
+        float keyboard = 0, pad = 0;
+        builtinAxis(name, keyboard, pad);
+        if (keyboard == 0) {
+            a.eased = moveTowards(a.eased, 0, kKeyboardSensitivity * dt);
+        } else {
+            if (a.eased != 0 && (a.eased > 0) != (keyboard > 0)) a.eased = 0;  // turning back snaps
+            a.eased = moveTowards(a.eased, keyboard, kKeyboardSensitivity * dt);
+        }
+        float others = larger(pad, a.virt);
+        if (a.overridden) others = larger(others, a.override);
+        a.raw = larger(keyboard, others);
+        a.value = larger(a.eased, others);
+    }
+}
+
+void Input::applyKey(Key k, bool down) {
+    if (!validKey(k)) return;
+    State& s = st();
+    if (down && !s.keys[idx(k)].raw) {
+        if (k == Key::Backspace) s.text += '\b';
+        if (k == Key::Return) s.text += '\n';
+    }
+    s.keys[idx(k)].set(down);
+}
+
+void Input::applyMouseButton(int b, bool down) {
+    if (b < 0 || b >= 3) return;
+    State& s = st();
+    bool was = s.mouse[b].raw;
+    s.mouse[b].set(down);
+    if (b == 0 && was != down)
+        s.events.push_back({down ? PointerEvent::Down : PointerEvent::Up, kMousePointer, s.mousePos});
+}
+
+void Input::applyMouseMove(Vec2 p) {
+    State& s = st();
+    s.mouseSeen = true;
+    if (p == s.mousePos) return;
+    s.mousePos = p;
+    s.events.push_back({PointerEvent::Move, kMousePointer, p});
+}
+
+void Input::applyScroll(Vec2 n) { st().scroll += n; }
+
+void Input::applyTouch(int id, TouchPhase phase, Vec2 p) {
+    State& s = st();
+    TouchState* t = liveTouch(id);
+    switch (phase) {
+        case TouchPhase::Began:
+            if (t) {  // a finger we never saw lift: treat as a move
+                applyTouch(id, TouchPhase::Moved, p);
+                return;
+            }
+            s.touches.push_back({Touch{id, p, {}, TouchPhase::Began}, true, false, TouchPhase::Ended});
+            s.events.push_back({PointerEvent::Down, id, p});
+            break;
+        case TouchPhase::Moved:
+        case TouchPhase::Stationary:
+            if (!t || p == t->t.position) return;
+            t->t.deltaPosition += p - t->t.position;
+            t->t.position = p;
+            if (t->t.phase != TouchPhase::Began) t->t.phase = TouchPhase::Moved;
+            s.events.push_back({PointerEvent::Move, id, p});
+            break;
+        case TouchPhase::Ended:
+        case TouchPhase::Canceled:
+            if (!t) return;
+            if (p != t->t.position) {
+                t->t.deltaPosition += p - t->t.position;
+                t->t.position = p;
+                s.events.push_back({PointerEvent::Move, id, p});
+            }
+            if (t->begunThisFrame) {
+                t->endPending = true;
+                t->pendingPhase = phase;
+            } else {
+                t->t.phase = phase;
+            }
+            s.events.push_back({PointerEvent::Up, id, p});
+            break;
+    }
+}
+
+void Input::applyText(std::string_view utf8) { st().text += utf8; }
+void Input::applyGamepadConnected(bool c) {
+    State& s = st();
+    s.padConnected = c;
+    if (!c) {
+        for (auto& b : s.pad) b.set(false);
+        s.padAxes.fill(0);
+    }
+}
+void Input::applyGamepadButton(GamepadButton b, bool down) {
+    if (b < GamepadButton::Count) st().pad[idx(b)].set(down);
+}
+void Input::applyGamepadAxis(GamepadAxis a, float v) {
+    if (a < GamepadAxis::Count) st().padAxes[idx(a)] = std::isfinite(v) ? std::clamp(v, -1.0f, 1.0f) : 0.0f;
+}
+
+}  // namespace eng

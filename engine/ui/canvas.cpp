@@ -1,0 +1,53 @@
+#include "engine/ui/canvas.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/game_object.hpp"
+#include "engine/platform/screen.hpp"
+
+namespace eng::ui {
+
+ENG_REGISTER(Canvas)
+
+namespace {
+std::vector<Canvas*>& registry() {
+    static std::vector<Canvas*> v;
+    return v;
+}
+}  // namespace
+
+void Canvas::describe(TypeBuilder<Canvas>& t) {
+    t.field("sortingOrder", &Canvas::sortingOrder)
+        .field("scaleMode", &Canvas::scaleMode)
+        .field("referenceResolution", &Canvas::referenceResolution)
+        .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+        .field("scaleFactor", &Canvas::scaleFactor);
+}
+
+Canvas::Canvas() { registry().push_back(this); }
+Canvas::~Canvas() { std::erase(registry(), this); }
+const std::vector<Canvas*>& Canvas::all() { return registry(); }
+
+float Canvas::scaleFactorNow() const {
+    if (scaleMode == ScaleMode::ConstantPixelSize) return scaleFactor > 0 && std::isfinite(scaleFactor) ? scaleFactor : 1;
+    float w = static_cast<float>(std::max(1, Screen::width()));
+    float h = static_cast<float>(std::max(1, Screen::height()));
+    float rw = referenceResolution.x > 0 ? referenceResolution.x : 1280;
+    float rh = referenceResolution.y > 0 ? referenceResolution.y : 720;
+    float m = std::clamp(std::isfinite(matchWidthOrHeight) ? matchWidthOrHeight : 0.0f, 0.0f, 1.0f);
+    // A blend in log space, so that half way between twice as wide and half as high is 1.
+    return std::exp2(std::log2(w / rw) * (1 - m) + std::log2(h / rh) * m);
+}
+
+Rect Canvas::screenRect() const {
+    return {0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+}
+
+bool Canvas::isRoot() const {
+    for (const Transform* t = transform().parent(); t; t = t->parent())
+        if (t->gameObject().getComponent<Canvas>()) return false;
+    return true;
+}
+
+}  // namespace eng::ui

@@ -1,0 +1,47 @@
+#include "engine/ui/rect_transform.hpp"
+
+#include "engine/core/game_object.hpp"
+#include "engine/ui/canvas.hpp"
+
+namespace eng::ui {
+
+ENG_REGISTER(RectTransform)
+
+void RectTransform::describe(TypeBuilder<RectTransform>& t) {
+    t.field("anchorMin", &RectTransform::anchorMin)
+        .field("anchorMax", &RectTransform::anchorMax)
+        .field("pivot", &RectTransform::pivot)
+        .field("anchoredPosition", &RectTransform::anchoredPosition)
+        .field("sizeDelta", &RectTransform::sizeDelta);
+}
+
+void RectTransform::stretch() {
+    anchorMin = {0, 0};
+    anchorMax = {1, 1};
+    anchoredPosition = {};
+    sizeDelta = {};
+}
+
+bool rectOf(const GameObject& obj, Rect& out, float* scale) {
+    for (const Transform* t = &obj.transform(); t; t = t->parent()) {
+        const GameObject& g = t->gameObject();
+        if (auto* c = g.getComponent<Canvas>(); c && c->isRoot()) {
+            out = c->screenRect();
+            if (scale) *scale = c->scaleFactorNow();
+            return true;
+        }
+        if (auto* r = g.getComponent<RectTransform>()) {
+            // Only laid out when a canvas is above it.
+            for (const Transform* up = t->parent(); up; up = up->parent())
+                if (auto* c = up->gameObject().getComponent<Canvas>(); c && c->isRoot()) {
+                    out = r->rect();
+                    if (scale) *scale = r->scale();
+                    return true;
+                }
+            return false;
+        }
+    }
+    return false;
+}
+
+}  // namespace eng::ui

@@ -1,0 +1,112 @@
+#include "engine/ui/ui_layout.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/game_object.hpp"
+#include "engine/platform/log.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/graphic.hpp"
+#include "engine/ui/pointer_handler.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/selectable.hpp"
+#include "engine/ui/slider.hpp"
+
+namespace eng::ui {
+
+namespace {
+
+std::vector<Ref<Graphic>>& list() {
+    static std::vector<Ref<Graphic>> v;
+    return v;
+}
+
+float finite(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
+
+void node(GameObject& g, Rect parent, Vec2 parentScale, bool visible, bool root) {
+    Rect r = parent;
+    Vec2 s = parentScale;
+    if (auto* rt = g.getComponent<RectTransform>()) {
+        if (!root) {
+            Vec2 amin = parent.at(rt->anchorMin), amax = parent.at(rt->anchorMax);
+            Vec2 box = amax - amin;
+            Vec2 size{box.x + finite(rt->sizeDelta.x, 0) * s.x, box.y + finite(rt->sizeDelta.y, 0) * s.y};
+            Vec2 pivotAt{amin.x + box.x * rt->pivot.x + finite(rt->anchoredPosition.x, 0) * s.x,
+                         amin.y + box.y * rt->pivot.y + finite(rt->anchoredPosition.y, 0) * s.y};
+            Vec3 ls = g.transform().localScale();
+            Vec2 k{finite(ls.x, 1), finite(ls.y, 1)};
+            size = {std::max(0.0f, size.x * k.x), std::max(0.0f, size.y * k.y)};
+            s = {s.x * std::fabs(k.x), s.y * std::fabs(k.y)};
+            r = {pivotAt.x - size.x * rt->pivot.x, pivotAt.y - size.y * rt->pivot.y, size.x, size.y};
+        }
+        rt->setLaidOut(r, s.y);
+    }
+    visible = visible && (root || g.activeSelf());
+
+    // Controls first: a slider places its fill and handle before they are laid out.
+    std::vector<Component*> comps;
+    for (auto& c : g.components()) comps.push_back(c.get());
+    Ref<GameObject> self(&g);
+    for (Component* c : comps) {
+        if (!self) return;
+        if (!visible || !c->isActiveAndEnabled()) continue;
+        try {
+            if (auto* sl = dynamic_cast<Slider*>(c)) sl->syncLayout();
+            if (auto* sel = dynamic_cast<Selectable*>(c)) sel->refreshLook();
+        } catch (const std::exception& e) {
+            logError(c->type().name + " on '" + g.name + "': " + e.what());
+        }
+    }
+    if (!self) return;
+    if (visible)
+        for (auto& c : g.components())
+            if (auto* gr = dynamic_cast<Graphic*>(c.get()); gr && gr->enabled()) list().push_back(gr);
+    std::vector<Transform*> children = g.transform().children();
+    std::vector<Ref<GameObject>> kids;
+    for (Transform* t : children) kids.push_back(&t->gameObject());
+    for (auto& k : kids)
+        if (GameObject* child = k.get()) node(*child, r, s, visible, false);
+}
+
+}  // namespace
+
+void UiLayout::layoutAll() {
+    list().clear();
+    std::vector<Ref<Canvas>> roots;
+    for (Canvas* c : Canvas::all())
+        if (c->gameObject().inWorld() && !c->gameObject().destroyPending() && c->isRoot()) roots.push_back(c);
+    std::stable_sort(roots.begin(), roots.end(),
+                     [](const Ref<Canvas>& a, const Ref<Canvas>& b) { return a->sortingOrder < b->sortingOrder; });
+    for (auto& c : roots) {
+        if (!c) continue;
+        float s = c->scaleFactorNow();
+        bool visible = c->gameObject().activeInHierarchy() && c->enabled();
+        node(c->gameObject(), c->screenRect(), {s, s}, visible, true);
+    }
+}
+
+const std::vector<Ref<Graphic>>& UiLayout::drawList() { return list(); }
+
+Graphic* UiLayout::raycast(Vec2 p) {
+    auto& l = list();
+    for (auto it = l.rbegin(); it != l.rend(); ++it) {
+        Graphic* g = it->get();
+        if (!g || !g->raycastTarget || !g->isActiveAndEnabled()) continue;
+        if (g->rect().contains(p)) return g;
+    }
+    return nullptr;
+}
+
+Component* UiLayout::handlerAt(Vec2 p) {
+    Graphic* g = raycast(p);
+    if (!g) return nullptr;
+    for (Transform* t = &g->transform(); t; t = t->parent()) {
+        GameObject& obj = t->gameObject();
+        for (auto& c : obj.components())
+            if (c->isActiveAndEnabled() && dynamic_cast<PointerHandler*>(c.get())) return c.get();
+        if (auto* cv = obj.getComponent<Canvas>(); cv && cv->isRoot()) break;
+    }
+    return nullptr;
+}
+
+}  // namespace eng::ui

@@ -1,0 +1,161 @@
+#include "engine/ui/ui_system.hpp"
+
+#include "engine/core/game_object.hpp"
+#include "engine/input/input_system.hpp"
+#include "engine/platform/log.hpp"
+#include "engine/ui/graphic.hpp"
+#include "engine/ui/gui.hpp"
+#include "engine/ui/pointer_handler.hpp"
+#include "engine/ui/ui_layout.hpp"
+
+namespace eng {
+
+using ui::PointerData;
+using ui::PointerHandler;
+using ui::UiLayout;
+
+namespace {
+
+UiSystem*& instance() {
+    static UiSystem* s = nullptr;
+    return s;
+}
+Ref<Component>& focused() {
+    static Ref<Component> f;
+    return f;
+}
+
+PointerHandler* live(const Ref<Component>& c) {
+    Component* p = c.get();
+    if (!p || !p->isActiveAndEnabled()) return nullptr;
+    return dynamic_cast<PointerHandler*>(p);
+}
+
+template <class F>
+void guarded(Component* c, F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        logError(c->type().name + " on '" + c->gameObject().name + "': " + e.what());
+    }
+}
+
+}  // namespace
+
+UiSystem::UiSystem() {
+    instance() = this;
+    Input::setPointerRouter([this](const std::vector<PointerEvent>& ev) { route(ev); });
+}
+
+UiSystem::~UiSystem() {
+    if (instance() == this) {
+        instance() = nullptr;
+        Input::setPointerRouter(nullptr);
+    }
+}
+
+UiSystem* UiSystem::current() { return instance(); }
+
+void UiSystem::beginFrame() { InputSystem::processFrame(); }
+
+void UiSystem::route(const std::vector<PointerEvent>& events) {
+    UiLayout::layoutAll();
+    bool dirty = false;
+    auto fresh = [&] {
+        if (dirty) UiLayout::layoutAll();
+        dirty = false;
+    };
+    for (const PointerEvent& ev : events) {
+        Pointer& p = pointers_[ev.pointerId];
+        PointerData d{ev.pointerId, ev.position, ev.position - p.pos, p.pressPos};
+        switch (ev.type) {
+            case PointerEvent::Down: {
+                fresh();
+                p.down = true;
+                p.pos = p.pressPos = ev.position;
+                d.delta = {};
+                d.pressPosition = ev.position;
+                Component* c = UiLayout::handlerAt(ev.position);
+                p.target = c;
+                PointerHandler* h = live(p.target);
+                setFocus(h && h->wantsFocus() ? c : nullptr);
+                if ((h = live(p.target))) {
+                    guarded(c, [&] { h->onPointerDown(d); });
+                    dirty = true;
+                }
+                break;
+            }
+            case PointerEvent::Move:
+                p.pos = ev.position;
+                if (p.down)
+                    if (PointerHandler* h = live(p.target)) {
+                        guarded(p.target.get(), [&] { h->onDrag(d); });
+                        dirty = true;
+                    }
+                break;
+            case PointerEvent::Up: {
+                p.pos = ev.position;
+                if (p.down) {
+                    Ref<Component> target = p.target;
+                    if (PointerHandler* h = live(target)) {
+                        guarded(target.get(), [&] { h->onPointerUp(d); });
+                        dirty = true;
+                        fresh();
+                        if ((h = live(target)) && UiLayout::handlerAt(ev.position) == target.get()) {
+                            guarded(target.get(), [&] { h->onPointerClick(d); });
+                            dirty = true;
+                        }
+                    }
+                }
+                if (ev.pointerId == kMousePointer) {
+                    Pointer& again = pointers_[ev.pointerId];
+                    again.down = false;
+                    again.target.reset();
+                } else {
+                    pointers_.erase(ev.pointerId);
+                }
+                break;
+            }
+        }
+    }
+    // The mouse highlights what it is over.
+    if (Input::mousePresent()) {
+        fresh();
+        Component* c = UiLayout::handlerAt(Input::mousePosition());
+        if (c != hover_.get()) {
+            if (PointerHandler* h = live(hover_)) guarded(hover_.get(), [&] { h->onPointerExit(); });
+            hover_ = c;
+            if (PointerHandler* h = live(hover_)) guarded(c, [&] { h->onPointerEnter(); });
+        }
+    }
+}
+
+void UiSystem::render() {
+    UiLayout::layoutAll();
+    std::vector<Ref<ui::Graphic>> drawn = UiLayout::drawList();
+    for (auto& g : drawn)
+        if (ui::Graphic* gr = g.get(); gr && gr->isActiveAndEnabled()) guarded(gr, [&] { gr->draw(); });
+    if (callsOnGUI_) {
+        Gui::setColor(Color::white());
+        Engine::get().callOnGUI();
+    }
+}
+
+void UiSystem::sceneUnloading() {
+    pointers_.clear();
+    hover_.reset();
+}
+
+Component* UiSystem::focus() { return focused().get(); }
+
+void UiSystem::setFocus(Component* c) {
+    Component* old = focused().get();
+    if (old == c) return;
+    focused() = c;
+    if (auto* h = dynamic_cast<PointerHandler*>(old)) guarded(old, [&] { h->onDeselect(); });
+    if (auto* h = dynamic_cast<PointerHandler*>(c)) guarded(c, [&] { h->onSelect(); });
+}
+
+bool UiSystem::isOverUi(Vec2 p) { return UiLayout::raycast(p) != nullptr; }
+
+}  // namespace eng

@@ -1,0 +1,55 @@
+#pragma once
+// The UI service: routes the mouse and fingers to the controls under them at the
+// start of the frame (through the input's pointer router, so named buttons pressed
+// on screen read as held in that same frame), and draws every canvas over the 3D
+// view in render(), followed by the components' onGUI drawing (the crosshair).
+//
+// Add it after the renderer's system, so that its drawing comes last:
+//   engine.addSystem(std::make_unique<eng::InputSystem>());
+//   engine.addSystem(<renderer system>);
+//   engine.addSystem(std::make_unique<eng::UiSystem>());
+// The renderer then does not call Engine::callOnGUI itself.
+#include <map>
+
+#include "engine/core/engine.hpp"
+#include "engine/input/input.hpp"
+#include "engine/math/vec.hpp"
+
+namespace eng {
+
+class UiSystem : public System {
+public:
+    UiSystem();
+    ~UiSystem() override;
+
+    void beginFrame() override;
+    void render() override;
+    void sceneUnloading() override;
+
+    // Whether render() also runs the components' onGUI (on by default).
+    void setCallsOnGUI(bool on) { callsOnGUI_ = on; }
+
+    // The control with the keyboard focus (an input field), or null.
+    static Component* focus();
+    static void setFocus(Component* c);
+    // Whether a press at this point would land on the UI rather than the game view.
+    static bool isOverUi(Vec2 screenPos);
+    // The system in the engine, if one was added.
+    static UiSystem* current();
+
+    // Routes one frame's pointer events; the input calls it.
+    void route(const std::vector<PointerEvent>& events);
+
+private:
+    struct Pointer {
+        bool down = false;
+        Vec2 pos;
+        Vec2 pressPos;
+        Ref<Component> target;
+    };
+    std::map<int, Pointer> pointers_;
+    Ref<Component> hover_;
+    bool callsOnGUI_ = true;
+};
+
+}  // namespace eng
