@@ -1,0 +1,25 @@
+#pragma once
+// A capsule `height` long in total (caps included) along `direction` (0 = X, 1 = Y,
+// 2 = Z of the object), of `radius`, around `center`.
+#include "engine/physics/collider.hpp"
+
+namespace eng {
+
+class CapsuleCollider : public Collider {
+    ENG_COMPONENT(CapsuleCollider)
+
+    Vec3 center;
+    float radius = 0.5f;
+    float height = 2;
+    int direction = 1;
+
+    void collectTriangles(std::vector<Vec3>& vertices, std::vector<int>& indices) const override;
+
+protected:
+    ShapeKey shapeKey() const override {
+        return {center.x, center.y, center.z, radius, height, static_cast<float>(direction)};
+    }
+    std::unique_ptr<btCollisionShape> buildShape(Vec3 scale, Vec3& offset) const override;
+};
+
+}  // namespace eng

@@ -1,0 +1,50 @@
+#pragma once
+// Queries of the physics world and its global settings.
+//
+// Layer masks are bit sets of object layers (bit n = layer n). Ray casts default to
+// every layer but 2 ("ignore ray cast"); sphere overlaps default to every layer.
+// Queries hit trigger colliders too. Hits of raycastAll come in no promised order.
+#include <limits>
+#include <vector>
+
+#include "engine/physics/raycast_hit.hpp"
+
+namespace eng {
+
+class Collider;
+
+class Physics {
+public:
+    static constexpr int kIgnoreRaycastLayer = 2;
+    static constexpr int kDefaultRaycastLayers = ~(1 << kIgnoreRaycastLayer);
+    static constexpr int kAllLayers = ~0;
+    static constexpr float kInfinity = std::numeric_limits<float>::infinity();
+
+    // First hit along the ray (direction need not be normalized).
+    static bool raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance = kInfinity,
+                        int layerMask = kDefaultRaycastLayers);
+    static bool raycast(Vec3 origin, Vec3 direction, float maxDistance = kInfinity,
+                        int layerMask = kDefaultRaycastLayers);
+    // First hit between two points.
+    static bool linecast(Vec3 start, Vec3 end, RaycastHit& hit, int layerMask = kDefaultRaycastLayers);
+    // One hit per collider crossed (its nearest).
+    static std::vector<RaycastHit> raycastAll(Vec3 origin, Vec3 direction, float maxDistance = kInfinity,
+                                              int layerMask = kDefaultRaycastLayers);
+    // The same into a caller's buffer (cleared first); returns the count.
+    static int raycastAll(Vec3 origin, Vec3 direction, std::vector<RaycastHit>& out, float maxDistance,
+                          int layerMask = kDefaultRaycastLayers);
+
+    // Colliders touching or inside the sphere, in the order the world finds them.
+    static std::vector<Collider*> overlapSphere(Vec3 center, float radius, int layerMask = kAllLayers);
+    static int overlapSphere(Vec3 center, float radius, std::vector<Collider*>& out, int layerMask = kAllLayers);
+    static bool checkSphere(Vec3 center, float radius, int layerMask = kAllLayers);
+
+    static Vec3 gravity();
+    static void setGravity(Vec3 g);
+
+    // Puts the physics world in step with transforms moved by code since the last
+    // physics step (the engine does it at every step and at the start of every frame).
+    static void syncTransforms();
+};
+
+}  // namespace eng

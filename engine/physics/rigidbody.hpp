@@ -1,0 +1,103 @@
+#pragma once
+// A simulated body. Its colliders are those on its object and on descendants that
+// have no nearer Rigidbody. A dynamic body writes its object's pose after every
+// physics step; moving the object from code teleports it (keeping its velocity).
+// A kinematic body follows its object, pushes dynamic bodies and is not pushed.
+#include <memory>
+#include <vector>
+
+#include "engine/core/component.hpp"
+#include "engine/math/quat.hpp"
+
+class btRigidBody;
+class btCompoundShape;
+class btCollisionShape;
+
+namespace eng {
+
+enum class ForceMode { Force, Acceleration, Impulse, VelocityChange };
+
+class Collider;
+class PhysicsSystem;
+
+}  // namespace eng
+
+ENG_ENUM(eng::ForceMode, "Force", "Acceleration", "Impulse", "VelocityChange")
+
+namespace eng {
+
+class Rigidbody : public Component {
+    ENG_COMPONENT(Rigidbody)
+
+    float mass = 1;
+    float drag = 0;            // linear damping per second
+    float angularDrag = 0.05f;
+    bool useGravity = true;
+    bool isKinematic = false;
+    bool freezeRotation = false;  // all three axes
+    bool freezeRotationX = false, freezeRotationY = false, freezeRotationZ = false;
+    bool freezePositionX = false, freezePositionY = false, freezePositionZ = false;
+
+    Rigidbody();
+    ~Rigidbody() override;
+
+    // World velocity in units per second; angular velocity in radians per second.
+    Vec3 velocity() const;
+    void setVelocity(Vec3 v);
+    Vec3 angularVelocity() const;
+    void setAngularVelocity(Vec3 w);
+
+    void addForce(Vec3 force, ForceMode mode = ForceMode::Force);
+    void addRelativeForce(Vec3 force, ForceMode mode = ForceMode::Force);
+    void addTorque(Vec3 torque, ForceMode mode = ForceMode::Force);
+    void addForceAtPosition(Vec3 force, Vec3 position, ForceMode mode = ForceMode::Force);
+
+    // The body's pose in the physics world (may lead the transform inside a step).
+    Vec3 position() const;
+    Quat rotation() const;
+    // Kinematic bodies: move there in the next step (dynamic ones teleport).
+    void movePosition(Vec3 p);
+    void moveRotation(Quat q);
+
+    bool isSleeping() const;
+    void sleep();
+    void wakeUp();
+    void setKinematic(bool on) { isKinematic = on; }
+
+    // The colliders that make up the body's solid shape (triggers excluded).
+    const std::vector<Collider*>& colliders() const { return solids_; }
+    bool inWorld() const { return inWorld_; }
+
+    void onEnable() override;
+    void onDisable() override;
+
+private:
+    friend class PhysicsSystem;
+    friend class Collider;
+
+    Vec3 angularFactor() const;
+    Vec3 linearFactor() const;
+
+    std::unique_ptr<btRigidBody> body_;
+    std::unique_ptr<btCompoundShape> compound_;
+    std::unique_ptr<btCollisionShape> placeholder_;  // a body with no solid collider
+    std::vector<Collider*> solids_;                  // by compound child index
+    std::vector<Collider*> triggers_;                // trigger colliders riding on the body
+    // Parameters as last given to Bullet.
+    float builtMass_ = -1;
+    float builtDrag_ = -1;
+    float builtAngularDrag_ = -1;
+    bool builtKinematic_ = false;
+    bool builtGravity_ = true;
+    Vec3 builtLinearFactor_{1, 1, 1};
+    Vec3 builtAngularFactor_{1, 1, 1};
+    Vec3 lastPos_;
+    Quat lastRot_;
+    int index_ = -1;
+    bool registered_ = false;
+    bool shapeDirty_ = false;
+    bool inWorld_ = false;
+    bool compoundChildren_ = false;  // some child collider sits on another object
+};
+
+}  // namespace eng

@@ -1,0 +1,122 @@
+// Rigid bodies under gravity and forces, and the trigger and collision calls.
+#include <gtest/gtest.h>
+
+#include "engine/physics/collider.hpp"
+#include "engine/physics/collision.hpp"
+#include "engine/physics/physics.hpp"
+#include "engine/physics/rigidbody.hpp"
+#include "physics_scene.hpp"
+
+using namespace eng;
+using physics_test::load;
+using physics_test::object;
+using physics_test::run;
+
+namespace {
+
+// Counts the contact calls its object receives.
+class ContactLog : public Component {
+    ENG_COMPONENT(ContactLog)
+    int triggerEnters = 0, triggerExits = 0, collisionEnters = 0;
+    std::string lastOther;
+    void onTriggerEnter(Collider& other) override {
+        ++triggerEnters;
+        lastOther = other.gameObject().name;
+    }
+    void onTriggerExit(Collider&) override { ++triggerExits; }
+    void onCollisionEnter(const Collision& c) override {
+        ++collisionEnters;
+        lastOther = c.gameObject->name;
+    }
+};
+ENG_REGISTER(ContactLog)
+void ContactLog::describe(TypeBuilder<ContactLog>&) {}
+
+class Bodies : public ::testing::Test {
+protected:
+    void TearDown() override { Engine::get().clearScene(true); }
+};
+
+TEST_F(Bodies, FallingBodyEntersATriggerOnceAndBothObjectsHearIt) {
+    // A ball dropped through a trigger slab onto a floor.
+    load(R"(
+      {"name": "Ball", "position": [0, 6, 0],
+       "components": [{"type": "Rigidbody", "mass": 2}, {"type": "SphereCollider", "radius": 0.5}, {"type": "ContactLog"}]},
+      {"name": "Zone", "position": [0, 3, 0],
+       "components": [{"type": "BoxCollider", "size": [4, 1, 4], "isTrigger": true}, {"type": "ContactLog"}]},
+      {"name": "Floor", "position": [0, -0.5, 0],
+       "components": [{"type": "BoxCollider", "size": [20, 1, 20]}, {"type": "ContactLog"}]}
+    )");
+    run(150);  // 3 s: through the zone and at rest on the floor
+    auto& ball = *object("Ball").getComponent<ContactLog>();
+    auto& zone = *object("Zone").getComponent<ContactLog>();
+    auto& floor = *object("Floor").getComponent<ContactLog>();
+    EXPECT_EQ(zone.triggerEnters, 1);
+    EXPECT_EQ(zone.triggerExits, 1);
+    EXPECT_EQ(ball.triggerEnters, 1);
+    EXPECT_EQ(ball.triggerExits, 1);
+    // The trigger did not stop the ball; the floor did, with one collision call each.
+    EXPECT_NEAR(object("Ball").transform().position().y, 0.5f, 0.05f);
+    EXPECT_EQ(ball.collisionEnters, 1);
+    EXPECT_EQ(floor.collisionEnters, 1);
+    EXPECT_EQ(floor.lastOther, "Ball");
+    EXPECT_EQ(zone.collisionEnters, 0);
+}
+
+TEST_F(Bodies, OnlyDynamicBodiesFallUnderGravity) {
+    struct Case {
+        const char* body;
+        float drop;  // after 1 s
+    };
+    const Case cases[] = {
+        {R"({"type": "Rigidbody"})", 0.5f * 9.81f},
+        {R"({"type": "Rigidbody", "isKinematic": true})", 0},
+        {R"({"type": "Rigidbody", "useGravity": false})", 0},
+    };
+    for (const Case& c : cases) {
+        load(std::string(R"({"name": "Box", "position": [0, 100, 0], "components": [)") + c.body +
+             R"(, {"type": "BoxCollider"}]})");
+        run(50);
+        EXPECT_NEAR(100 - object("Box").transform().position().y, c.drop, 0.15f) << c.body;
+    }
+}
+
+TEST_F(Bodies, KinematicBodyFollowsItsTransform) {
+    load(R"({"name": "Lift", "position": [0, 0, 10],
+             "components": [{"type": "Rigidbody", "isKinematic": true}, {"type": "BoxCollider"}]})");
+    run(1);
+    object("Lift").transform().setPosition({0, 5, 10});
+    run(1);
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::raycast({0, 0, 0}, {0, 0, 1}, 50));
+    ASSERT_TRUE(Physics::raycast({0, 5, 0}, {0, 0, 1}, hit, 50));
+    EXPECT_NEAR(hit.distance, 9.5f, 1e-3);
+    EXPECT_NEAR(object("Lift").transform().position().y, 5, 1e-5);
+}
+
+TEST_F(Bodies, ForceModesChangeVelocityAsTheirNamesSay) {
+    const float mass = 2, dt = Time::fixedDeltaTime();
+    struct Case {
+        ForceMode mode;
+        float expected;  // velocity along x after one step, from 4 units along x
+    };
+    const Case cases[] = {
+        {ForceMode::Impulse, 4 / mass},
+        {ForceMode::VelocityChange, 4},
+        {ForceMode::Force, 4 / mass * dt},
+        {ForceMode::Acceleration, 4 * dt},
+    };
+    for (const Case& c : cases) {
+        load(R"({"name": "Puck", "components": [{"type": "Rigidbody", "mass": 2, "useGravity": false,
+                 "angularDrag": 0}, {"type": "SphereCollider"}]})");
+        auto& rb = *object("Puck").getComponent<Rigidbody>();
+        rb.addForce({4, 0, 0}, c.mode);
+        if (c.mode == ForceMode::Impulse || c.mode == ForceMode::VelocityChange)
+            EXPECT_NEAR(rb.velocity().x, c.expected, 1e-5) << "at once";
+        run(1);
+        EXPECT_NEAR(rb.velocity().x, c.expected, 1e-5);
+        EXPECT_NEAR(rb.velocity().y, 0, 1e-6);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,87 @@
+// The character controller on a height-field terrain, against a wall, and the
+// motor that walks it.
+#include <gtest/gtest.h>
+
+#include "engine/physics/character_controller.hpp"
+#include "engine/physics/character_motor.hpp"
+#include "engine/physics/terrain_collider.hpp"
+#include "physics_scene.hpp"
+
+using namespace eng;
+using physics_test::load;
+using physics_test::object;
+using physics_test::run;
+
+namespace {
+
+// A 40 x 40 terrain rising 0.5 every 10 units along +x (heights 0, 0.5, ... 2),
+// its first sample at (-20, 0, -20), and a wall whose face is the plane x = 4.5.
+std::string terrainAndWall(const std::string& player) {
+    std::string heights;
+    for (int z = 0; z < 5; ++z)
+        for (int x = 0; x < 5; ++x) heights += (heights.empty() ? "" : ", ") + std::to_string(0.5 * x);
+    return R"({"name": "Ground", "position": [-20, 0, -20],
+               "components": [{"type": "TerrainCollider", "resolution": 5, "size": [40, 0, 40],
+                               "heights": [)" + heights + R"(]}]},
+             {"name": "Wall", "position": [5, 2, 0], "components": [{"type": "BoxCollider", "size": [1, 6, 40]}]},
+            )" + player;
+}
+
+class Character : public ::testing::Test {
+protected:
+    void TearDown() override { Engine::get().clearScene(true); }
+};
+
+TEST_F(Character, StandsOnTheTerrainAndSlidesAlongAWall) {
+    load(terrainAndWall(R"({"name": "Player", "position": [0, 6, 0],
+                            "components": [{"type": "CharacterController"}]})"));
+    auto& cc = *object("Player").getComponent<CharacterController>();
+    auto& ground = *object("Ground").getComponent<TerrainCollider>();
+    Transform& t = object("Player").transform();
+    EXPECT_NEAR(ground.heightAt(0, 0), 1.0f, 1e-5);
+
+    for (int i = 0; i < 100; ++i) {  // drop and settle
+        run(1);
+        cc.simpleMove({0, 0, 0});
+    }
+    ASSERT_TRUE(cc.isGrounded());
+    float feet = t.position().y - cc.height / 2;
+    EXPECT_NEAR(feet, ground.heightAt(0, 0), cc.skinWidth + 0.02f);
+
+    // Walk diagonally into the wall for 2 s: it stops x and lets z through.
+    const float speed = 4;
+    bool touchedSide = false;
+    for (int i = 0; i < 100; ++i) {
+        run(1);
+        cc.simpleMove(Vec3{1, 0, 1}.normalized() * speed);
+        touchedSide |= (cc.collisionFlags() & kCollidedSides) != 0;
+    }
+    Vec3 p = t.position();
+    EXPECT_TRUE(touchedSide);
+    EXPECT_LE(p.x, 4.5f - cc.radius + 1e-3f);
+    EXPECT_GT(p.x, 4.5f - cc.radius - cc.skinWidth - 0.05f);
+    // Full speed along the wall once there; a slide, not a stop.
+    EXPECT_GT(p.z, speed * 0.7071f * 2 * 0.9f);
+    EXPECT_TRUE(cc.isGrounded());
+    EXPECT_NEAR(p.y - cc.height / 2, ground.heightAt(p.x, p.z), cc.skinWidth + 0.05f);
+    // Walking along the wall, the velocity is the motion along it.
+    EXPECT_NEAR(cc.velocity().x, 0, 1e-3);
+    EXPECT_NEAR(cc.velocity().z, speed * 0.7071f, 0.1f);
+}
+
+TEST_F(Character, MotorSpeedScalesWithTheBoostMultiplier) {
+    for (float boost : {1.0f, 1.7f}) {
+        load(terrainAndWall(R"({"name": "Player", "position": [-10, 2, -10],
+                                "components": [{"type": "CharacterController"},
+                                               {"type": "CharacterMotor", "maxSpeed": 5,
+                                                "inputMoveDirection": [0, 0, 1]}]})"));
+        auto& motor = *object("Player").getComponent<CharacterMotor>();
+        motor.boostMultiplier = boost;
+        run(100);
+        EXPECT_TRUE(motor.isGrounded());
+        EXPECT_NEAR(motor.velocity().z, 5 * boost, 0.05f) << "boost " << boost;
+        EXPECT_NEAR(motor.controller()->velocity().z, 5 * boost, 0.05f) << "boost " << boost;
+    }
+}
+
+}  // namespace

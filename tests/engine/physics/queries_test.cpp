@@ -1,0 +1,114 @@
+// Ray casts and sphere overlaps against small scenes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+
+#include "engine/physics/collider.hpp"
+#include "engine/physics/physics.hpp"
+#include "engine/physics/rigidbody.hpp"
+#include "physics_scene.hpp"
+
+using namespace eng;
+using physics_test::load;
+
+namespace {
+
+class Queries : public ::testing::Test {
+protected:
+    void TearDown() override { Engine::get().clearScene(true); }
+};
+
+// Unit boxes whose near faces are 5, 12 and 30 units down +Z from the origin: a
+// plain static box, a trigger, and a child of a kinematic body.
+const char* kThreeBoxes = R"(
+  {"name": "Near", "position": [0, 0, 5.5], "components": [{"type": "BoxCollider"}]},
+  {"name": "Middle", "position": [0, 0, 12.5], "components": [{"type": "BoxCollider", "isTrigger": true}]},
+  {"name": "Carrier", "position": [0, 0, 25],
+   "components": [{"type": "Rigidbody", "isKinematic": true}],
+   "children": [{"name": "Far", "position": [0, 0, 5.5], "components": [{"type": "BoxCollider"}]}]}
+)";
+
+TEST_F(Queries, AllHitsCastReturnsEveryColliderWithItsDistance) {
+    load(kThreeBoxes);
+    std::vector<RaycastHit> hits = Physics::raycastAll({0, 0, 0}, {0, 0, 1}, 100);
+    ASSERT_EQ(hits.size(), 3u);
+    std::map<std::string, RaycastHit> byName;
+    for (auto& h : hits) byName[h.gameObject()->name] = h;
+    EXPECT_NEAR(byName.at("Near").distance, 5, 1e-3);
+    EXPECT_NEAR(byName.at("Middle").distance, 12, 1e-3);
+    EXPECT_NEAR(byName.at("Far").distance, 30, 1e-3);
+    for (auto& [name, h] : byName) {
+        EXPECT_NEAR(h.point.z, h.distance, 1e-3) << name;
+        EXPECT_NEAR(h.normal.z, -1, 1e-3) << name;
+    }
+    // The child collider reports its body, and the body's transform.
+    const RaycastHit& far = byName.at("Far");
+    ASSERT_NE(far.rigidbody, nullptr);
+    EXPECT_EQ(&far.rigidbody->gameObject(), &physics_test::object("Carrier"));
+    EXPECT_EQ(far.transform(), &physics_test::object("Carrier").transform());
+    EXPECT_EQ(byName.at("Near").rigidbody, nullptr);
+
+    // The first hit is the nearest; the length cuts the rest.
+    RaycastHit first;
+    ASSERT_TRUE(Physics::raycast({0, 0, 0}, {0, 0, 1}, first, 100));
+    EXPECT_EQ(first.gameObject()->name, "Near");
+    EXPECT_EQ(Physics::raycastAll({0, 0, 0}, {0, 0, 1}, 20).size(), 2u);
+    EXPECT_EQ(Physics::raycastAll({0, 0, 0}, {0, 0, 1}, 4).size(), 0u);
+}
+
+TEST_F(Queries, CastSkipsLayersLeftOutOfItsMask) {
+    struct Case {
+        int frontLayer;
+        int mask;
+        float expected;  // distance of the first hit
+    };
+    const Case cases[] = {
+        {8, Physics::kDefaultRaycastLayers, 5},
+        {8, Physics::kDefaultRaycastLayers & ~(1 << 8), 10},
+        {2, Physics::kDefaultRaycastLayers, 10},  // layer 2 ignores ray casts by default
+        {2, Physics::kAllLayers, 5},
+        {8, 1 << 8, 5},
+    };
+    for (const Case& c : cases) {
+        load(R"({"name": "Front", "layer": )" + std::to_string(c.frontLayer) +
+             R"(, "position": [0, 0, 5.5], "components": [{"type": "BoxCollider"}]},
+               {"name": "Back", "position": [0, 0, 10.5], "components": [{"type": "BoxCollider"}]})");
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::raycast({0, 0, 0}, {0, 0, 1}, hit, 50, c.mask)) << "layer " << c.frontLayer;
+        EXPECT_NEAR(hit.distance, c.expected, 1e-3) << "layer " << c.frontLayer << " mask " << c.mask;
+    }
+    // A mask with nothing in it hits nothing.
+    EXPECT_FALSE(Physics::raycast({0, 0, 0}, {0, 0, 1}, 50, 1 << 20));
+}
+
+TEST_F(Queries, SphereOverlapFindsExactlyTheCollidersWithinItsRadius) {
+    // Around a radius-4 sphere at the origin: surfaces just inside and just outside.
+    load(R"(
+      {"name": "BallIn", "position": [4.4, 0, 0], "components": [{"type": "SphereCollider", "radius": 0.5}]},
+      {"name": "BallOut", "position": [-4.6, 0, 0], "components": [{"type": "SphereCollider", "radius": 0.5}]},
+      {"name": "BoxIn", "position": [0, 0, 4.45], "components": [{"type": "BoxCollider"}]},
+      {"name": "BoxOut", "position": [0, 0, -4.55], "components": [{"type": "BoxCollider"}]},
+      {"name": "Corner", "position": [3.5, 3.5, 0], "components": [{"type": "BoxCollider"}]},
+      {"name": "Trigger", "position": [0, 3.9, 0], "components": [{"type": "SphereCollider", "radius": 0.2, "isTrigger": true}]},
+      {"name": "Masked", "layer": 9, "position": [0, -3, 0], "components": [{"type": "BoxCollider"}]},
+      {"name": "Body", "position": [2, 0, 2], "components": [{"type": "Rigidbody", "useGravity": false},
+                                                     {"type": "CapsuleCollider"}]}
+    )");
+    auto names = [](const std::vector<Collider*>& cs) {
+        std::vector<std::string> out;
+        for (Collider* c : cs) out.push_back(c->gameObject().name);
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    // The box corner at (3, 3, 0) lies 4.24 away: outside.
+    EXPECT_EQ(names(Physics::overlapSphere({0, 0, 0}, 4)),
+              (std::vector<std::string>{"BallIn", "Body", "BoxIn", "Masked", "Trigger"}));
+    EXPECT_EQ(names(Physics::overlapSphere({0, 0, 0}, 4, ~(1 << 9))),
+              (std::vector<std::string>{"BallIn", "Body", "BoxIn", "Trigger"}));
+    // A sphere wholly inside a collider finds it.
+    EXPECT_EQ(names(Physics::overlapSphere({0, 0, 4.45f}, 0.1f)), (std::vector<std::string>{"BoxIn"}));
+    EXPECT_TRUE(Physics::overlapSphere({0, 20, 0}, 1).empty());
+}
+
+}  // namespace
