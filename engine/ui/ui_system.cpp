@@ -3,6 +3,7 @@
 #include "engine/core/game_object.hpp"
 #include "engine/input/input_system.hpp"
 #include "engine/platform/log.hpp"
+#include "engine/render/screen_layers.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/gui.hpp"
 #include "engine/ui/pointer_handler.hpp"
@@ -45,9 +46,11 @@ void guarded(Component* c, F&& f) {
 UiSystem::UiSystem() {
     instance() = this;
     Input::setPointerRouter([this](const std::vector<PointerEvent>& ev) { route(ev); });
+    layer_ = screen_layers::add(kLayerOrder, [this] { drawCanvases(); });
 }
 
 UiSystem::~UiSystem() {
+    screen_layers::remove(layer_);
     if (instance() == this) {
         instance() = nullptr;
         Input::setPointerRouter(nullptr);
@@ -130,15 +133,21 @@ void UiSystem::route(const std::vector<PointerEvent>& events) {
     }
 }
 
-void UiSystem::render() {
+void UiSystem::drawCanvases() {
+    if (drawnFrame_ == Time::frameCount()) return;
+    drawnFrame_ = Time::frameCount();
     UiLayout::layoutAll();
     std::vector<Ref<ui::Graphic>> drawn = UiLayout::drawList();
     for (auto& g : drawn)
         if (ui::Graphic* gr = g.get(); gr && gr->isActiveAndEnabled()) guarded(gr, [&] { gr->draw(); });
-    if (callsOnGUI_) {
-        Gui::setColor(Color::white());
-        Engine::get().callOnGUI();
-    }
+    // The components' onGUI comes next; it starts in white.
+    Gui::setColor(Color::white());
+}
+
+void UiSystem::render() {
+    if (drawnFrame_ == Time::frameCount()) return;  // the renderer drew the layer
+    drawCanvases();
+    Engine::get().callOnGUI();
 }
 
 void UiSystem::sceneUnloading() {

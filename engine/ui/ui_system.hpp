@@ -2,13 +2,14 @@
 // The UI service: routes the mouse and fingers to the controls under them at the
 // start of the frame (through the input's pointer router, so named buttons pressed
 // on screen read as held in that same frame), and draws every canvas over the 3D
-// view in render(), followed by the components' onGUI drawing (the crosshair).
+// view, under the components' onGUI drawing (the crosshair).
 //
-// Add it after the renderer's system, so that its drawing comes last:
+// The canvases are a screen layer (order kLayerOrder, below 0) that the renderer
+// draws; when no renderer drew this frame (tests without one), render() draws them
+// and runs the components' onGUI itself. Add it after the renderer's system:
 //   engine.addSystem(std::make_unique<eng::InputSystem>());
 //   engine.addSystem(<renderer system>);
 //   engine.addSystem(std::make_unique<eng::UiSystem>());
-// The renderer then does not call Engine::callOnGUI itself.
 #include <map>
 
 #include "engine/core/engine.hpp"
@@ -26,8 +27,7 @@ public:
     void render() override;
     void sceneUnloading() override;
 
-    // Whether render() also runs the components' onGUI (on by default).
-    void setCallsOnGUI(bool on) { callsOnGUI_ = on; }
+    static constexpr int kLayerOrder = -100;
 
     // The control with the keyboard focus (an input field), or null.
     static Component* focus();
@@ -47,9 +47,11 @@ private:
         Vec2 pressPos;
         Ref<Component> target;
     };
+    void drawCanvases();
     std::map<int, Pointer> pointers_;
     Ref<Component> hover_;
-    bool callsOnGUI_ = true;
+    int layer_ = 0;
+    int drawnFrame_ = -1;
 };
 
 }  // namespace eng
