@@ -1,0 +1,146 @@
+// The engine's own input: keyboard axes, keys by name, gamepad bindings, touches.
+#include "engine/input/input.hpp"
+#include "engine/input/input_system.hpp"
+#include "tests/engine/ui/ui_test_support.hpp"
+
+namespace {
+
+using eng::GamepadAxis;
+using eng::GamepadButton;
+using eng::Input;
+using eng::Key;
+using eng::TouchPhase;
+
+class InputTest : public uitest::UiWorld {};
+
+TEST_F(InputTest, KeyboardAxesEaseWhileRawOnesJump) {
+    Input::injectKey(Key::D, true);
+    frames(1);
+    EXPECT_FLOAT_EQ(Input::getAxisRaw("Horizontal"), 1);
+    EXPECT_NEAR(Input::getAxis("Horizontal"), 3 * uitest::kDt, 1e-5);
+    frames(30);
+    EXPECT_FLOAT_EQ(Input::getAxis("Horizontal"), 1);
+    // Turning back starts from 0, not from the far side.
+    Input::injectKey(Key::D, false);
+    Input::injectKey(Key::LeftArrow, true);
+    frames(1);
+    EXPECT_NEAR(Input::getAxis("Horizontal"), -3 * uitest::kDt, 1e-5);
+    Input::injectKey(Key::LeftArrow, false);
+    Input::injectKey(Key::W, true);
+    Input::injectKey(Key::DownArrow, true);
+    frames(1);
+    EXPECT_FLOAT_EQ(Input::getAxisRaw("Vertical"), 0);  // both ways at once
+    EXPECT_FLOAT_EQ(Input::getAxisRaw("Horizontal"), 0);
+}
+
+TEST_F(InputTest, GamepadDrivesAxesAndBoundButtons) {
+    Input::injectGamepadConnected(true);
+    Input::injectGamepadAxis(GamepadAxis::LeftX, 0.1f);  // inside the dead zone
+    Input::injectGamepadAxis(GamepadAxis::LeftY, -1);    // stick pushed forward
+    Input::injectGamepadAxis(GamepadAxis::RightTrigger, 0.9f);
+    Input::injectGamepadButton(GamepadButton::A, true);
+    Input::injectGamepadButton(GamepadButton::X, true);
+    frames(1);
+    EXPECT_TRUE(Input::gamepadConnected());
+    EXPECT_FLOAT_EQ(Input::getAxis("Horizontal"), 0);
+    EXPECT_FLOAT_EQ(Input::getAxis("Vertical"), 1);
+    EXPECT_TRUE(Input::getButtonDown("Fire1"));
+    EXPECT_TRUE(Input::getButton("Jump"));
+    EXPECT_TRUE(Input::getKeyDown(Key::R));
+    Input::injectGamepadConnected(false);
+    frames(1);
+    EXPECT_TRUE(Input::getButtonUp("Fire1"));
+    EXPECT_FLOAT_EQ(Input::getAxis("Vertical"), 0);
+}
+
+TEST_F(InputTest, ScriptedButtonsAxesAndKeys) {
+    Input::setButton("Fire2", true);
+    Input::setAxis("Mouse X", 0.5f);
+    Input::injectKey(Key::Space, true);
+    frames(1);
+    EXPECT_TRUE(Input::getButtonDown("Fire2"));
+    EXPECT_TRUE(Input::getButton("Jump"));  // Space is bound to Jump
+    EXPECT_FLOAT_EQ(Input::getAxis("Mouse X"), 0.5f);
+    frames(1);
+    EXPECT_TRUE(Input::getButton("Fire2"));
+    EXPECT_FALSE(Input::getButtonDown("Fire2"));
+    EXPECT_FLOAT_EQ(Input::getAxis("Mouse X"), 0.5f);  // held until cleared
+    Input::setButton("Fire2", false);
+    Input::clearAxis("Mouse X");
+    frames(1);
+    EXPECT_TRUE(Input::getButtonUp("Fire2"));
+    EXPECT_FLOAT_EQ(Input::getAxis("Mouse X"), 0);
+    EXPECT_FALSE(Input::getButton("NoSuchButton"));
+    EXPECT_FLOAT_EQ(Input::getAxis("NoSuchAxis"), 0);
+}
+
+TEST(KeyNames, ReadTheWaysScriptsWriteThem) {
+    const std::pair<const char*, Key> cases[] = {
+        {"R", Key::R},           {"r", Key::R},          {"X", Key::X}, {"z", Key::Z},          {"LeftShift", Key::LeftShift},
+        {"Left Shift", Key::LeftShift}, {"left_shift", Key::LeftShift}, {"LeftControl", Key::LeftControl},
+        {"ctrl", Key::LeftControl}, {"Up", Key::UpArrow}, {"1", Key::Alpha1}, {"Enter", Key::Return},
+        {"F12", Key::F12},
+    };
+    for (auto& [name, key] : cases) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(eng::keyFromName(name).has_value());
+        EXPECT_EQ(*eng::keyFromName(name), key);
+    }
+    EXPECT_FALSE(eng::keyFromName("").has_value());
+    EXPECT_FALSE(eng::keyFromName("Hyper").has_value());
+    EXPECT_EQ(eng::keyName(Key::LeftShift), "LeftShift");
+}
+
+TEST_F(InputTest, TouchesGoThroughTheirPhases) {
+    auto phases = [] {
+        std::vector<TouchPhase> out;
+        for (int i = 0; i < Input::touchCount(); ++i) out.push_back(Input::getTouch(i).phase);
+        return out;
+    };
+    Input::injectTouch(7, TouchPhase::Began, {10, 10});
+    frames(1);
+    EXPECT_EQ(phases(), std::vector<TouchPhase>{TouchPhase::Began});
+    EXPECT_EQ(Input::getTouch(0).fingerId, 7);
+    frames(1);
+    EXPECT_EQ(phases(), std::vector<TouchPhase>{TouchPhase::Stationary});
+    Input::injectTouch(7, TouchPhase::Moved, {15, 12});
+    Input::injectTouch(7, TouchPhase::Moved, {20, 14});
+    frames(1);
+    EXPECT_EQ(phases(), std::vector<TouchPhase>{TouchPhase::Moved});
+    EXPECT_EQ(Input::getTouch(0).deltaPosition, eng::Vec2(10, 4));
+    Input::injectTouch(7, TouchPhase::Ended, {20, 14});
+    // A tap of another finger between two frames: began now, ended in the next frame.
+    Input::injectTouch(8, TouchPhase::Began, {50, 50});
+    Input::injectTouch(8, TouchPhase::Ended, {50, 50});
+    frames(1);
+    EXPECT_EQ(phases(), (std::vector<TouchPhase>{TouchPhase::Ended, TouchPhase::Began}));
+    frames(1);
+    EXPECT_EQ(phases(), std::vector<TouchPhase>{TouchPhase::Ended});
+    frames(1);
+    EXPECT_EQ(Input::touchCount(), 0);
+    EXPECT_EQ(Input::getTouch(5).fingerId, 0);  // out of range: a default touch
+}
+
+TEST_F(InputTest, MouseButtonEdgesAndTypedText) {
+    Input::injectMouseButton(1, true);
+    Input::injectText("ab");
+    Input::injectKey(Key::Backspace, true);
+    frames(1);
+    EXPECT_TRUE(Input::getMouseButtonDown(1));
+    EXPECT_EQ(Input::inputString(), "ab\b");
+    Input::injectMouseButton(1, false);
+    frames(1);
+    EXPECT_TRUE(Input::getMouseButtonUp(1));
+    EXPECT_EQ(Input::inputString(), "");
+    EXPECT_FALSE(Input::getMouseButton(7));
+}
+
+TEST_F(InputTest, OneFrameOfInputHoweverManyCallers) {
+    Input::injectKey(Key::Q, true);
+    frames(1);
+    // The UI runs the frame's input too; a second run in the same frame changes nothing.
+    eng::InputSystem::processFrame();
+    EXPECT_TRUE(Input::getKeyDown(Key::Q));
+}
+
+}  // namespace
