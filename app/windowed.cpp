@@ -131,7 +131,8 @@ bool prepareHeadless(const Options& o) {
 }
 
 int finishHeadless(const Options& o, int status) {
-    if (o.screenshot.empty()) return status;
+    // A run that never started (a wrong scene name) has nothing worth a picture.
+    if (o.screenshot.empty() || status == 2) return status;
     eng::RenderSystem* r = eng::RenderSystem::current();
     std::string err;
     if (!r || !r->saveScreenshot(o.screenshot, &err)) {

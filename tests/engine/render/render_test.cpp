@@ -1,0 +1,212 @@
+// Pictures drawn with Mesa's software driver and no display, checked pixel by pixel.
+#include "engine/core/game_object.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/light.hpp"
+#include "engine/render/mesh_renderer.hpp"
+#include "engine/render/painter2d.hpp"
+#include "engine/render/render_settings.hpp"
+#include "engine/render/screen_layers.hpp"
+#include "render_world.hpp"
+
+namespace {
+
+using eng::Color;
+using render_test::near;
+using render_test::RenderTest;
+
+const Color kSky{0.5f, 0.5f, 0.5f};
+const Color kFog{0.8f, 0.8f, 0.85f};
+
+Color at(const eng::Image& img, eng::Vec3 screen) {
+    return img.pixel(static_cast<int>(screen.x), static_cast<int>(screen.y));
+}
+
+eng::Camera& cameraOf(const char* path) {
+    return *eng::Engine::get().findPath(path)->getComponent<eng::Camera>();
+}
+
+// The red box in front of a grey sky with fog: the box stays red, the sky stays the
+// sky colour (fog does not touch it), and a box far beyond the fog's end takes the
+// fog colour. At every quality level, whatever size the 3D picture is drawn at.
+TEST_F(RenderTest, RedBoxBeforeGreySkyWithFog) {
+    for (int quality : {3, 0, 5}) {
+        SCOPED_TRACE("quality " + std::to_string(quality));
+        ASSERT_TRUE(eng::QualitySettings::setQualityLevel(quality));
+        eng::Engine::get().clearScene(true);
+        load("FogBox");
+        eng::Image img = draw();
+        ASSERT_EQ(img.width, 320);
+        ASSERT_EQ(img.height, 180);
+        EXPECT_TRUE(near(img.pixel(160, 90), Color::red()));
+        EXPECT_TRUE(near(img.pixel(0, 0), kSky));
+        EXPECT_TRUE(near(img.pixel(319, 179), kSky));
+        eng::Vec3 far = cameraOf("Camera").worldToScreenPoint({40, 0, 200});
+        EXPECT_TRUE(near(at(img, far), kFog));
+    }
+}
+
+TEST_F(RenderTest, FogCanBeSwitchedOffAndFollowsItsDistances) {
+    load("FogBox");
+    auto& look = eng::RenderSettings::active();
+    eng::Vec3 far = cameraOf("Camera").worldToScreenPoint({40, 0, 200});
+    look.fog = false;
+    EXPECT_TRUE(near(at(draw(), far), Color::blue()));
+    // Half way through the fog: half the box's colour, half the fog's.
+    look.fog = true;
+    float d = eng::Vec3(40, 0, 190).magnitude();  // the box's near face
+    look.fogStartDistance = d - 100;
+    look.fogEndDistance = d + 100;
+    EXPECT_TRUE(near(at(draw(), far), Color::lerp(Color::blue(), kFog, 0.5f), 6.0f / 255));
+}
+
+// The gun-view camera (depth 1, depth only, gun layer) draws the gun over the main
+// view; the main camera leaves the gun's layer out.
+TEST_F(RenderTest, GunViewCameraDrawsOverTheMainView) {
+    struct Case {
+        const char* what;
+        void (*change)(eng::Camera& gun);
+        Color centre, gunPixel;
+    };
+    const Case cases[] = {
+        {"both layers", [](eng::Camera&) {}, Color::red(), Color::green()},
+        {"gun camera off: the main camera does not draw the gun's layer",
+         [](eng::Camera& g) { g.setEnabled(false); }, Color::red(), kSky},
+        {"gun camera below the main one: the main view's sky covers it",
+         [](eng::Camera& g) { g.depth = -1; }, Color::red(), kSky},
+        {"gun camera clearing to the sky: it hides the main view",
+         [](eng::Camera& g) { g.clearFlags = eng::CameraClearFlags::Skybox; }, kSky,
+         Color::green()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        eng::Engine::get().clearScene(true);
+        load("TwoCameras");
+        eng::Camera& gun = cameraOf("Main Camera/Gun Camera");
+        c.change(gun);
+        eng::Image img = draw();
+        EXPECT_TRUE(near(img.pixel(160, 90), c.centre));
+        EXPECT_TRUE(near(at(img, gun.worldToScreenPoint({1, -0.6f, 3})), c.gunPixel));
+        EXPECT_TRUE(near(img.pixel(2, 2), kSky));
+    }
+}
+
+TEST_F(RenderTest, CubeSkyShowsTheFaceLookedAt) {
+    auto* cam = eng::Engine::get().createObject("Camera");
+    cam->addComponent<eng::Camera>();
+    auto& sky = eng::RenderSettings::active().skybox;
+    sky.kind = eng::SkyKind::Cube;
+    sky.right = {1, 0, 0};
+    sky.left = {0, 1, 0};
+    sky.up = {0, 0, 1};
+    sky.down = {1, 1, 0};
+    sky.front = {0, 1, 1};
+    sky.back = {1, 0, 1};
+    struct Look {
+        eng::Vec3 euler;
+        Color want;
+    };
+    for (const Look& l :
+         {Look{{0, 0, 0}, sky.front}, Look{{0, 90, 0}, sky.right}, Look{{0, -90, 0}, sky.left},
+          Look{{0, 180, 0}, sky.back}, Look{{-90, 0, 0}, sky.up}, Look{{90, 0, 0}, sky.down}}) {
+        cam->transform().setLocalEulerAngles(l.euler);
+        EXPECT_TRUE(near(draw().pixel(160, 90), l.want))
+            << "looking at Euler " << l.euler.x << ", " << l.euler.y;
+    }
+    // The gradient as drawn matches the colour the engine computes for a direction.
+    sky.kind = eng::SkyKind::Gradient;
+    sky.topColor = {0.1f, 0.2f, 0.9f};
+    sky.horizonColor = {0.9f, 0.9f, 0.8f};
+    sky.exponent = 0.7f;
+    cam->transform().setLocalEulerAngles({-20, 0, 0});
+    eng::Image img = draw();
+    auto& c = *cam->getComponent<eng::Camera>();
+    for (eng::Vec2 p : {eng::Vec2{160, 90}, eng::Vec2{10, 5}, eng::Vec2{300, 170}}) {
+        Color want = sky.colorAt(c.screenPointToRay(p).direction);
+        EXPECT_TRUE(
+            near(img.pixel(static_cast<int>(p.x), static_cast<int>(p.y)), want, 4.0f / 255));
+    }
+}
+
+// A grey box seen face on, the light shining on that face or from behind it.
+TEST_F(RenderTest, DirectionalLightAndAmbient) {
+    eng::Engine::get().createObject("Camera")->addComponent<eng::Camera>();
+    auto* box = eng::Engine::get().createObject("Box");
+    box->transform().setPosition({0, 0, 4});
+    box->addComponent<eng::MeshRenderer>()->material.color = {0.5f, 0.5f, 0.5f};
+    auto* sun = eng::Engine::get().createObject("Sun");
+    auto* light = sun->addComponent<eng::Light>();
+    light->intensity = 0.6f;
+    eng::RenderSettings::active().ambientColor = {0.2f, 0.2f, 0.2f};
+
+    sun->transform().setLocalEulerAngles({0, 0, 0});  // shining along +Z onto the face we see
+    EXPECT_TRUE(near(draw().pixel(160, 90), {0.4f, 0.4f, 0.4f}));
+    sun->transform().setLocalEulerAngles({0, 180, 0});  // from behind: ambient only
+    EXPECT_TRUE(near(draw().pixel(160, 90), {0.1f, 0.1f, 0.1f}));
+    box->getComponent<eng::MeshRenderer>()->material.lit = false;
+    EXPECT_TRUE(near(draw().pixel(160, 90), {0.5f, 0.5f, 0.5f}));
+}
+
+TEST_F(RenderTest, TransparentPartBlendsOverSolidOnes) {
+    load("FogBox");
+    auto* glass = eng::Engine::get().createObject("Glass");
+    glass->transform().setPosition({0, 0, 2});
+    auto& m = glass->addComponent<eng::MeshRenderer>()->material;
+    m = {};
+    m.color = {1, 1, 1, 0.5f};
+    m.lit = false;
+    m.transparent = true;
+    glass->getComponent<eng::MeshRenderer>()->mesh = eng::MeshShape::Quad;
+    EXPECT_TRUE(near(draw().pixel(160, 90), {1, 0.5f, 0.5f}, 3.0f / 255));
+    m.transparent = false;  // solid parts ignore alpha
+    EXPECT_TRUE(near(draw().pixel(160, 90), Color::white()));
+}
+
+// ---- the 2D layer ----------------------------------------------------------------
+
+void square(float x, float y, float size, Color c, const eng::Image* img = nullptr) {
+    eng::Vertex2D a{{x, y}, {0, 0}, c}, b{{x + size, y}, {1, 0}, c};
+    eng::Vertex2D d{{x, y + size}, {0, 1}, c}, e{{x + size, y + size}, {1, 1}, c};
+    const eng::Vertex2D v[] = {a, b, e, a, e, d};
+    eng::Painter2D::current().drawTriangles(v, 6, img);
+}
+
+class GuiSquare : public eng::Component {
+    ENG_COMPONENT(GuiSquare)
+    Color color = Color::red();
+    void onGUI() override { square(20, 20, 40, color); }
+};
+ENG_REGISTER(GuiSquare)
+void GuiSquare::describe(eng::TypeBuilder<GuiSquare>&) {}
+
+TEST_F(RenderTest, PainterDrawsOverThe3DPictureInLayerOrder) {
+    load("FogBox");
+    eng::Engine::get().createObject("Hud")->addComponent<GuiSquare>();
+    // Under onGUI, a blue square on the red one's place and a picture beside it.
+    eng::Image picture(2, 1);
+    picture.setPixel(0, 0, Color::green());
+    picture.setPixel(1, 0, {1, 1, 0});
+    int under = eng::screen_layers::add(-1, [&] {
+        square(20, 20, 40, Color::blue());
+        square(100, 20, 40, Color::white(), &picture);
+    });
+    int over = eng::screen_layers::add(5, [] { square(200, 20, 20, {0, 0, 0, 0.5f}); });
+    eng::Image img = draw();
+    eng::screen_layers::remove(under);
+    eng::screen_layers::remove(over);
+
+    EXPECT_TRUE(near(img.pixel(40, 40), Color::red()));  // onGUI over the layer below 0
+    EXPECT_TRUE(near(img.pixel(105, 40), Color::green()));
+    EXPECT_TRUE(near(img.pixel(135, 40), {1, 1, 0}));
+    EXPECT_TRUE(
+        near(img.pixel(210, 30), {0.25f, 0.25f, 0.25f}, 3.0f / 255));  // half black over the sky
+    EXPECT_TRUE(near(img.pixel(160, 90), Color::red()));               // the box under it all
+    // A picture changed in place is uploaded again.
+    picture.setPixel(0, 0, Color::blue());
+    picture.version++;
+    under = eng::screen_layers::add(-1, [&] { square(100, 20, 40, Color::white(), &picture); });
+    img = draw();
+    eng::screen_layers::remove(under);
+    EXPECT_TRUE(near(img.pixel(105, 40), Color::blue()));
+}
+
+}  // namespace
