@@ -1,4 +1,8 @@
 // The engine's own input: keyboard axes, keys by name, gamepad bindings, touches.
+#include <SDL.h>
+
+#include <cstdlib>
+
 #include "engine/input/input.hpp"
 #include "engine/input/input_system.hpp"
 #include "tests/engine/ui/ui_test_support.hpp"
@@ -141,6 +145,50 @@ TEST_F(InputTest, OneFrameOfInputHoweverManyCallers) {
     // The UI runs the frame's input too; a second run in the same frame changes nothing.
     eng::InputSystem::processFrame();
     EXPECT_TRUE(Input::getKeyDown(Key::Q));
+}
+
+// The platform's events, through SDL's offscreen video driver (no display needed).
+TEST_F(InputTest, PlatformEventsBecomeInput) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no SDL video here: " << SDL_GetError();
+    Input::setTextInputWanted(true);  // typing reaches the game only while a field wants it
+    frames(1);
+    auto push = [](SDL_Event e) { SDL_PushEvent(&e); };
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_z;
+    push(e);
+    e = {};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.y = 1;
+    e.wheel.preciseY = 1;
+    push(e);
+    e = {};
+    e.type = SDL_FINGERDOWN;
+    e.tfinger.fingerId = 991;
+    e.tfinger.x = 0.5f;
+    e.tfinger.y = 0.25f;
+    push(e);
+    e = {};
+    e.type = SDL_TEXTINPUT;
+    SDL_strlcpy(e.text.text, "é", sizeof(e.text.text));
+    push(e);
+    frames(1);
+    EXPECT_TRUE(Input::getKeyDown(Key::Z));
+    EXPECT_EQ(Input::mouseScrollDelta().y, 1);
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::getTouch(0).position, eng::Vec2(640, 180));
+    EXPECT_EQ(Input::getTouch(0).fingerId, 0);
+    EXPECT_EQ(Input::inputString(), "é");
+    bool quitBefore = eng::Engine::get().quitRequested();
+    e = {};
+    e.type = SDL_QUIT;
+    push(e);
+    frames(1);
+    EXPECT_TRUE(eng::Engine::get().quitRequested());
+    EXPECT_FALSE(quitBefore);
+    Input::setTextInputWanted(false);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 }  // namespace

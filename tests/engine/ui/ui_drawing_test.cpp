@@ -2,6 +2,7 @@
 // with colour markup.
 #include <array>
 
+#include "engine/ui/gui.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rich_text.hpp"
 #include "engine/ui/text.hpp"
@@ -139,6 +140,31 @@ TEST_F(UiDrawing, TextFadesWithItsColourAndAligns) {
     t.alignment = eng::ui::TextAnchor::UpperLeft;
     EXPECT_GT(t.layout().lineCount, 1);
     for (auto& g : t.layout().glyphs) EXPECT_LE(g.box.x + g.box.width, 201);
+}
+
+// Draws a crosshair the way the gun does, in onGUI.
+class CrosshairDrawer : public eng::Component {
+    ENG_COMPONENT(CrosshairDrawer)
+    std::shared_ptr<eng::Image> picture = std::make_shared<eng::Image>(10, 10, Color::white());
+    void onGUI() override {
+        eng::Gui::setColor({1, 1, 1, 0.8f});
+        eng::Gui::drawTexture({95, 95, 10, 10}, picture.get());
+        eng::Gui::setColor(Color::white());
+    }
+};
+ENG_REGISTER(CrosshairDrawer)
+void CrosshairDrawer::describe(eng::TypeBuilder<CrosshairDrawer>&) {}
+
+TEST_F(UiDrawing, ImmediateDrawingComesOverTheCanvases) {
+    load(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas", "scaleMode": "ConstantPixelSize"},
+        {"type": "Image", "color": [0, 0, 1, 1]}]},
+      {"name": "Gun", "components": [{"type": "CrosshairDrawer"}]}]})");
+    uitest::PaintScope paint(200, 200);
+    frames(1);
+    // 80% white over the blue canvas in the middle, blue elsewhere.
+    EXPECT_TRUE(near(paint.painter.target.pixel(100, 100), {0.8f, 0.8f, 1, 1}, 0.02f));
+    EXPECT_TRUE(near(paint.painter.target.pixel(90, 100), Color::blue(), 0.02f));
+    EXPECT_EQ(eng::Gui::color(), Color::white());
 }
 
 struct MarkupCase {

@@ -23,8 +23,7 @@
 namespace uitest {
 
 // Draws triangles into a picture: pixel centres inside a triangle take its
-// interpolated colour times the nearest texel, blended over what is there (a centre
-// on an edge shared by two triangles is drawn by both).
+// interpolated colour times the nearest texel, blended over what is there.
 class CpuPainter : public eng::Painter2D {
 public:
     eng::Image target;
@@ -41,9 +40,20 @@ private:
     static float edge(eng::Vec2 a, eng::Vec2 b, eng::Vec2 p) {
         return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
     }
-    void tri(const eng::Vertex2D& a, const eng::Vertex2D& b, const eng::Vertex2D& c, const eng::Image* tex) {
+    // A centre exactly on an edge belongs to one side only: the rule holds for an
+    // edge or for its reverse, never both, so triangles sharing it draw it once.
+    static bool owns(eng::Vec2 u, eng::Vec2 v) {
+        eng::Vec2 d = v - u;
+        return d.y > 0 || (d.y == 0 && d.x < 0);
+    }
+    static bool inside(float w, eng::Vec2 u, eng::Vec2 v) { return w > 0 || (w == 0 && owns(u, v)); }
+    void tri(eng::Vertex2D a, eng::Vertex2D b, eng::Vertex2D c, const eng::Image* tex) {
         float area = edge(a.pos, b.pos, c.pos);
         if (std::fabs(area) < 1e-9f) return;
+        if (area < 0) {
+            std::swap(b, c);
+            area = -area;
+        }
         int x0 = std::max(0, static_cast<int>(std::floor(std::min({a.pos.x, b.pos.x, c.pos.x}))));
         int x1 = std::min(target.width - 1, static_cast<int>(std::ceil(std::max({a.pos.x, b.pos.x, c.pos.x}))));
         int y0 = std::max(0, static_cast<int>(std::floor(std::min({a.pos.y, b.pos.y, c.pos.y}))));
@@ -51,8 +61,9 @@ private:
         for (int y = y0; y <= y1; ++y)
             for (int x = x0; x <= x1; ++x) {
                 eng::Vec2 p{x + 0.5f, y + 0.5f};
-                float w0 = edge(b.pos, c.pos, p) / area, w1 = edge(c.pos, a.pos, p) / area, w2 = edge(a.pos, b.pos, p) / area;
-                if (w0 < 0 || w1 < 0 || w2 < 0) continue;
+                float e0 = edge(b.pos, c.pos, p), e1 = edge(c.pos, a.pos, p), e2 = edge(a.pos, b.pos, p);
+                if (!inside(e0, b.pos, c.pos) || !inside(e1, c.pos, a.pos) || !inside(e2, a.pos, b.pos)) continue;
+                float w0 = e0 / area, w1 = e1 / area, w2 = e2 / area;
                 eng::Color col{a.color.r * w0 + b.color.r * w1 + c.color.r * w2,
                                a.color.g * w0 + b.color.g * w1 + c.color.g * w2,
                                a.color.b * w0 + b.color.b * w1 + c.color.b * w2,
