@@ -8,6 +8,7 @@
 
 #include "engine/core/engine.hpp"
 #include "engine/core/scene_manager.hpp"
+#include "engine/input/input_system.hpp"
 #include "engine/platform/device.hpp"
 #include "engine/platform/links.hpp"
 #include "engine/platform/log.hpp"
@@ -16,6 +17,7 @@
 #include "engine/render/offscreen_context.hpp"
 #include "engine/render/quality_settings.hpp"
 #include "engine/render/render_system.hpp"
+#include "engine/ui/ui_system.hpp"
 
 namespace app {
 
@@ -57,6 +59,9 @@ int runWindowed(const Options& o, const char* firstScene) {
         std::cerr << "brakenfall: " << err << "\n(--headless runs without a window)\n";
         return 2;
     }
+    // Input first, the renderer, then the UI, which draws its canvases as a screen layer.
+    auto& engine = eng::Engine::get();
+    if (!engine.system<eng::InputSystem>()) engine.addSystem(std::make_unique<eng::InputSystem>());
     eng::RenderSystem* renderer = nullptr;
     try {
         renderer = addRenderer(eng::RenderSystem::createGL(eng::RenderSystem::Output::Window));
@@ -64,6 +69,7 @@ int runWindowed(const Options& o, const char* firstScene) {
         std::cerr << "brakenfall: " << ex.what() << "\n";
         return 2;
     }
+    if (!engine.system<eng::UiSystem>()) engine.addSystem(std::make_unique<eng::UiSystem>());
     renderer->setShowFrameTime(o.showFrameTime);
     eng::logInfo("drawing with " + renderer->driverName());
 
@@ -74,7 +80,6 @@ int runWindowed(const Options& o, const char* firstScene) {
         return 2;
     }
 
-    auto& engine = eng::Engine::get();
     ShellKeys keys;
     auto last = Clock::now();
     for (int frame = 0; o.frames < 0 || frame < o.frames; ++frame) {

@@ -50,42 +50,42 @@ void main() {
 }
 )";
 
+// Compiled once per kind of material (TEXTURED, LIT, FOG_MODE 0..3): the software
+// driver runs both sides of a branch, so each kind gets only its own work.
 const char* kMeshFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 uniform vec4 uColor;
 uniform sampler2D uTex;
-uniform float uUseTex;
-uniform float uLit;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec3 uCameraPos;
-uniform int uFogMode;
 uniform vec3 uFogColor;
 uniform vec3 uFog;
 out vec4 fragColor;
 void main() {
     vec4 c = uColor;
-    if (uUseTex > 0.5) c *= texture(uTex, vUv);
-    if (uLit > 0.5) {
-        vec3 n = normalize(vNormal);
-        c.rgb *= uAmbient + uLightColor * max(dot(n, -uLightDir), 0.0);
-    }
-    if (uFogMode > 0) {
-        float d = length(vWorld - uCameraPos);
-        float f;
-        if (uFogMode == 1) {
-            f = (uFog.y - d) / max(uFog.y - uFog.x, 1e-4);
-        } else if (uFogMode == 2) {
-            f = exp(-uFog.z * d);
-        } else {
-            float k = uFog.z * d;
-            f = exp(-k * k);
-        }
-        c.rgb = mix(uFogColor, c.rgb, clamp(f, 0.0, 1.0));
-    }
+#ifdef TEXTURED
+    c *= texture(uTex, vUv);
+#endif
+#ifdef LIT
+    vec3 n = normalize(vNormal);
+    c.rgb *= uAmbient + uLightColor * max(dot(n, -uLightDir), 0.0);
+#endif
+#if FOG_MODE > 0
+    float d = length(vWorld - uCameraPos);
+#if FOG_MODE == 1
+    float f = (uFog.y - d) / max(uFog.y - uFog.x, 1e-4);
+#elif FOG_MODE == 2
+    float f = exp(-uFog.z * d);
+#else
+    float k = uFog.z * d;
+    float f = exp(-k * k);
+#endif
+    c.rgb = mix(uFogColor, c.rgb, clamp(f, 0.0, 1.0));
+#endif
     fragColor = c;
 }
 )";
@@ -185,8 +185,9 @@ struct Program {
     }
 };
 
-Program link(bool gles, const char* vs, const char* fs, const char* name) {
-    std::string head = versionLine(gles);
+Program link(bool gles, const char* vs, const char* fs, const char* name,
+             const std::string& defines = "") {
+    std::string head = versionLine(gles) + defines;
     GLuint v = compile(GL_VERTEX_SHADER, head + vs, name);
     GLuint f = compile(GL_FRAGMENT_SHADER, head + fs, name);
     Program p;
@@ -383,7 +384,6 @@ class GlRenderSystem : public RenderSystem {
                                      "; the renderer needs OpenGL 3.3 or OpenGL ES 3.0");
         driver_ = std::string(reinterpret_cast<const char*>(glGetString(GL_RENDERER))) + ", " +
                   reinterpret_cast<const char*>(glGetString(GL_VERSION));
-        mesh_ = link(gles_, kMeshVertex, kMeshFragment, "mesh");
         sky_ = link(gles_, kSkyVertex, kSkyFragment, "sky");
         paint_ = link(gles_, kPainterVertex, kPainterFragment, "painter");
         glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
@@ -417,8 +417,6 @@ class GlRenderSystem : public RenderSystem {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
-        glUseProgram(mesh_.id);
-        glUniform1i(mesh_.at("uTex"), 0);
         glUseProgram(paint_.id);
         glUniform1i(paint_.at("uTex"), 0);
         glUseProgram(0);
@@ -447,7 +445,9 @@ class GlRenderSystem : public RenderSystem {
         glDeleteVertexArrays(1, &emptyVao_);
         glDeleteVertexArrays(1, &paintVao_);
         glDeleteBuffers(1, &paintVbo_);
-        for (Program* p : {&mesh_, &sky_, &paint_}) glDeleteProgram(p->id);
+        for (Program* p : {&sky_, &paint_}) glDeleteProgram(p->id);
+        for (auto& [key, p] : meshPrograms_) glDeleteProgram(p.id);
+        meshPrograms_.clear();
         screen_.release();
         scene_.release();
     }
@@ -640,7 +640,9 @@ class GlRenderSystem : public RenderSystem {
     void drawSky(const Camera& cam, const SkyMaterial& sky) {
         Mat4 rotOnly = Mat4::rotate(Quat::inverse(cam.transform().rotation()));
         Mat4 inv = (cam.projectionMatrix() * rotOnly).inverse();
-        glDisable(GL_DEPTH_TEST);
+        // At the far plane: drawn where the depth is still clear.
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_FALSE);
         glDisable(GL_CULL_FACE);
         glUseProgram(sky_.id);
@@ -668,33 +670,90 @@ class GlRenderSystem : public RenderSystem {
         Renderer* r;
         Mat4 model;
         float distance;
+        int program;  // which mesh program variant draws it
     };
+
+    // What every mesh program of one camera pass shares.
+    struct PassUniforms {
+        Mat4 viewProj;
+        Vec3 eye, lightDir;
+        Color lightColor, ambient, fogColor;
+        float fogStart = 0, fogEnd = 0, fogDensity = 0;
+    };
+
+    static int programKey(const Material& m, int fogMode) {
+        return (m.texture ? 1 : 0) | (m.lit ? 2 : 0) | (fogMode << 2);
+    }
+
+    Program& meshProgram(int key) {
+        auto it = meshPrograms_.find(key);
+        if (it != meshPrograms_.end()) return it->second;
+        std::string defines = "#define FOG_MODE " + std::to_string(key >> 2) + "\n";
+        if (key & 1) defines += "#define TEXTURED\n";
+        if (key & 2) defines += "#define LIT\n";
+        Program p = link(gles_, kMeshVertex, kMeshFragment, "mesh", defines);
+        glUseProgram(p.id);
+        glUniform1i(p.at("uTex"), 0);
+        return meshPrograms_.emplace(key, std::move(p)).first->second;
+    }
+
+    // Makes the variant current, giving it this pass's shared values if it lacks them.
+    Program& useMeshProgram(int key) {
+        Program& p = meshProgram(key);
+        glUseProgram(p.id);
+        if (programPass_[key] != pass_) {
+            programPass_[key] = pass_;
+            const PassUniforms& u = passUniforms_;
+            glUniformMatrix4fv(p.at("uViewProj"), 1, GL_FALSE, u.viewProj.data());
+            glUniform3f(p.at("uCameraPos"), u.eye.x, u.eye.y, u.eye.z);
+            glUniform3f(p.at("uLightDir"), u.lightDir.x, u.lightDir.y, u.lightDir.z);
+            glUniform3f(p.at("uLightColor"), u.lightColor.r, u.lightColor.g, u.lightColor.b);
+            glUniform3f(p.at("uAmbient"), u.ambient.r, u.ambient.g, u.ambient.b);
+            glUniform3f(p.at("uFogColor"), u.fogColor.r, u.fogColor.g, u.fogColor.b);
+            glUniform3f(p.at("uFog"), u.fogStart, u.fogEnd, u.fogDensity);
+        }
+        return p;
+    }
 
     void drawCamera(Camera& cam) {
         RenderSettings& rs = RenderSettings::active();
+        glDepthMask(GL_TRUE);
         switch (cam.clearFlags) {
-            case CameraClearFlags::Skybox:
-                glDepthMask(GL_TRUE);
+            case CameraClearFlags::Skybox:  // the sky is drawn behind the solid parts below
+            case CameraClearFlags::DepthOnly:
                 glClear(GL_DEPTH_BUFFER_BIT);
-                drawSky(cam, rs.skybox);
                 break;
             case CameraClearFlags::SolidColor:
-                glDepthMask(GL_TRUE);
                 glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b,
                              1);
                 glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-                break;
-            case CameraClearFlags::DepthOnly:
-                glDepthMask(GL_TRUE);
-                glClear(GL_DEPTH_BUFFER_BIT);
                 break;
             case CameraClearFlags::Nothing:
                 break;
         }
 
-        const Mat4 viewProj = cam.projectionMatrix() * cam.worldToCameraMatrix();
-        const Frustum frustum(viewProj);
-        const Vec3 eye = cam.transform().position();
+        PassUniforms& u = passUniforms_;
+        u.viewProj = cam.projectionMatrix() * cam.worldToCameraMatrix();
+        u.eye = cam.transform().position();
+        u.lightDir = {0, -1, 0};
+        u.lightColor = Color::black();
+        if (Light* l = Light::sceneLight()) {
+            u.lightDir = l->transform().forward().normalized();
+            u.lightColor = {l->color.r * l->intensity, l->color.g * l->intensity,
+                            l->color.b * l->intensity};
+        }
+        u.ambient = rs.ambientColor;
+        u.fogColor = rs.fogColor;
+        u.fogStart = rs.fogStartDistance;
+        u.fogEnd = rs.fogEndDistance;
+        u.fogDensity = rs.fogDensity;
+        const int fogMode = !rs.fog                              ? 0
+                            : rs.fogMode == FogMode::Linear      ? 1
+                            : rs.fogMode == FogMode::Exponential ? 2
+                                                                 : 3;
+        ++pass_;
+
+        const Frustum frustum(u.viewProj);
         std::vector<Item> solid, clear;
         for (Renderer* r : Renderer::allRenderers()) {
             if (!cam.drawsLayer(r->gameObject().layer)) continue;
@@ -704,54 +763,38 @@ class GlRenderSystem : public RenderSystem {
             Vec3 centre = model.transformPoint((lo + hi) * 0.5f);
             float radius = (hi - lo).magnitude() * 0.5f * maxScale(model);
             if (frustum.outside(centre, radius)) continue;
-            float d = (centre - eye).magnitude();
-            (r->material.transparent ? clear : solid).push_back({r, model, d});
+            float d = (centre - u.eye).magnitude();
+            Item item{r, model, d, programKey(r->material, fogMode)};
+            (r->material.transparent ? clear : solid).push_back(item);
         }
-        // Near to far for solid parts (hidden pixels are then not shaded), far to near for
-        // see-through ones.
-        std::sort(solid.begin(), solid.end(),
-                  [](const Item& a, const Item& b) { return a.distance < b.distance; });
+        // Solid parts by program, then near to far (hidden pixels are then not shaded);
+        // see-through ones far to near.
+        std::sort(solid.begin(), solid.end(), [](const Item& a, const Item& b) {
+            return a.program != b.program ? a.program < b.program : a.distance < b.distance;
+        });
         std::sort(clear.begin(), clear.end(),
                   [](const Item& a, const Item& b) { return a.distance > b.distance; });
 
-        glUseProgram(mesh_.id);
-        glUniformMatrix4fv(mesh_.at("uViewProj"), 1, GL_FALSE, viewProj.data());
-        glUniform3f(mesh_.at("uCameraPos"), eye.x, eye.y, eye.z);
-        Vec3 lightDir{0, -1, 0};
-        Color lightColor = Color::black();
-        if (Light* l = Light::sceneLight()) {
-            lightDir = l->transform().forward().normalized();
-            lightColor = {l->color.r * l->intensity, l->color.g * l->intensity,
-                          l->color.b * l->intensity};
-        }
-        glUniform3f(mesh_.at("uLightDir"), lightDir.x, lightDir.y, lightDir.z);
-        glUniform3f(mesh_.at("uLightColor"), lightColor.r, lightColor.g, lightColor.b);
-        glUniform3f(mesh_.at("uAmbient"), rs.ambientColor.r, rs.ambientColor.g, rs.ambientColor.b);
-        int fogMode = !rs.fog ? 0
-                              : (rs.fogMode == FogMode::Linear        ? 1
-                                 : rs.fogMode == FogMode::Exponential ? 2
-                                                                      : 3);
-        glUniform1i(mesh_.at("uFogMode"), fogMode);
-        glUniform3f(mesh_.at("uFogColor"), rs.fogColor.r, rs.fogColor.g, rs.fogColor.b);
-        glUniform3f(mesh_.at("uFog"), rs.fogStartDistance, rs.fogEndDistance, rs.fogDensity);
         glActiveTexture(GL_TEXTURE0);
-
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glEnable(GL_CULL_FACE);
         glCullFace(GL_BACK);
-        glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
         for (const Item& it : solid) drawItem(it);
+        // The sky fills only what the solid parts left uncovered.
+        if (cam.clearFlags == CameraClearFlags::Skybox) drawSky(cam, rs.skybox);
         if (!clear.empty()) {
+            glEnable(GL_DEPTH_TEST);
+            glEnable(GL_CULL_FACE);
             glEnable(GL_BLEND);
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
                                 GL_ONE_MINUS_SRC_ALPHA);
             glDepthMask(GL_FALSE);
             for (const Item& it : clear) drawItem(it);
-            glDepthMask(GL_TRUE);
             glDisable(GL_BLEND);
         }
+        glDepthMask(GL_TRUE);
     }
 
     void drawItem(const Item& it) {
@@ -767,21 +810,17 @@ class GlRenderSystem : public RenderSystem {
             triangles = shapeTriangles_[i];
         }
         if (!mesh || mesh->indexCount == 0) return;
+        Program& p = useMeshProgram(it.program);
         const Material& mat = r.material;
         float nm[9];
         normalMatrix(it.model, nm);
-        glUniformMatrix4fv(mesh_.at("uModel"), 1, GL_FALSE, it.model.data());
-        glUniformMatrix3fv(mesh_.at("uNormalMatrix"), 1, GL_FALSE, nm);
-        glUniform4f(mesh_.at("uColor"), mat.color.r, mat.color.g, mat.color.b,
+        glUniformMatrix4fv(p.at("uModel"), 1, GL_FALSE, it.model.data());
+        glUniformMatrix3fv(p.at("uNormalMatrix"), 1, GL_FALSE, nm);
+        glUniform4f(p.at("uColor"), mat.color.r, mat.color.g, mat.color.b,
                     mat.transparent ? mat.color.a : 1.0f);
-        glUniform1f(mesh_.at("uLit"), mat.lit ? 1.0f : 0.0f);
-        glUniform2f(mesh_.at("uTiling"), mat.tiling.x, mat.tiling.y);
         if (const Image* img = mat.texture.get()) {
+            glUniform2f(p.at("uTiling"), mat.tiling.x, mat.tiling.y);
             glBindTexture(GL_TEXTURE_2D, texture(*img, true));
-            glUniform1f(mesh_.at("uUseTex"), 1.0f);
-        } else {
-            glBindTexture(GL_TEXTURE_2D, white_);
-            glUniform1f(mesh_.at("uUseTex"), 0.0f);
         }
         // A mirroring scale turns the triangles' winding over.
         glFrontFace(determinant3(it.model) < 0 ? GL_CCW : GL_CW);
@@ -796,7 +835,11 @@ class GlRenderSystem : public RenderSystem {
     bool live_ = false;
     bool gles_ = false;
     std::string driver_;
-    Program mesh_, sky_, paint_;
+    Program sky_, paint_;
+    std::unordered_map<int, Program> meshPrograms_;
+    std::unordered_map<int, int> programPass_;  // the camera pass each variant last got
+    PassUniforms passUniforms_;
+    int pass_ = 0;
     GpuMesh shapes_[6];
     int shapeTriangles_[6] = {};
     std::vector<TerrainMesh> terrains_;
