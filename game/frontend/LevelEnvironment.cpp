@@ -1,0 +1,6 @@
+#include "game/frontend/LevelEnvironment.hpp"
+
+void LevelEnvironment::describe(eng::TypeBuilder<LevelEnvironment>& t) {
+    t.field("level", &LevelEnvironment::level)
+        .field("environmentNum", &LevelEnvironment::environmentNum);
+}

@@ -1,0 +1,151 @@
+#pragma once
+// Runs one level of "GameplayScene": sets it up for the chosen mode, owns the
+// head-up panels and the pause dialog, counts kills and decides when a
+// campaign level is won or lost, runs the survival waves, revives the player,
+// hands the outcome to the outcome screen, keeps the list of enemies that are
+// alerted on every kill and frozen during bullet time, starts and stops the
+// mode cutscenes, and shows the first-play hints.
+//
+// Every other component reaches it as GamePlay::instance. All its delays are
+// in scaled game time.
+#include <string>
+#include <vector>
+
+#include "engine/assets/template_ref.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/math/color.hpp"
+#include "game/level/HunterMode.hpp"
+#include "game/level/Levels.hpp"
+#include "game/level/SurvivalMode.hpp"
+#include "game/level/UIContainer.hpp"
+
+class EnemyAI;
+class FPSInputController;
+class SharkSpawner;
+class TargetCountManager;
+class TimerScript;
+
+class GamePlay : public eng::Component {
+    ENG_COMPONENT(GamePlay)
+
+    // The enemy characters, in registration order. Entries are never removed;
+    // destroyed ones are skipped when the list is walked.
+    class Observer {
+      public:
+        std::vector<eng::Ref<EnemyAI>> observers;
+        void NotifyAlert(eng::GameObject& player);
+        void Freeze();
+        void UnFreeze();
+    };
+
+    static eng::Ref<GamePlay> instance;
+
+    eng::Ref<eng::GameObject> fpsCamera;
+    eng::Ref<eng::GameObject> PauseDialouge;
+    // Why the level failed; the outcome screen shows it. Write it through
+    // SetFailMessage so that it outlives this scene.
+    std::string failMessage;
+    std::vector<Levels> level;  // entry n - 1 belongs to campaign level n
+    eng::Ref<eng::GameObject> player;
+    eng::Ref<eng::GameObject> mainCanvas, cfPanel, trackPad;
+    int EnemyCount = 0;  // kills in hunting mode
+    bool FirstFire = false;
+    bool IsPause = false;  // the briefing waits or the pause dialog is open
+    bool testing = false;  // direct start of `debuglevel`, for building levels
+    int debuglevel = 1;
+    std::vector<eng::TemplateRef> gunlist;  // one per gun number
+    eng::TemplateRef selectedgun;
+    eng::Ref<eng::GameObject> parent;  // receives the copy of the gun
+    eng::Ref<eng::GameObject> AmmoEnded;
+    float survivalRecord = 0;  // this run's survival time, seconds
+    Observer observer;
+    int enemyWaves = 0;   // current survival wave, from 1
+    bool alarm = true;    // the alarm banner is armed
+    int targetCount = 0;  // campaign targets still to be killed
+    eng::Ref<eng::GameObject> playerDeadBody;
+    eng::Ref<TargetCountManager> targetManager;
+    UIContainer uiContainer;
+    SurvivalMode survivalMode;
+    HunterMode hunterMode;
+
+    void awake() override;
+    void start() override;
+
+    // Sets failMessage and the process-wide copy the outcome screen reads.
+    void SetFailMessage(const std::string& msg);
+
+    // Briefing and cutscenes.
+    void StartLevel();
+    void StartCutscene();
+    void StopCutscene();
+    void SkipCutscene();
+
+    // Head-up display.
+    void EnableUI();
+    void DisableUI();
+    void EnableScopeOnStart();
+    void GiveScorePopUp(int score, const std::string& shotType);
+    void SetEnemyAlarm(std::string msg);
+    void DisableEnemyAlarm();
+    void ShowNotifPanel(std::string msg, eng::Color colour);
+    void HideNotifPanel();
+
+    // Pause dialog.
+    void PauseButtonClick();
+    void Resume();
+    void mainmenu();
+    void Restart();
+    void gotogunselection();
+
+    // Kills.
+    void EnemyKilled(eng::GameObject& obj);
+    void ObjectiveAcheived(eng::GameObject& obj);
+    void CivilianKilled();
+    void NotifyObserver();
+
+    // Survival waves and hunting targets.
+    void ShowEnemyWaveUI();
+    void HideEnemyWaveUI();
+    eng::Routine ActiveCompletedPanel();
+    void NextSurvivalWave();
+    void NextHuntingTarget();
+    void TimerStopped(float seconds, const std::string& shown);
+
+    // Revive and the end of a level.
+    void ShowAdToRevive();
+    void Revive();
+    void ModeGameOver();
+    void gameover();
+    void levelcomplete();
+    void NextScene();
+
+    // First-play hints.
+    void ShowSliderPanel();
+    void ShowShootPanel();
+    void firstfiredone();
+
+    // Enemy list and bullet time.
+    void RegisterObserver(eng::GameObject& obj);
+    void FreezeAll();
+    void UnFreezeAll();
+
+    // The campaign level being played, or nullptr when `level` has no entry for it.
+    Levels* currentLevel();
+    FPSInputController* input() const;
+    SharkSpawner* survivalSpawner() const;
+    SharkSpawner* huntingSpawner() const;
+    TimerScript* levelTimer() const;
+
+  private:
+    void onCivilianKilledEvent();
+    eng::Routine sliderHint();
+    eng::Routine shootHint();
+    void setCrosshair(bool on);
+    void setCameraVolume(float volume);
+    // Kills and other object operations by the object's path, for scene events
+    // and the automation driver.
+    void enemyKilledAt(std::string path);
+    void objectiveAcheivedAt(std::string path);
+    void registerObserverAt(std::string path);
+    void showNotifText(std::string msg);
+};

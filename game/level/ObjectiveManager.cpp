@@ -1,0 +1,119 @@
+#include "game/level/ObjectiveManager.hpp"
+
+#include "engine/core/engine.hpp"
+#include "engine/platform/log.hpp"
+#include "game/level/GamePlay.hpp"
+#include "game/level/LevelHelpers.hpp"
+#include "game/npc/SharkSpawner.hpp"
+#include "game/services/AdsManager.hpp"
+
+ENG_REGISTER(ObjectiveManager)
+
+eng::Ref<ObjectiveManager> ObjectiveManager::instance;
+
+void ObjectiveManager::describe(eng::TypeBuilder<ObjectiveManager>& t) {
+    t.field("targetsCount", &ObjectiveManager::targetsCount)
+        .field("count", &ObjectiveManager::count)
+        .field("targetNames", &ObjectiveManager::targetNames)
+        .field("targetImages", &ObjectiveManager::targetImages)
+        .field("targetSprites", &ObjectiveManager::targetSprites)
+        .field("targetsInLine", &ObjectiveManager::targetsInLine)
+        .op("GenerateObjective", &ObjectiveManager::GenerateObjective)
+        .op("ObjectiveTargetKilled", &ObjectiveManager::killedAt)
+        .op("HuntingTargetComplete", &ObjectiveManager::HuntingTargetComplete)
+        .op("HuntingTargetMissed", &ObjectiveManager::HuntingTargetMissed);
+}
+
+void ObjectiveManager::start() {
+    instance = this;
+    targetsCount.assign(kTable.size(), {});
+    for (size_t r = 0; r < kTable.size(); ++r)
+        targetsCount[r].assign(kTable[r].begin(), kTable[r].end());
+    targetsInLine.assign(kLanes, TargetsInLane{});
+    if (targetNames.size() != kLanes || targetImages.size() != kLanes)
+        eng::logError(
+            "ObjectiveManager: the hunting objectives need exactly 3 creature names and 3 icons");
+    for (size_t i = 0; i < targetSprites.size() && i < targetImages.size(); ++i)
+        level::setPicture(targetImages[i].get(), targetSprites[i]);
+    GenerateObjective();
+    level::logEvent("HuntingMode");
+}
+
+void ObjectiveManager::showLane(size_t lane) {
+    if (lane < targetImages.size())
+        level::setText(targetImages[lane].get(), std::to_string(targetsInLine[lane].amount));
+}
+
+void ObjectiveManager::GenerateObjective() {
+    if (count > kObjectives - 1 || count < 0) count = 0;
+    if (targetsInLine.size() < kLanes) targetsInLine.resize(kLanes);
+    const auto& row = kTable[static_cast<size_t>(count)];
+    for (auto& icon : targetImages) level::setActive(icon, false);
+    for (size_t j = 0; j < targetNames.size() && j < kLanes; ++j) {
+        targetsInLine[j].targetName = targetNames[j];
+        targetsInLine[j].amount = 0;
+        showLane(j);
+        if (row[j] >= 1 && j < targetImages.size()) level::setActive(targetImages[j], true);
+    }
+    for (size_t j = 0; j < kLanes; ++j) {
+        targetsInLine[j].amount = row[j];
+        showLane(j);
+    }
+    count += 1;
+    level::logEvent("Hunting_DinoTarget_" + std::to_string(count));
+}
+
+void ObjectiveManager::ObjectiveTargetKilled(eng::GameObject& obj) {
+    bool counted = false;
+    for (size_t i = 0; i < targetNames.size() && i < targetsInLine.size(); ++i) {
+        if (obj.name != targetNames[i] || targetsInLine[i].amount <= 0) continue;
+        targetsInLine[i].amount -= 1;
+        showLane(i);
+        counted = true;
+    }
+    if (!counted) {
+        startRoutine(HuntingTargetMissed());
+        return;
+    }
+    for (const TargetsInLane& lane : targetsInLine)
+        if (lane.amount > 0) return;
+    GenerateObjective();
+    startRoutine(HuntingTargetComplete());
+}
+
+namespace {
+void stopHuntingSpawner() {
+    if (GamePlay* gp = GamePlay::instance.get())
+        if (SharkSpawner* s = gp->huntingSpawner()) s->StopSpawner();
+}
+}  // namespace
+
+eng::Routine ObjectiveManager::HuntingTargetComplete() {
+    co_await eng::WaitForSeconds{3};
+    if (AdsManager* a = AdsManager::instance.get()) {
+        a->HideSmallBanner();
+        a->ShowLargeBanner();
+        a->ShowInterstitial();
+    }
+    if (GamePlay* gp = GamePlay::instance.get())
+        level::setActive(gp->uiContainer.huntingTargetCompletePanel, true);
+    stopHuntingSpawner();
+}
+
+eng::Routine ObjectiveManager::HuntingTargetMissed() {
+    co_await eng::WaitForSeconds{3};
+    if (AdsManager* a = AdsManager::instance.get()) {
+        a->HideSmallBanner();
+        a->ShowLargeBanner();
+    }
+    if (GamePlay* gp = GamePlay::instance.get())
+        level::setActive(gp->uiContainer.huntingTargetMissedPanel, true);
+    stopHuntingSpawner();
+}
+
+void ObjectiveManager::killedAt(std::string path) {
+    if (eng::GameObject* obj = eng::Engine::get().findPath(path))
+        ObjectiveTargetKilled(*obj);
+    else
+        eng::logError("ObjectiveManager.ObjectiveTargetKilled: no object at \"" + path + "\"");
+}

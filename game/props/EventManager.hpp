@@ -1,0 +1,18 @@
+#pragma once
+// The level's shared events.
+//
+// Incomplete: only the civilian-killed event is here; the interaction zones
+// and level props come with the level props issue.
+#include "engine/assets/event_list.hpp"
+#include "engine/core/component.hpp"
+
+class EventManager : public eng::Component {
+    ENG_COMPONENT(EventManager)
+
+    static eng::Ref<EventManager> instance;
+
+    // Listeners bound in the scene, plus those that components add at run time.
+    eng::EventList CivilianKilled;
+
+    void awake() override;
+};
