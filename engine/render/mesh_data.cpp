@@ -155,7 +155,8 @@ MeshData heightField(const std::vector<float>& heights, int res, float sizeX, fl
     for (int i = 0; i < res - 1; i += step) cols.push_back(i);
     cols.push_back(res - 1);
     const int n = static_cast<int>(cols.size());
-    const float dx = sizeX / static_cast<float>(res - 1), dz = sizeZ / static_cast<float>(res - 1);
+    const float dx = std::max(sizeX, 1e-3f) / static_cast<float>(res - 1);
+    const float dz = std::max(sizeZ, 1e-3f) / static_cast<float>(res - 1);
     auto h = [&](int x, int z) {
         x = mathf::clamp(x, 0, res - 1);
         z = mathf::clamp(z, 0, res - 1);

@@ -133,8 +133,11 @@ float Terrain::heightAt(float worldX, float worldZ) const {
     const int res = cache_.res;
     const auto& h = cache_.heights;
     Vec3 origin = transform().position();
-    float fx = (worldX - origin.x) / size.x * (res - 1);
-    float fz = (worldZ - origin.z) / size.z * (res - 1);
+    // A terrain authored with no width still answers (its first row or column).
+    float fx = (worldX - origin.x) / std::max(size.x, 1e-3f) * (res - 1);
+    float fz = (worldZ - origin.z) / std::max(size.z, 1e-3f) * (res - 1);
+    if (!std::isfinite(fx)) fx = 0;
+    if (!std::isfinite(fz)) fz = 0;
     fx = std::clamp(fx, 0.0f, static_cast<float>(res - 1));
     fz = std::clamp(fz, 0.0f, static_cast<float>(res - 1));
     int x = std::min(static_cast<int>(fx), res - 2), z = std::min(static_cast<int>(fz), res - 2);

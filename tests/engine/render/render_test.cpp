@@ -161,6 +161,29 @@ TEST_F(RenderTest, TransparentPartBlendsOverSolidOnes) {
     EXPECT_TRUE(near(draw().pixel(160, 90), Color::white()));
 }
 
+// A picture on a quad facing the camera shows upright and unmirrored.
+TEST_F(RenderTest, PictureOnAPartIsUpright) {
+    auto* cam = eng::Engine::get().createObject("Camera")->addComponent<eng::Camera>();
+    auto* quad = eng::Engine::get().createObject("Sign");
+    quad->transform().setPosition({0, 0, 2});
+    quad->transform().setLocalScale({2, 2, 1});
+    auto* r = quad->addComponent<eng::MeshRenderer>();
+    r->mesh = eng::MeshShape::Quad;
+    r->material.lit = false;
+    auto picture = std::make_shared<eng::Image>(2, 2);
+    picture->setPixel(0, 0, Color::red());    // top left
+    picture->setPixel(1, 0, Color::green());  // top right
+    picture->setPixel(0, 1, Color::blue());
+    picture->setPixel(1, 1, Color::white());
+    r->material.texture.set(picture);
+    eng::Image img = draw();
+    const float kTexel = 6.0f / 255;  // a pixel off the texel's centre blends a little
+    EXPECT_TRUE(near(at(img, cam->worldToScreenPoint({-0.5f, 0.5f, 2})), Color::red(), kTexel));
+    EXPECT_TRUE(near(at(img, cam->worldToScreenPoint({0.5f, 0.5f, 2})), Color::green(), kTexel));
+    EXPECT_TRUE(near(at(img, cam->worldToScreenPoint({-0.5f, -0.5f, 2})), Color::blue(), kTexel));
+    EXPECT_TRUE(near(at(img, cam->worldToScreenPoint({0.5f, -0.5f, 2})), Color::white(), kTexel));
+}
+
 // ---- the 2D layer ----------------------------------------------------------------
 
 void square(float x, float y, float size, Color c, const eng::Image* img = nullptr) {

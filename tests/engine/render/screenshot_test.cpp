@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,21 @@ TEST_F(Screenshot, DrawsTheSceneWithNoDisplay) {
     EXPECT_LT(c.g + c.b, 0.02f);
     EXPECT_NEAR(corner.r, 0.5f, 0.01f);
     EXPECT_NEAR(corner.b, 0.5f, 0.01f);
+}
+
+// With a driver script: the script's own `screenshot` step, and the final picture.
+TEST_F(Screenshot, DriverScriptTakesPictures) {
+    std::string step = (dir / "step.png").string(), last = (dir / "last.png").string();
+    fs::path script = dir / "shots.drive";
+    std::ofstream(script) << "load FogBox\nscreenshot " << step << "\nframes 2\n";
+    ASSERT_EQ(runGame({"--assets", assets, "--data-dir", (dir / "data").string(), "--drive",
+                       script.string(), "--screenshot", last, "--width", "64", "--height", "36"}),
+              0);
+    for (const std::string& f : {step, last}) {
+        auto img = eng::Image::loadPng(f);
+        EXPECT_EQ(img->width, 64);
+        EXPECT_GT(img->pixel(32, 18).r, 0.98f);
+    }
 }
 
 TEST_F(Screenshot, BadRequestsFailCleanlyAndWriteNothing) {
