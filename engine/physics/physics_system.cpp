@@ -443,6 +443,11 @@ void PhysicsSystem::applyBodyParameters(Rigidbody& b, bool force) {
         b.builtAngularDrag_ = b.angularDrag;
         rb.setDamping(1.0f - std::exp(-std::max(0.0f, b.drag)), 1.0f - std::exp(-std::max(0.0f, b.angularDrag)));
     }
+    if (force || b.sleepSpeed != b.builtSleepSpeed_) {
+        b.builtSleepSpeed_ = b.sleepSpeed;
+        float v = std::max(b.sleepSpeed, 0.0f);
+        rb.setSleepingThresholds(v, v * 1.25f);  // Bullet's own pair is 0.8 and 1.0
+    }
     Vec3 lf = b.linearFactor(), af = b.angularFactor();
     if (force || lf != b.builtLinearFactor_ || af != b.builtAngularFactor_) {
         b.builtLinearFactor_ = lf;

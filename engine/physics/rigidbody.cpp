@@ -21,6 +21,7 @@ void Rigidbody::describe(TypeBuilder<Rigidbody>& t) {
         .field("freezePositionX", &Rigidbody::freezePositionX)
         .field("freezePositionY", &Rigidbody::freezePositionY)
         .field("freezePositionZ", &Rigidbody::freezePositionZ)
+        .field("sleepSpeed", &Rigidbody::sleepSpeed)
         .op("WakeUp", &Rigidbody::wakeUp)
         .op("Sleep", &Rigidbody::sleep)
         .op("SetKinematic", &Rigidbody::setKinematic);

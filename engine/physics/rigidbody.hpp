@@ -37,6 +37,8 @@ class Rigidbody : public Component {
     bool freezeRotation = false;  // all three axes
     bool freezeRotationX = false, freezeRotationY = false, freezeRotationZ = false;
     bool freezePositionX = false, freezePositionY = false, freezePositionZ = false;
+    // Below this speed (units per second) for two seconds a body falls asleep; 0 never.
+    float sleepSpeed = 0.8f;
 
     Rigidbody();
     ~Rigidbody() override;
@@ -87,6 +89,7 @@ private:
     float builtMass_ = -1;
     float builtDrag_ = -1;
     float builtAngularDrag_ = -1;
+    float builtSleepSpeed_ = -1;
     bool builtKinematic_ = false;
     bool builtGravity_ = true;
     Vec3 builtLinearFactor_{1, 1, 1};

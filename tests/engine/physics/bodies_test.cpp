@@ -111,8 +111,9 @@ TEST_F(Bodies, ForceModesChangeVelocityAsTheirNamesSay) {
                  "angularDrag": 0}, {"type": "SphereCollider"}]})");
         auto& rb = *object("Puck").getComponent<Rigidbody>();
         rb.addForce({4, 0, 0}, c.mode);
-        if (c.mode == ForceMode::Impulse || c.mode == ForceMode::VelocityChange)
+        if (c.mode == ForceMode::Impulse || c.mode == ForceMode::VelocityChange) {
             EXPECT_NEAR(rb.velocity().x, c.expected, 1e-5) << "at once";
+        }
         run(1);
         EXPECT_NEAR(rb.velocity().x, c.expected, 1e-5);
         EXPECT_NEAR(rb.velocity().y, 0, 1e-6);
