@@ -1,0 +1,80 @@
+#pragma once
+// Walks its object along the scene's navigation mesh, steering around the other
+// agents (all agents share one Detour crowd). After the late updates of each frame
+// the agent puts its object where it walked (feet on the mesh, plus `baseOffset`);
+// moving the object further than the agent's radius from code counts as a warp.
+// A disabled agent leaves the crowd; a stopped one stands and keeps its path.
+#include "engine/core/component.hpp"
+
+namespace eng {
+
+enum class ObstacleAvoidance { None, Low, Medium, Good, High };
+
+}  // namespace eng
+
+ENG_ENUM(eng::ObstacleAvoidance, "None", "Low", "Medium", "Good", "High")
+
+namespace eng {
+
+class NavigationSystem;
+
+class NavMeshAgent : public Component {
+    ENG_COMPONENT(NavMeshAgent)
+
+    float speed = 3.5f;
+    float angularSpeed = 120;  // degrees per second
+    float acceleration = 8;
+    float stoppingDistance = 0;
+    bool autoBraking = true;
+    float radius = 0.5f;
+    float height = 2;
+    float baseOffset = 0;
+    ObstacleAvoidance obstacleAvoidance = ObstacleAvoidance::Good;
+    bool isStopped = false;
+    bool updatePosition = true;
+    bool updateRotation = true;
+
+    ~NavMeshAgent() override;
+
+    // Plans a path to the point of the mesh nearest `target`; false when there is no
+    // mesh near it (or no mesh at all).
+    bool setDestination(Vec3 target);
+    Vec3 destination() const { return destination_; }
+    void resetPath();
+    bool hasPath() const { return hasPath_; }
+    bool pathPending() const;
+    // Along the path to the destination; 0 without a path.
+    float remainingDistance() const;
+    // Reached the destination (within the stopping distance) and standing there.
+    bool hasArrived() const;
+
+    Vec3 velocity() const;
+    Vec3 desiredVelocity() const;
+    Vec3 nextPosition() const;
+    bool isOnNavMesh() const { return index_ >= 0; }
+    // Moves the agent to the mesh point nearest `position` at once.
+    bool warp(Vec3 position);
+
+    void Stop() { isStopped = true; }
+    void Resume() { isStopped = false; }
+
+    void onEnable() override;
+    void onDisable() override;
+
+private:
+    friend class NavigationSystem;
+
+    int index_ = -1;  // in the crowd
+    Vec3 destination_;
+    Vec3 target_;  // the destination on the mesh
+    bool hasPath_ = false;
+    bool requestPending_ = false;  // asked before the agent was in a crowd
+    bool arrived_ = false;
+    bool stoppedApplied_ = false;
+    bool registered_ = false;
+    bool warned_ = false;
+    Vec3 lastWritten_;
+    Vec3 lastVelocity_;
+};
+
+}  // namespace eng

@@ -1,0 +1,77 @@
+// The navigation mesh bake cache.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/nav/nav_mesh.hpp"
+#include "engine/nav/nav_mesh_surface.hpp"
+#include "engine/platform/log.hpp"
+#include "nav_scene.hpp"
+
+using namespace eng;
+using namespace nav_test;
+
+namespace {
+
+class Bake : public ::testing::Test {
+protected:
+    void SetUp() override { freshCache(); }
+    void TearDown() override { Engine::get().clearScene(true); }
+};
+
+std::string bakeFile(const NavMeshSurface& s) {
+    return NavMeshCache::folder() + "/" + NavMeshCache::fileName(s.cacheKey());
+}
+
+TEST_F(Bake, SceneLoadsItsBakeFromTheCacheAndRebuildsAnUnusableOne) {
+    const std::string scene = floorAndSurface() +
+        R"(, {"name": "Rock", "position": [5, 1, 5], "components": [{"type": "BoxCollider", "size": [4, 2, 4]}]})";
+    load(scene);
+    run(1);
+    auto* surface = object("Navigation").getComponent<NavMeshSurface>();
+    ASSERT_NE(NavMesh::active(), nullptr);
+    EXPECT_FALSE(surface->loadedFromCache());
+    std::string file = bakeFile(*surface);
+    ASSERT_TRUE(std::filesystem::exists(file));
+    std::uint64_t key = surface->cacheKey();
+
+    load(scene);
+    run(1);
+    surface = object("Navigation").getComponent<NavMeshSurface>();
+    EXPECT_TRUE(surface->loadedFromCache());
+    EXPECT_EQ(surface->cacheKey(), key);
+
+    // Other geometry, other key.
+    load(scene + R"(, {"name": "Crate", "position": [-5, 0.5, -5], "components": [{"type": "BoxCollider"}]})");
+    run(1);
+    EXPECT_NE(object("Navigation").getComponent<NavMeshSurface>()->cacheKey(), key);
+
+    // Damaged bakes are reported and built again; the mesh works either way.
+    auto damage = [&](auto&& edit) {
+        std::string bytes;
+        {
+            std::ifstream in(file, std::ios::binary);
+            bytes.assign(std::istreambuf_iterator<char>(in), {});
+        }
+        edit(bytes);
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+    };
+    for (int kind = 0; kind < 3; ++kind) {
+        damage([&](std::string& b) {
+            if (kind == 0) b[b.size() / 2] ^= 0x5a;        // a flipped byte
+            else if (kind == 1) b.resize(b.size() / 3);    // cut short
+            else b = "not a bake";                         // something else
+        });
+        load(scene);
+        run(1);
+        surface = object("Navigation").getComponent<NavMeshSurface>();
+        EXPECT_FALSE(surface->loadedFromCache()) << "damage " << kind;
+        EXPECT_TRUE(log::contains("is not usable")) << "damage " << kind;
+        Vec3 on;
+        ASSERT_NE(NavMesh::active(), nullptr);
+        EXPECT_TRUE(NavMesh::active()->samplePosition({0, 0, 0}, 1, on)) << "damage " << kind;
+    }
+}
+
+}  // namespace
