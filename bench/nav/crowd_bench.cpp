@@ -1,0 +1,126 @@
+// One crowd update of 100 walking agents: our agents' frame beside dtCrowd::update
+// on an identical crowd.
+#include <DetourCommon.h>
+#include <DetourCrowd.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "bench/physics/compare.hpp"
+#include "engine/core/engine.hpp"
+#include "engine/core/random.hpp"
+#include "engine/nav/nav_mesh.hpp"
+#include "engine/nav/nav_mesh_agent.hpp"
+#include "engine/nav/nav_mesh_cache.hpp"
+#include "engine/nav/nav_mesh_surface.hpp"
+#include "engine/nav/navigation_system.hpp"
+#include "engine/physics/box_collider.hpp"
+
+using namespace eng;
+
+namespace {
+
+void BM_CrowdUpdate100(benchmark::State& state) {
+    std::string cache = std::filesystem::temp_directory_path().string() + "/brakenfall-bench-nav";
+    NavMeshCache::setFolder(cache);
+    NavMeshCache::setShippedFolder(cache + "/none");
+    Engine& e = Engine::get();
+    e.clearScene(true);
+    Random::seed(3);
+    // A 120 x 120 yard with 40 crates in it.
+    GameObject* floor = e.createObject("Floor");
+    floor->transform().setPosition({0, -0.5f, 0});
+    floor->addComponent<BoxCollider>()->size = {120, 1, 120};
+    for (int i = 0; i < 40; ++i) {
+        GameObject* crate = e.createObject("Crate" + std::to_string(i));
+        crate->transform().setPosition({Random::range(-50.0f, 50.0f), 1, Random::range(-50.0f, 50.0f)});
+        crate->addComponent<BoxCollider>()->size = {3, 2, 3};
+    }
+    e.createObject("Navigation")->addComponent<NavMeshSurface>();
+    NavMesh* mesh = NavMesh::active();
+    if (!mesh) {
+        state.SkipWithError("no navigation mesh");
+        return;
+    }
+
+    // Ours: 100 agents walking between random points.
+    std::vector<NavMeshAgent*> agents;
+    auto somewhere = [&] {
+        Vec3 p;
+        mesh->samplePosition({Random::range(-55.0f, 55.0f), 0, Random::range(-55.0f, 55.0f)}, 5, p);
+        return p;
+    };
+    std::vector<Vec3> starts, goals;
+    for (int i = 0; i < 100; ++i) {
+        starts.push_back(somewhere());
+        goals.push_back(somewhere());
+        GameObject* g = e.createObject("Agent" + std::to_string(i));
+        g->transform().setPosition(starts.back());
+        agents.push_back(g->addComponent<NavMeshAgent>());
+        agents.back()->setDestination(goals.back());
+    }
+
+    // The library's: the same agents in a crowd of its own on the same mesh.
+    dtCrowd* crowd = dtAllocCrowd();
+    crowd->init(128, 1, &mesh->detour());
+    NavigationSystem::get().update(0);  // our crowd in place, to copy its avoidance settings
+    for (int i = 0; i < 4; ++i)
+        crowd->setObstacleAvoidanceParams(i, NavigationSystem::get().crowd()->getObstacleAvoidanceParams(i));
+    std::vector<int> ids;
+    const float ext[3] = {2, 4, 2};
+    for (int i = 0; i < 100; ++i) {
+        dtCrowdAgentParams p{};
+        p.radius = 0.5f;
+        p.height = 2;
+        p.maxAcceleration = 8;
+        p.maxSpeed = 3.5f;
+        p.collisionQueryRange = 6;
+        p.pathOptimizationRange = 15;
+        p.separationWeight = 2;
+        p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
+                        DT_CROWD_SEPARATION | DT_CROWD_OBSTACLE_AVOIDANCE;
+        p.obstacleAvoidanceType = 2;
+        const float s[3] = {starts[i].x, starts[i].y, starts[i].z};
+        ids.push_back(crowd->addAgent(s, &p));
+        const float g[3] = {goals[i].x, goals[i].y, goals[i].z};
+        dtPolyRef ref;
+        float nearest[3];
+        mesh->query().findNearestPoly(g, ext, crowd->getFilter(0), &ref, nearest);
+        crowd->requestMoveTarget(ids.back(), ref, nearest);
+    }
+
+    NavigationSystem& nav = NavigationSystem::get();
+    const float dt = 0.02f;
+    int frame = 0;
+    bench::compare(
+        state,
+        [&] {
+            nav.update(dt);
+            // Every agent that got there sets off again (a patrol).
+            if (++frame % 50 == 0)
+                for (auto* a : agents)
+                    if (a->hasArrived()) a->setDestination(somewhere());
+        },
+        [&] {
+            crowd->update(dt, nullptr);
+            if (frame % 50 == 0)
+                for (int id : ids) {
+                    const dtCrowdAgent* ag = crowd->getAgent(id);
+                    if (ag->ncorners == 0 || dtVdist2D(ag->npos, ag->targetPos) < 0.5f) {
+                        Vec3 t = somewhere();
+                        const float g[3] = {t.x, t.y, t.z};
+                        dtPolyRef ref;
+                        float nearest[3];
+                        mesh->query().findNearestPoly(g, ext, crowd->getFilter(0), &ref, nearest);
+                        crowd->requestMoveTarget(id, ref, nearest);
+                    }
+                }
+        },
+        "detour");
+    state.SetLabel("100 agents, one crowd update");
+    dtFreeCrowd(crowd);
+    e.clearScene(true);
+}
+BENCHMARK(BM_CrowdUpdate100)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
