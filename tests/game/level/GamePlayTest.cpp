@@ -4,6 +4,7 @@
 #include "LevelFixture.hpp"
 #include "engine/platform/log.hpp"
 #include "engine/ui/text.hpp"
+#include "game/combat/ScoreManager.hpp"
 #include "game/data/SaveLoadManager.hpp"
 #include "game/data/SingltonClass.hpp"
 #include "game/level/GamePlay.hpp"
@@ -25,6 +26,15 @@ constexpr const char* kLevel = R"({"objects": [
      "level": [{"targets": [{"targetName": "Soldier", "targetCount": 1}]}, {"targets": []}],
      "uiContainer": {"timerPanel": "Timer", "survivalRecordPanel": "Record",
                      "yourSurvivalTimeText": "Record/Yours", "survivalRecordText": "Record/Best"}}]}]})";
+
+// Direct start of level 2 with the first gun of the list; the score pop-up.
+constexpr const char* kDirect = R"({"objects": [
+  {"name": "ScoreManager", "components": [{"type": "ScoreManager"}]},
+  {"name": "Player", "tag": "Player", "children": [{"name": "Hands"}]},
+  {"name": "PopUp", "active": false, "children": [{"name": "Text", "components": [{"type": "Text"}]}]},
+  {"name": "Controller", "components": [{"type": "GamePlay", "player": "Player", "testing": true,
+     "debuglevel": 2, "gunlist": ["templates/soldiers/Guard", "templates/soldiers/Officer"],
+     "parent": "Player/Hands", "uiContainer": {"gotScorePopUp": "PopUp"}}]}]})";
 
 class Level : public LevelWorld {
   protected:
@@ -96,4 +106,25 @@ TEST_F(Level, SurvivalKeepsTheBestTimeAndSavesIt) {
         EXPECT_EQ(level::text(at("Record/Yours")), "shown " + std::to_string(r.seconds));
         gp->Revive();
     }
+}
+
+TEST_F(Level, DirectStartPlaysItsLevelWithTheFirstGun) {
+    RunValues::modeType = ModeType::Survival;
+    load(kDirect);
+    EXPECT_EQ(RunValues::modeType, ModeType::Campaign);
+    EXPECT_EQ(RunValues::CurrentLevel, 2);
+    eng::Transform* gun = at("Player/Hands")->transform().find("Guard(Clone)");
+    ASSERT_TRUE(gun);
+    EXPECT_EQ(comp<GamePlay>("Controller")->selectedgun.path(), "templates/soldiers/Guard");
+}
+
+TEST_F(Level, TheScorePopUpNamesTheShotAndAddsTheScore) {
+    load(kDirect);
+    GamePlay* gp = comp<GamePlay>("Controller");
+    gp->GiveScorePopUp(50, "");
+    EXPECT_EQ(level::text(at("PopUp")), "+ 50");
+    EXPECT_TRUE(at("PopUp")->activeSelf());
+    gp->GiveScorePopUp(60, "Head");
+    EXPECT_EQ(level::text(at("PopUp")), "Head Shot  +60");
+    EXPECT_EQ(comp<ScoreManager>("ScoreManager")->Score, 110);
 }
