@@ -7,10 +7,12 @@
 
 #include "app/options.hpp"
 #include "app/windowed.hpp"
+#include "engine/audio/audio_system.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "engine/driver/driver.hpp"
+#include "engine/input/input_system.hpp"
 #include "engine/platform/log.hpp"
 #include "engine/platform/paths.hpp"
 #include "game/data/SaveTool.hpp"
@@ -84,7 +86,19 @@ int main(int argc, char** argv) {
         return 0;
     }
     // A picture is drawn offscreen, so --screenshot runs like --headless.
-    if (!opts->headless && opts->screenshot.empty()) return app::runWindowed(*opts, kFirstScene);
-    if (!app::prepareHeadless(*opts)) return 2;
-    return app::finishHeadless(*opts, runHeadless(*opts));
+    bool windowed = !opts->headless && opts->screenshot.empty();
+    // Input comes first in the frame; the renderer and the UI follow (added by the shell).
+    auto& engine = eng::Engine::get();
+    engine.addSystem(std::make_unique<eng::InputSystem>());
+    // Headless sound is mixed into memory, frame by frame, so runs repeat exactly.
+    engine.addSystem(std::make_unique<eng::AudioSystem>(windowed ? eng::AudioSystem::Output::Device
+                                                                 : eng::AudioSystem::Output::Loopback));
+    int status;
+    if (windowed) {
+        status = app::runWindowed(*opts, kFirstScene);
+    } else {
+        status = app::prepareHeadless(*opts) ? app::finishHeadless(*opts, runHeadless(*opts)) : 2;
+    }
+    engine.shutdown();
+    return status;
 }

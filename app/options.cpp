@@ -44,8 +44,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
     };
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (i == 0 && (a == "save")) {
-            o.tool.assign(args.begin(), args.end());
+        if (a == "save") {  // the save tool takes the rest of the words
+            o.tool.assign(args.begin() + static_cast<long>(i), args.end());
             return o;
         }
         if (a == "--headless") {

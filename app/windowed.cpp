@@ -114,6 +114,7 @@ bool prepareHeadless(const Options& o) {
     if (o.quality >= 0) eng::QualitySettings::setQualityLevel(o.quality);
     if (o.screenshot.empty()) {
         addRenderer(eng::RenderSystem::createNull());
+        eng::Engine::get().addSystem(std::make_unique<eng::UiSystem>());
         return true;
     }
     eng::Screen::setSize(o.width, o.height);
@@ -127,6 +128,7 @@ bool prepareHeadless(const Options& o) {
         eng::RenderSystem* r =
             addRenderer(eng::RenderSystem::createGL(eng::RenderSystem::Output::Offscreen));
         r->setShowFrameTime(o.showFrameTime);
+        eng::Engine::get().addSystem(std::make_unique<eng::UiSystem>());
         eng::logInfo("drawing with " + r->driverName() + " (" + offscreen->kind() + ")");
     } catch (const std::exception& ex) {
         std::cerr << "brakenfall: cannot draw a picture: " << ex.what() << "\n";
