@@ -7,6 +7,7 @@
 #include "engine/core/game_object.hpp"
 #include "engine/physics/bullet_convert.hpp"
 #include "engine/platform/log.hpp"
+#include "engine/render/terrain.hpp"
 
 namespace eng {
 
@@ -30,9 +31,38 @@ struct OwnedHeightfield : HeightSamples, btHeightfieldTerrainShape {
 };
 }  // namespace
 
+const Terrain* TerrainCollider::drawn() const {
+    return heights.empty() && resolution == 0 ? getComponent<Terrain>() : nullptr;
+}
+
+const std::vector<float>& TerrainCollider::samples() const {
+    const Terrain* t = drawn();
+    return t ? t->heights() : heights;
+}
+
+int TerrainCollider::samplesPerSide() const {
+    const Terrain* t = drawn();
+    return t ? t->sampleCount() : resolution;
+}
+
+Vec3 TerrainCollider::extent() const {
+    const Terrain* t = drawn();
+    return t ? t->size : size;
+}
+
+Collider::ShapeKey TerrainCollider::shapeKey() const {
+    const Terrain* t = drawn();
+    // The drawn terrain's version, exactly, in two floats of 24 bits.
+    std::uint64_t v = t ? t->version() : 0;
+    Vec3 e = extent();
+    return {static_cast<float>(samplesPerSide()), e.x, e.z, static_cast<float>(samples().size()),
+            static_cast<float>(v & 0xffffff), static_cast<float>((v >> 24) & 0xffffff)};
+}
+
 bool TerrainCollider::valid() const {
-    return resolution >= 2 && heights.size() == static_cast<size_t>(resolution) * static_cast<size_t>(resolution) &&
-           size.x > 0 && size.z > 0;
+    int res = samplesPerSide();
+    Vec3 e = extent();
+    return res >= 2 && samples().size() == static_cast<size_t>(res) * static_cast<size_t>(res) && e.x > 0 && e.z > 0;
 }
 
 void TerrainCollider::setHeights(std::vector<float> h, int res) {
@@ -42,6 +72,9 @@ void TerrainCollider::setHeights(std::vector<float> h, int res) {
 }
 
 std::unique_ptr<btCollisionShape> TerrainCollider::buildShape(Vec3 scale, Vec3& offset) const {
+    const std::vector<float>& heights = samples();
+    const int resolution = samplesPerSide();
+    const Vec3 size = extent();
     if (!valid()) {
         if (resolution != 0 || !heights.empty())
             logError("TerrainCollider on '" + gameObject().name + "': " + std::to_string(heights.size()) +
@@ -71,6 +104,9 @@ std::unique_ptr<btCollisionShape> TerrainCollider::buildShape(Vec3 scale, Vec3& 
 
 bool TerrainCollider::heightAt(float x, float z, float& y) const {
     if (!valid()) return false;
+    const std::vector<float>& heights = samples();
+    const int resolution = samplesPerSide();
+    const Vec3 size = extent();
     const Transform& t = transform();
     Vec3 s = t.lossyScale();
     Vec3 o = t.position();
@@ -94,6 +130,9 @@ bool TerrainCollider::heightAt(float x, float z, float& y) const {
 
 void TerrainCollider::collectTriangles(std::vector<Vec3>& vertices, std::vector<int>& indices) const {
     if (!valid()) return;
+    const std::vector<float>& heights = samples();
+    const int resolution = samplesPerSide();
+    const Vec3 size = extent();
     const Transform& t = transform();
     float cells = static_cast<float>(resolution - 1);
     float dx = size.x / cells, dz = size.z / cells;

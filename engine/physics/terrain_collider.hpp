@@ -3,11 +3,15 @@
 // first sample at the object's origin; `heights` are in world units, row by row
 // along +Z (index = z * resolution + x). Each cell is split along the diagonal
 // from (x + 1, z) to (x, z + 1), as Bullet does and as the terrain is drawn.
+// Without heights of its own the collider takes those of the Terrain drawn on the
+// same object, and follows them when they change.
 #include <vector>
 
 #include "engine/physics/collider.hpp"
 
 namespace eng {
+
+class Terrain;
 
 class TerrainCollider : public Collider {
     ENG_COMPONENT(TerrainCollider)
@@ -27,14 +31,19 @@ class TerrainCollider : public Collider {
         return y;
     }
     bool valid() const;
+    // The samples in use: the collider's own, or its object's Terrain's.
+    const std::vector<float>& samples() const;
+    int samplesPerSide() const;
+    Vec3 extent() const;
 
     void collectTriangles(std::vector<Vec3>& vertices, std::vector<int>& indices) const override;
 
 protected:
-    ShapeKey shapeKey() const override {
-        return {static_cast<float>(resolution), size.x, size.z, static_cast<float>(heights.size())};
-    }
+    ShapeKey shapeKey() const override;
     std::unique_ptr<btCollisionShape> buildShape(Vec3 scale, Vec3& offset) const override;
+
+private:
+    const Terrain* drawn() const;
 };
 
 }  // namespace eng

@@ -4,7 +4,9 @@
 
 #include "engine/physics/character_controller.hpp"
 #include "engine/physics/character_motor.hpp"
+#include "engine/physics/physics.hpp"
 #include "engine/physics/terrain_collider.hpp"
+#include "engine/render/terrain.hpp"
 #include "physics_scene.hpp"
 
 using namespace eng;
@@ -67,6 +69,22 @@ TEST_F(Character, StandsOnTheTerrainAndSlidesAlongAWall) {
     // Walking along the wall, the velocity is the motion along it.
     EXPECT_NEAR(cc.velocity().x, 0, 1e-3);
     EXPECT_NEAR(cc.velocity().z, speed * 0.7071f, 0.1f);
+}
+
+TEST_F(Character, TerrainColliderIsTheDrawnTerrain) {
+    // Hills drawn by the renderer; the collider takes the same samples and split.
+    load(R"({"name": "Hills", "position": [-50, 2, -30],
+             "components": [{"type": "Terrain", "size": [100, 25, 60], "resolution": 33, "hillSeed": 4},
+                            {"type": "TerrainCollider"}]})");
+    auto& drawn = *object("Hills").getComponent<Terrain>();
+    auto& collider = *object("Hills").getComponent<TerrainCollider>();
+    for (float x = -49; x < 50; x += 7.3f)
+        for (float z = -29; z < 30; z += 5.1f) {
+            RaycastHit hit;
+            ASSERT_TRUE(Physics::raycast({x, 100, z}, {0, -1, 0}, hit, 200)) << x << ", " << z;
+            EXPECT_NEAR(hit.point.y, drawn.heightAt(x, z), 2e-3f) << x << ", " << z;
+            EXPECT_NEAR(collider.heightAt(x, z), drawn.heightAt(x, z), 1e-4f) << x << ", " << z;
+        }
 }
 
 TEST_F(Character, MotorSpeedScalesWithTheBoostMultiplier) {
