@@ -1,10 +1,178 @@
 #include "game/combat/FPSController.hpp"
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/game_object.hpp"
+#include "engine/core/random.hpp"
+#include "engine/core/time.hpp"
+#include "engine/physics/character_controller.hpp"
+#include "engine/physics/character_motor.hpp"
+#include "engine/physics/rigidbody.hpp"
+#include "engine/render/camera.hpp"
+
 ENG_REGISTER(FPSController)
 
-void FPSController::describe(eng::TypeBuilder<FPSController> &t) {
-  t.field("rotationX", &FPSController::rotationX)
-      .field("rotationY", &FPSController::rotationY)
-      .field("rotationXtemp", &FPSController::rotationXtemp)
-      .field("rotationYtemp", &FPSController::rotationYtemp);
+void FPSController::describe(eng::TypeBuilder<FPSController>& t) {
+    t.field("motor", &FPSController::motor)
+        .field("mouseDirection", &FPSController::mouseDirection)
+        .field("FPSCamera", &FPSController::FPSCamera)
+        .field("FPSmain", &FPSController::FPSmain)
+        .field("GunView", &FPSController::GunView)
+        .field("sensitivityXMult", &FPSController::sensitivityXMult)
+        .field("sensitivityYMult", &FPSController::sensitivityYMult)
+        .field("sensitivityX", &FPSController::sensitivityX)
+        .field("sensitivityY", &FPSController::sensitivityY)
+        .field("minimumX", &FPSController::minimumX)
+        .field("maximumX", &FPSController::maximumX)
+        .field("minimumY", &FPSController::minimumY)
+        .field("maximumY", &FPSController::maximumY)
+        .field("delayMouse", &FPSController::delayMouse)
+        .field("noiseX", &FPSController::noiseX)
+        .field("noiseY", &FPSController::noiseY)
+        .field("Noise", &FPSController::Noise)
+        .field("rotationX", &FPSController::rotationX)
+        .field("rotationY", &FPSController::rotationY)
+        .field("rotationXtemp", &FPSController::rotationXtemp)
+        .field("rotationYtemp", &FPSController::rotationYtemp)
+        .field("originalRotation", &FPSController::originalRotation)
+        .field("noisedeltaX", &FPSController::noisedeltaX)
+        .field("noisedeltaY", &FPSController::noisedeltaY)
+        .field("stunY", &FPSController::stunY)
+        .field("breathHolderValtarget", &FPSController::breathHolderValtarget)
+        .field("breathHolderVal", &FPSController::breathHolderVal)
+        .field("direction", &FPSController::direction)
+        .field("rotationDif", &FPSController::rotationDif)
+        .field("lastRotation", &FPSController::lastRotation)
+        .field("localCameraPositionTemp", &FPSController::localCameraPositionTemp)
+        .field("localCameraRotationTemp", &FPSController::localCameraRotationTemp)
+        .field("localCameraRotationOffset", &FPSController::localCameraRotationOffset)
+        .op("Jump", &FPSController::Jump)
+        .op("Boost", &FPSController::Boost)
+        .op("Holdbreath", &FPSController::Holdbreath)
+        .op("Stun", &FPSController::Stun)
+        .op("HideGun", &FPSController::HideGun);
+}
+
+void FPSController::start() {
+    if (!FPSCamera) FPSCamera = getComponentInChildren<eng::Camera>(true);
+    if (FPSCamera) {
+        localCameraPositionTemp = FPSCamera->transform().localPosition();
+        localCameraRotationTemp = FPSCamera->transform().localRotation();
+    }
+    motor = getComponent<eng::CharacterMotor>();
+    if (auto* rb = getComponent<eng::Rigidbody>()) rb->freezeRotation = true;
+    originalRotation = transform().localRotation();
+}
+
+eng::Transform& FPSController::turned() const {
+    return FPSmain ? FPSmain->transform() : transform();
+}
+
+float FPSController::ClampAngle(float angle, float min, float max) {
+    if (angle < -360) angle += 360;
+    if (angle > 360) angle -= 360;
+    return std::clamp(angle, min, max);
+}
+
+void FPSController::update() {
+    float dt = eng::Time::deltaTime();
+    float scale = eng::Time::timeScale();
+
+    if (motor) motor->boostMultiplier += (1 - motor->boostMultiplier) * dt;
+    stunY += (0 - stunY) / 20;
+
+    if (Noise) {
+        float t = eng::Time::time();
+        int r1 = eng::Random::range(-10, 10);
+        noisedeltaX +=
+            scale * (noiseX * std::cos(t) * static_cast<float>(r1) / 5 - noisedeltaX) / 100;
+        int r2 = eng::Random::range(-10, 10);
+        noisedeltaY +=
+            scale * (noiseY * std::sin(t) * static_cast<float>(r2) / 5 - noisedeltaY) / 100;
+    } else {
+        noisedeltaX = noisedeltaY = 0;
+    }
+
+    rotationXtemp +=
+        mouseDirection.x * sensitivityX * sensitivityXMult + noisedeltaX * breathHolderVal;
+    rotationYtemp +=
+        mouseDirection.y * sensitivityY * sensitivityYMult + noisedeltaY * breathHolderVal;
+
+    rotationX += (rotationXtemp - rotationX) / delayMouse * scale;
+    rotationY += (rotationYtemp - rotationY) / delayMouse * scale;
+
+    // A full turn either way starts the count again, so the yaw never runs away.
+    if (rotationX >= 360 || rotationX <= -360) rotationX = rotationXtemp = 0;
+
+    rotationX = ClampAngle(rotationX, minimumX, maximumX);
+    rotationY = ClampAngle(rotationY, minimumY, maximumY);
+    rotationYtemp = ClampAngle(rotationYtemp, minimumY, maximumY);
+
+    eng::Quat yaw = eng::Quat::angleAxis(rotationX, eng::Vec3::up());
+    eng::Quat pitch = eng::Quat::angleAxis(rotationY + stunY, eng::Vec3::left());
+    turned().setLocalRotation(originalRotation * yaw * pitch);
+
+    breathHolderVal += (breathHolderValtarget - breathHolderVal) / 10;
+
+    if (FPSCamera) {
+        eng::Vec3 now = FPSCamera->transform().eulerAngles();
+        rotationDif = now - lastRotation;
+        lastRotation = now;
+    }
+}
+
+void FPSController::fixedUpdate() {
+    float speed = controllerVelocity().magnitude() * 0.5f;
+    float f, A;
+    if (speed > 3) {
+        f = 1.8f;
+        A = 2;
+    } else {
+        A = 1;
+        f = speed > 1 ? 1.0f : 0.0f;
+    }
+    float dt = eng::Time::deltaTime();
+    float k = std::clamp(dt * 3, 0.0f, 1.0f);
+    localCameraRotationOffset = eng::Vec3::lerp(localCameraRotationOffset, eng::Vec3::zero(), k);
+    if (!FPSCamera) return;
+
+    float t = eng::Time::time();
+    float a = std::cos(t * 10 * f);
+    float b = std::sin(t * 5 * f);
+    eng::Transform& cam = FPSCamera->transform();
+    eng::Vec3 target = localCameraPositionTemp + eng::Vec3{b * 0.2f * A, a * 0.3f * A, 0};
+    cam.setLocalPosition(eng::Vec3::lerp(cam.localPosition(), target, k));
+    eng::Quat rest =
+        eng::Quat::euler(localCameraRotationTemp.eulerAngles() + localCameraRotationOffset);
+    cam.setLocalRotation(eng::Quat::lerp(cam.localRotation(), rest, k));
+}
+
+void FPSController::Move(eng::Vec3 directionVector) {
+    direction = directionVector;
+    eng::Vec3 v = directionVector;
+    if (v != eng::Vec3::zero()) {
+        float L = v.magnitude();
+        float m = std::min(1.0f, L);
+        v = v / L * (m * m);
+    }
+    eng::Quat heading = eng::Quat::euler(0, turned().eulerAngles().y, 0);
+    if (motor) motor->inputMoveDirection = heading * v;
+}
+
+void FPSController::Jump(bool jump) {
+    if (motor) motor->inputJump = jump;
+}
+
+void FPSController::Boost(float mult) {
+    if (motor) motor->boostMultiplier = mult;
+}
+
+void FPSController::HideGun(bool visible) {
+    if (GunView) GunView->setEnabled(visible);
+}
+
+eng::Vec3 FPSController::controllerVelocity() const {
+    eng::CharacterController* cc = motor ? motor->controller() : nullptr;
+    return cc ? cc->velocity() : eng::Vec3{};
 }

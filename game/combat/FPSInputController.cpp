@@ -1,22 +1,143 @@
 #include "game/combat/FPSInputController.hpp"
 
+#include <algorithm>
+#include <string>
+
+#include "engine/core/engine.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/input/input.hpp"
+#include "engine/physics/character_motor.hpp"
+#include "engine/physics/collider.hpp"
+#include "engine/physics/physics.hpp"
+#include "engine/platform/settings.hpp"
+#include "engine/render/camera.hpp"
 #include "engine/ui/slider.hpp"
+#include "engine/ui/text.hpp"
+#include "game/combat/FPSController.hpp"
+#include "game/combat/GunHanddle.hpp"
+#include "game/combat/GunMecanim.hpp"
+#include "game/data/SettingsKeys.hpp"
+#include "game/level/GamePlay.hpp"
 
 ENG_REGISTER(FPSInputController)
 
 eng::Ref<FPSInputController> FPSInputController::instance;
 
-void FPSInputController::describe(eng::TypeBuilder<FPSInputController> &t) {
-  t.field("slid", &FPSInputController::slid)
-      .field("zoomimage", &FPSInputController::zoomimage)
-      .field("showCrosshair", &FPSInputController::showCrosshair)
-      .op("GiveBullets", &FPSInputController::GiveBullets);
+void FPSInputController::describe(eng::TypeBuilder<FPSInputController>& t) {
+    t.field("gunHanddle", &FPSInputController::gunHanddle)
+        .field("mygun", &FPSInputController::mygun)
+        .field("FPSmotor", &FPSInputController::FPSmotor)
+        .field("slid", &FPSInputController::slid)
+        .field("zoomimage", &FPSInputController::zoomimage)
+        .field("painImage", &FPSInputController::painImage)
+        .field("ammoText", &FPSInputController::ammoText)
+        .field("showCrosshair", &FPSInputController::showCrosshair)
+        .field("mainCam", &FPSInputController::mainCam)
+        .op("GiveBullets", &FPSInputController::GiveBullets)
+        .op("ToggleZoomBtn", &FPSInputController::ToggleZoomBtn)
+        .op("valuchna", &FPSInputController::valuchna)
+        .op("valuchna2", &FPSInputController::valuchna2)
+        .op("EnableZoom", &FPSInputController::EnableZoom)
+        .op("DisableZoom", &FPSInputController::DisableZoom);
 }
+
+namespace {
+constexpr float kAimRayLength = 1000;
+}  // namespace
 
 void FPSInputController::start() {
-  instance = this;
-  showCrosshair = false;
+    instance = this;
+    mainCam = eng::Camera::main();
+    FPSmotor = getComponent<FPSController>();
+    gunHanddle = getComponent<GunHanddle>();
+    mygun = eng::findObjectOfType<GunMecanim>();
+    if (ammoText) showAmmo();
+    // One slider step per zoom step; a gun without zoom steps keeps a range of 0..0.
+    if (slid && mygun)
+        slid->maxValue = std::max(0.0f, static_cast<float>(mygun->ZoomFOVLists.size()) - 1);
+    showCrosshair = false;
 }
 
-// The gun in hand is not built yet (see the header).
-void FPSInputController::GiveBullets(int) {}
+void FPSInputController::showAmmo() {
+    if (ammoText && mygun) ammoText->text = std::to_string(mygun->AmmoIn);
+}
+
+void FPSInputController::GiveBullets(int ammo) {
+    if (!mygun) return;
+    mygun->AmmoIn = ammo;
+    showAmmo();
+}
+
+void FPSInputController::aimCrosshair() {
+    if (!mainCam || !mygun) return;
+    eng::Transform& cam = mainCam->transform();
+    eng::RaycastHit hit;
+    if (!eng::Physics::raycast(cam.position(), cam.forward(), hit, kAimRayLength)) return;
+    // A gun without an aiming picture keeps its crosshair; the rest of the
+    // frame's input goes on regardless.
+    if (!mygun->AimingCrosshair) return;
+    if (hit.collider && hit.collider->gameObject().compareTag("Enemy"))
+        mygun->ShowAimingCrosshair();
+    else
+        mygun->ShowMainCrosshair();
+}
+
+void FPSInputController::update() {
+    if (mygun && slid) {
+        mygun->IndexZoom = static_cast<int>(slid->value);
+        mygun->Zooming = slid->value > 0;
+    }
+    if (mygun) mygun->showCrosshair = showCrosshair;
+    aimCrosshair();
+
+    if (FPSmotor) {
+        FPSmotor->mouseDirection = {eng::Input::getAxis("Mouse X"), eng::Input::getAxis("Mouse Y")};
+        FPSmotor->Move({eng::Input::getAxis("Horizontal"), 0, eng::Input::getAxis("Vertical")});
+        eng::CharacterMotor* motor = FPSmotor->motor.get();
+        if (motor) motor->inputJump = eng::Input::getButton("Jump");
+        if (eng::Input::getKey(eng::Key::LeftShift)) {
+            if (motor) motor->boostMultiplier = 1.7f;
+            FPSmotor->breathHolderValtarget = 0;
+        } else {
+            FPSmotor->breathHolderValtarget = 1;
+        }
+    }
+
+    if (eng::Input::getButton("Fire1") || eng::Input::getKeyDown(eng::Key::LeftControl)) {
+        if (GamePlay::instance) GamePlay::instance->firstfiredone();
+        if (gunHanddle) gunHanddle->Shoot();
+        showAmmo();
+        if (mygun && mygun->AmmoIn == 0 && GamePlay::instance && GamePlay::instance->AmmoEnded)
+            GamePlay::instance->AmmoEnded->setActive(true);
+    }
+
+    if (!gunHanddle) return;
+    if (eng::Input::getButtonDown("Fire2")) gunHanddle->Zoom();
+    if (eng::Input::getKeyDown(eng::Key::R)) gunHanddle->Reload();
+    if (eng::Input::getKeyDown(eng::Key::Q)) gunHanddle->SwitchGun();
+    if (eng::Input::getKeyDown(eng::Key::Z)) gunHanddle->OffsetAdjust({0, -1});
+    if (eng::Input::getKeyDown(eng::Key::X)) gunHanddle->OffsetAdjust({0, 1});
+    if (eng::Input::getKeyDown(eng::Key::C)) gunHanddle->OffsetAdjust({-1, 0});
+    if (eng::Input::getKeyDown(eng::Key::V)) gunHanddle->OffsetAdjust({1, 0});
+}
+
+void FPSInputController::ToggleZoomBtn() {
+    if (!mygun) return;
+    mygun->Zooming = !mygun->Zooming;
+    if (slid) slid->gameObject().setActive(mygun->Zooming);
+    if (zoomimage) zoomimage->setActive(mygun->Zooming);
+}
+
+void FPSInputController::valuchna() {
+    if (gunHanddle && slid) gunHanddle->ZoomAdjust(static_cast<int>(slid->value));
+}
+
+void FPSInputController::EnableZoom() {
+    if (zoomimage) zoomimage->setActive(true);
+    if (eng::Settings::getInt(SettingsKeys::firstPlay) == 0 && GamePlay::instance)
+        GamePlay::instance->ShowShootPanel();
+}
+
+void FPSInputController::DisableZoom() {
+    if (zoomimage) zoomimage->setActive(false);
+}

@@ -1,27 +1,50 @@
 #pragma once
-// The player's controls on the player object: look, move, fire, zoom, reload.
-//
-// Incomplete: only what the level controller uses is here: the static
-// instance, the crosshair switch, the zoom slider and scope overlay, and the
-// cartridge hand-out at level start. Reading the controls and driving the gun
-// come with the player's rifle issue; until then GiveBullets has no gun to
-// load.
-#include "engine/core/game_object.hpp"
+// Turns the player's controls into actions, once per frame: zoom from the zoom
+// slider, the crosshair picture from a ray along the view, aim, movement, jump,
+// boost and breath, fire, the zoom button, reload, gun switch and aim offset.
+// It owns the zoom slider, the scope overlay, the ammunition counter and the
+// pain overlay object. Reachable as FPSInputController::instance from its first
+// active frame on.
+#include "engine/core/component.hpp"
 
-namespace eng::ui {
+namespace eng {
+class Camera;
+namespace ui {
 class Slider;
-}
+class Text;
+}  // namespace ui
+}  // namespace eng
+class FPSController;
+class GunHanddle;
+class GunMecanim;
 
 class FPSInputController : public eng::Component {
-  ENG_COMPONENT(FPSInputController)
+    ENG_COMPONENT(FPSInputController)
 
-  static eng::Ref<FPSInputController> instance;
+    static eng::Ref<FPSInputController> instance;
 
-  eng::Ref<eng::ui::Slider>
-      slid; // the zoom slider; its value picks the zoom step
-  eng::Ref<eng::GameObject> zoomimage; // the scope overlay shown while zoomed
-  bool showCrosshair = true;
+    eng::Ref<GunHanddle> gunHanddle;
+    eng::Ref<GunMecanim> mygun;
+    eng::Ref<FPSController> FPSmotor;
+    eng::Ref<eng::ui::Slider> slid;
+    eng::Ref<eng::GameObject> zoomimage;
+    eng::Ref<eng::GameObject> painImage;
+    eng::Ref<eng::ui::Text> ammoText;
+    bool showCrosshair = true;
+    eng::Ref<eng::Camera> mainCam;
 
-  void start() override;
-  void GiveBullets(int ammo);
+    void start() override;
+    void update() override;
+
+    // Starting cartridges of the level: the gun's chambered count.
+    void GiveBullets(int ammo);
+    void ToggleZoomBtn();
+    void valuchna();
+    void valuchna2() {}
+    void EnableZoom();
+    void DisableZoom();
+
+  private:
+    void showAmmo();
+    void aimCrosshair();
 };
