@@ -1,6 +1,5 @@
 // One crowd update of 100 walking agents: our agents' frame beside dtCrowd::update
 // on an identical crowd.
-#include <DetourCommon.h>
 #include <DetourCrowd.h>
 
 #include <filesystem>
@@ -91,30 +90,37 @@ void BM_CrowdUpdate100(benchmark::State& state) {
 
     NavigationSystem& nav = NavigationSystem::get();
     const float dt = 0.02f;
-    int frame = 0;
+    // Both crowds patrol alike: each agent turns back between its two points once
+    // within a unit of the one it walks to.
+    std::vector<int> legOurs(100, 1), legLib(100, 1);
+    auto near = [](Vec3 a, Vec3 b) { return (a.x - b.x) * (a.x - b.x) + (a.z - b.z) * (a.z - b.z) < 1; };
     bench::compare(
         state,
         [&] {
             nav.update(dt);
-            // Every agent that got there sets off again (a patrol).
-            if (++frame % 50 == 0)
-                for (auto* a : agents)
-                    if (a->hasArrived()) a->setDestination(somewhere());
+            for (int i = 0; i < 100; ++i) {
+                const Vec3& goal = legOurs[i] ? goals[i] : starts[i];
+                if (near(agents[i]->nextPosition(), goal)) {
+                    legOurs[i] ^= 1;
+                    agents[i]->setDestination(legOurs[i] ? goals[i] : starts[i]);
+                }
+            }
         },
         [&] {
             crowd->update(dt, nullptr);
-            if (frame % 50 == 0)
-                for (int id : ids) {
-                    const dtCrowdAgent* ag = crowd->getAgent(id);
-                    if (ag->ncorners == 0 || dtVdist2D(ag->npos, ag->targetPos) < 0.5f) {
-                        Vec3 t = somewhere();
-                        const float g[3] = {t.x, t.y, t.z};
-                        dtPolyRef ref;
-                        float nearest[3];
-                        mesh->query().findNearestPoly(g, ext, crowd->getFilter(0), &ref, nearest);
-                        crowd->requestMoveTarget(id, ref, nearest);
-                    }
+            for (int i = 0; i < 100; ++i) {
+                const dtCrowdAgent* ag = crowd->getAgent(ids[i]);
+                const Vec3& goal = legLib[i] ? goals[i] : starts[i];
+                if (near({ag->npos[0], ag->npos[1], ag->npos[2]}, goal)) {
+                    legLib[i] ^= 1;
+                    const Vec3& t = legLib[i] ? goals[i] : starts[i];
+                    const float g[3] = {t.x, t.y, t.z};
+                    dtPolyRef ref;
+                    float nearest[3];
+                    mesh->query().findNearestPoly(g, ext, crowd->getFilter(0), &ref, nearest);
+                    crowd->requestMoveTarget(ids[i], ref, nearest);
                 }
+            }
         },
         "detour");
     state.SetLabel("100 agents, one crowd update");

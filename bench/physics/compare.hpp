@@ -1,5 +1,6 @@
 #pragma once
-// Runs our call and the same call made straight on the library, turn about, and
+// Runs our call and the same call made straight on the library, turn about (each
+// goes first every other time, so neither always finds the caches warm), and
 // reports both times and their ratio (ours over the library's) as counters.
 #include <benchmark/benchmark.h>
 
@@ -11,14 +12,21 @@ template <class Ours, class Library>
 void compare(benchmark::State& state, Ours&& ours, Library&& library, const char* libraryName) {
     using Clock = std::chrono::steady_clock;
     double tOurs = 0, tLib = 0;
-    for (auto _ : state) {
+    bool oursFirst = true;
+    auto timed = [](auto& f) {
         auto a = Clock::now();
-        ours();
-        auto b = Clock::now();
-        library();
-        auto c = Clock::now();
-        tOurs += std::chrono::duration<double>(b - a).count();
-        tLib += std::chrono::duration<double>(c - b).count();
+        f();
+        return std::chrono::duration<double>(Clock::now() - a).count();
+    };
+    for (auto _ : state) {
+        if (oursFirst) {
+            tOurs += timed(ours);
+            tLib += timed(library);
+        } else {
+            tLib += timed(library);
+            tOurs += timed(ours);
+        }
+        oursFirst = !oursFirst;
     }
     state.counters["ours_us"] = benchmark::Counter(tOurs * 1e6, benchmark::Counter::kAvgIterations);
     state.counters[std::string(libraryName) + "_us"] = benchmark::Counter(tLib * 1e6, benchmark::Counter::kAvgIterations);

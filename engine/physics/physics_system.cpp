@@ -237,7 +237,7 @@ Rigidbody* PhysicsSystem::findBody(Collider& c) const {
 
 // ---- building -----------------------------------------------------------------
 
-void PhysicsSystem::flush() {
+void PhysicsSystem::flushPending() {
     while (dirty_) {
         dirty_ = false;
         std::vector<Collider*> colliders;

@@ -51,7 +51,9 @@ public:
     void physicsStep(float dt) override;
 
     // Builds what was added or changed since the last call (cheap when nothing was).
-    void flush();
+    void flush() {
+        if (dirty_) flushPending();
+    }
     // Puts static colliders, kinematic bodies and moved dynamic bodies where their
     // transforms are now. Runs before every step and at the start of every frame.
     void syncTransforms();
@@ -73,6 +75,7 @@ private:
     friend class Rigidbody;
     PhysicsSystem();
 
+    void flushPending();
     void addCollider(Collider& c);
     void removeCollider(Collider& c);
     void addBody(Rigidbody& b);
