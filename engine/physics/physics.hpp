@@ -1,9 +1,9 @@
 #pragma once
 // Queries of the physics world and its global settings.
 //
-// Layer masks are bit sets of object layers (bit n = layer n). Ray casts default to
-// every layer but 2 ("ignore ray cast"); sphere overlaps default to every layer.
-// Queries hit trigger colliders too. Hits of raycastAll come in no promised order.
+// Layer masks are bit sets of object layers (bit n = layer n). Every query defaults
+// to every layer but 2 ("ignore ray cast"); pass kAllLayers to include it. Queries
+// hit trigger colliders too. Hits of raycastAll come in no promised order.
 #include <limits>
 #include <vector>
 
@@ -35,9 +35,10 @@ public:
                           int layerMask = kDefaultRaycastLayers);
 
     // Colliders touching or inside the sphere, in the order the world finds them.
-    static std::vector<Collider*> overlapSphere(Vec3 center, float radius, int layerMask = kAllLayers);
-    static int overlapSphere(Vec3 center, float radius, std::vector<Collider*>& out, int layerMask = kAllLayers);
-    static bool checkSphere(Vec3 center, float radius, int layerMask = kAllLayers);
+    static std::vector<Collider*> overlapSphere(Vec3 center, float radius, int layerMask = kDefaultRaycastLayers);
+    static int overlapSphere(Vec3 center, float radius, std::vector<Collider*>& out,
+                             int layerMask = kDefaultRaycastLayers);
+    static bool checkSphere(Vec3 center, float radius, int layerMask = kDefaultRaycastLayers);
 
     static Vec3 gravity();
     static void setGravity(Vec3 g);

@@ -4,6 +4,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sstream>
+
+#include "engine/driver/driver.hpp"
 #include "engine/nav/nav_mesh.hpp"
 #include "engine/nav/nav_mesh_surface.hpp"
 #include "engine/platform/log.hpp"
@@ -72,6 +75,26 @@ TEST_F(Bake, SceneLoadsItsBakeFromTheCacheAndRebuildsAnUnusableOne) {
         ASSERT_NE(NavMesh::active(), nullptr);
         EXPECT_TRUE(NavMesh::active()->samplePosition({0, 0, 0}, 1, on)) << "damage " << kind;
     }
+}
+
+TEST_F(Bake, BakeStepShipsAMeshThatTheSceneThenLoads) {
+    const std::string scene = floorAndSurface();
+    load(scene);
+    std::ostringstream out;
+    Driver driver(0.02f, out);
+    EXPECT_EQ(driver.runLine("bake-navmesh"), "");
+    auto* surface = object("Navigation").getComponent<NavMeshSurface>();
+    std::string shipped = NavMeshCache::shippedFolder() + "/" + NavMeshCache::fileName(surface->cacheKey());
+    EXPECT_TRUE(std::filesystem::exists(shipped));
+    EXPECT_NE(out.str().find(shipped), std::string::npos);
+
+    std::filesystem::remove_all(NavMeshCache::folder() + "/" + NavMeshCache::fileName(surface->cacheKey()));
+    load(scene);
+    run(1);
+    EXPECT_TRUE(object("Navigation").getComponent<NavMeshSurface>()->loadedFromCache());
+
+    Engine::get().clearScene(true);
+    EXPECT_NE(driver.runLine("bake-navmesh"), "");  // nothing to bake
 }
 
 }  // namespace

@@ -91,7 +91,7 @@ TEST_F(Queries, SphereOverlapFindsExactlyTheCollidersWithinItsRadius) {
       {"name": "BoxOut", "position": [0, 0, -4.55], "components": [{"type": "BoxCollider"}]},
       {"name": "Corner", "position": [3.5, 3.5, 0], "components": [{"type": "BoxCollider"}]},
       {"name": "Trigger", "position": [0, 3.9, 0], "components": [{"type": "SphereCollider", "radius": 0.2, "isTrigger": true}]},
-      {"name": "Masked", "layer": 9, "position": [0, -3, 0], "components": [{"type": "BoxCollider"}]},
+      {"name": "Masked", "layer": 2, "position": [0, -3, 0], "components": [{"type": "BoxCollider"}]},
       {"name": "Body", "position": [2, 0, 2], "components": [{"type": "Rigidbody", "useGravity": false},
                                                      {"type": "CapsuleCollider"}]}
     )");
@@ -101,10 +101,10 @@ TEST_F(Queries, SphereOverlapFindsExactlyTheCollidersWithinItsRadius) {
         std::sort(out.begin(), out.end());
         return out;
     };
-    // The box corner at (3, 3, 0) lies 4.24 away: outside.
-    EXPECT_EQ(names(Physics::overlapSphere({0, 0, 0}, 4)),
+    // The box corner at (3, 3, 0) lies 4.24 away: outside. Layer 2 counts only when asked for.
+    EXPECT_EQ(names(Physics::overlapSphere({0, 0, 0}, 4, Physics::kAllLayers)),
               (std::vector<std::string>{"BallIn", "Body", "BoxIn", "Masked", "Trigger"}));
-    EXPECT_EQ(names(Physics::overlapSphere({0, 0, 0}, 4, ~(1 << 9))),
+    EXPECT_EQ(names(Physics::overlapSphere({0, 0, 0}, 4)),
               (std::vector<std::string>{"BallIn", "Body", "BoxIn", "Trigger"}));
     // A sphere wholly inside a collider finds it.
     EXPECT_EQ(names(Physics::overlapSphere({0, 0, 4.45f}, 0.1f)), (std::vector<std::string>{"BoxIn"}));
