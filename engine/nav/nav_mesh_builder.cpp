@@ -5,9 +5,12 @@
 #include <Recast.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 namespace eng {
 
@@ -247,14 +250,31 @@ NavMeshData NavMeshBuilder::build(const NavBuildSettings& s, const std::vector<V
             }
     }
 
-    rcContext ctx(false);
-    for (int ty = 0; ty < th; ++ty)
-        for (int tx = 0; tx < tw; ++tx) {
-            std::vector<std::uint8_t> tile;
-            if (!buildTile(ctx, cfg, s, tx, ty, verts, buckets[static_cast<size_t>(ty * tw + tx)], tile, error))
-                return NavMeshData{};
-            if (!tile.empty()) result.tiles.push_back(std::move(tile));
+    // Tiles are independent: build them on every core.
+    std::vector<std::vector<std::uint8_t>> built(buckets.size());
+    std::atomic<int> next{0};
+    std::atomic<bool> failed{false};
+    std::mutex errorLock;
+    std::string firstError;
+    auto work = [&] {
+        rcContext ctx(false);
+        for (int i = next++; i < static_cast<int>(buckets.size()) && !failed; i = next++) {
+            std::string why;
+            if (!buildTile(ctx, cfg, s, i % tw, i / tw, verts, buckets[static_cast<size_t>(i)], built[static_cast<size_t>(i)], &why)) {
+                std::lock_guard<std::mutex> lock(errorLock);
+                if (!failed.exchange(true)) firstError = why;
+            }
         }
+    };
+    unsigned cores = std::max(1u, std::min(std::thread::hardware_concurrency(), 16u));
+    unsigned helpers = std::min<unsigned>(cores, static_cast<unsigned>(buckets.size())) - 1;
+    std::vector<std::thread> threads;
+    for (unsigned i = 0; i < helpers; ++i) threads.emplace_back(work);
+    work();
+    for (auto& t : threads) t.join();
+    if (failed) return fail(firstError);
+    for (auto& tile : built)
+        if (!tile.empty()) result.tiles.push_back(std::move(tile));
     if (result.tiles.empty()) return fail("no walkable surface found");
     return result;
 }
