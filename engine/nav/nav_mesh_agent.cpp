@@ -51,6 +51,11 @@ bool NavMeshAgent::setDestination(Vec3 target) {
     NavMesh* mesh = s.navMesh();
     Vec3 on;
     if (!mesh || !mesh->samplePosition(target, 10, on)) return false;
+    // Asked again for where it is already going (every frame, say): keep the path.
+    if (hasPath_ && !arrived_ && index_ >= 0 && s.crowd() && Vec3::distance(on, target_) < 1e-3f) {
+        unsigned char st = s.crowd()->getAgent(index_)->targetState;
+        if (st != DT_CROWDAGENT_TARGET_NONE && st != DT_CROWDAGENT_TARGET_FAILED) return true;
+    }
     hasPath_ = true;
     arrived_ = false;
     target_ = on;
