@@ -114,7 +114,8 @@ void Engine::frame(float realDelta) {
     ts.deltaTime = std::min(realDelta, ts.maximumDeltaTime) * ts.timeScale;
     ts.time += ts.deltaTime;
 
-    for (auto& s : systems_) s->beginFrame();
+    // By index: a system may be installed by a hook of another (on first use).
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->beginFrame();
 
     runStarts();
     for (size_t i = 0; i < behaviours_.size(); ++i) {
@@ -132,7 +133,7 @@ void Engine::frame(float realDelta) {
             if (c->started_ && c->enableCalled_ && !c->destroyed_)
                 guarded(*c, "fixedUpdate", [&] { c->fixedUpdate(); });
         }
-        for (auto& s : systems_) s->physicsStep(ts.fixedDeltaTime);
+        for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->physicsStep(ts.fixedDeltaTime);
         ts.inFixedStep = false;
         scheduler_->afterFixedStep();
     }
@@ -142,8 +143,8 @@ void Engine::frame(float realDelta) {
         if (c->started_ && c->enableCalled_ && !c->destroyed_)
             guarded(*c, "lateUpdate", [&] { c->lateUpdate(); });
     }
-    for (auto& s : systems_) s->afterLateUpdate();
-    for (auto& s : systems_) s->render();
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->afterLateUpdate();
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->render();
 
     scheduler_->endOfFrame();
     if (!delayedDestroy_.empty()) {
@@ -158,7 +159,7 @@ void Engine::frame(float realDelta) {
     }
     flushDestroyed();
     SceneManager::processPending();
-    for (auto& s : systems_) s->endFrame();
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->endFrame();
 }
 
 void Engine::shutdown() {
