@@ -24,8 +24,10 @@ void guarded(Component& c, const char* hook, F&& f) {
 }  // namespace
 
 Engine& Engine::get() {
-    static Engine e;
-    return e;
+    // Never destroyed at exit: systems and components may use other process-wide
+    // state whose destruction order is unknown. The program calls shutdown().
+    static Engine* e = new Engine;
+    return *e;
 }
 
 Engine::Engine() : scheduler_(std::make_unique<Scheduler>()) {}
