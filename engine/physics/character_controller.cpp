@@ -96,8 +96,28 @@ CharacterController::SweepHit CharacterController::sweep(Vec3 from, Vec3 to) con
         out.hit = true;
         out.fraction = cb.m_closestHitFraction;
         out.normal = bt::vec(cb.m_hitNormalWorld).normalized();
+        out.point = bt::vec(cb.m_hitPointWorld);
     }
     return out;
+}
+
+bool CharacterController::walkableAt(Vec3 contact, Vec3 normal, float minWalkY) const {
+    if (normal.y >= minWalkY) return true;
+    if (normal.y <= 0) return false;
+    // The round foot of the capsule meets an edge with a slanted normal; what counts
+    // is the face beyond it. Look straight down just past the contact.
+    Vec3 out = Vec3{-normal.x, 0, -normal.z}.normalized();
+    Vec3 from = contact + out * 0.02f + Vec3::up() * 0.05f;
+    btVector3 a = bt::vec(from), b = bt::vec(from - Vec3::up() * 0.1f);
+    struct Down : btCollisionWorld::ClosestRayResultCallback {
+        const CharacterController* self;
+        Down(const btVector3& f, const btVector3& t, const CharacterController* s) : ClosestRayResultCallback(f, t), self(s) {}
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            return !self->ignores(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        }
+    } cb(a, b, this);
+    PhysicsSystem::get().world().rayTest(a, b, cb);
+    return cb.hasHit() && cb.m_hitNormalWorld.normalized().y() >= minWalkY;
 }
 
 Vec3 CharacterController::recover(Vec3 pos) const {
@@ -135,11 +155,15 @@ int CharacterController::move(Vec3 motion) {
     const Vec3 up = Vec3::up();
     const float skin = std::max(skinWidth, 1e-3f);
     const float minWalkY = std::cos(mathf::clamp(slopeLimit, 0.0f, 90.0f) * mathf::kDeg2Rad) - 1e-4f;
+    const auto* capsule = static_cast<const btCapsuleShape*>(shape());
+    // Anything touched higher than this above the feet is a wall, not a step.
+    const float stepTop = pos.y - (capsule->getHalfHeight() + capsule->getRadius()) + std::max(stepOffset, 0.0f) + 1e-3f;
     Vec3 horiz{motion.x, 0, motion.z};
     float rise = std::max(motion.y, 0.0f), fall = std::max(-motion.y, 0.0f);
     float step = horiz.sqrMagnitude() > 1e-12f ? std::max(stepOffset, 0.0f) : 0.0f;
 
     // Moves `pos` by `delta` until something is within `skin` ahead; reports it.
+    Vec3 lastHit;
     auto advance = [&](Vec3& at, Vec3 delta, Vec3& normal) {
         float len = delta.magnitude();
         if (len < 1e-7f) return false;
@@ -151,54 +175,64 @@ int CharacterController::move(Vec3 motion) {
         }
         at += dir * std::max(0.0f, h.fraction * (len + skin) - skin);
         normal = h.normal;
+        lastHit = h.point;
         return true;
     };
-    Vec3 n;
-
-    // Up: the motion's own rise plus the step height.
-    float stepped = 0;
-    if (rise + step > 0) {
-        Vec3 before = pos;
-        bool hit = advance(pos, up * (rise + step), n);
-        float moved = pos.y - before.y;
-        stepped = std::min(step, moved);
-        if (hit && rise > 0 && moved < rise + step - 1e-5f) flags_ |= kCollidedAbove;
-    }
-
-    // Across, sliding along what is hit.
-    Vec3 remaining = horiz;
-    Vec3 heading = horiz.normalized();
-    for (int i = 0; i < 5 && remaining.sqrMagnitude() > 1e-12f; ++i) {
-        Vec3 before = pos;
-        if (!advance(pos, remaining, n)) break;
-        if (n.y < minWalkY) {
-            // Too steep to walk: a wall, whatever its tilt.
-            flags_ |= kCollidedSides;
-            n.y = 0;
-            n = n.normalized();
-            if (n == Vec3::zero()) break;
+    // Up, across, down; `step` lifts the capsule first so that it walks up onto low
+    // things. False when the step landed it on a surface it may not stand on.
+    auto walk = [&](Vec3& at, int& flags, float step) {
+        Vec3 n;
+        flags = kCollidedNone;
+        // Up: the motion's own rise plus the step height.
+        float stepped = 0;
+        if (rise + step > 0) {
+            Vec3 before = at;
+            bool hit = advance(at, up * (rise + step), n);
+            float moved = at.y - before.y;
+            stepped = std::min(step, moved);
+            if (hit && rise > 0 && moved < rise + step - 1e-5f) flags |= kCollidedAbove;
         }
-        Vec3 rest = remaining - (pos - before);
-        remaining = rest - n * Vec3::dot(rest, n);
-        if (Vec3::dot(remaining, heading) <= 0) break;  // a corner: stop rather than turn back
-    }
-
-    // Down: the motion's own fall plus the step taken.
-    float drop = fall + stepped;
-    if (drop > 0) {
-        Vec3 before = pos;
-        if (advance(pos, -up * drop, n)) {
-            if (n.y >= minWalkY) {
-                flags_ |= kCollidedBelow;
-            } else {
-                // A steep face under us: slide down along it.
-                flags_ |= kCollidedSides;
-                Vec3 rest = -up * (drop - (before.y - pos.y));
-                Vec3 slide = rest - n * Vec3::dot(rest, n);
-                if (advance(pos, slide, n) && n.y >= minWalkY) flags_ |= kCollidedBelow;
+        // Across, sliding along what is hit.
+        Vec3 remaining = horiz;
+        Vec3 heading = horiz.normalized();
+        for (int i = 0; i < 5 && remaining.sqrMagnitude() > 1e-12f; ++i) {
+            Vec3 before = at;
+            if (!advance(at, remaining, n)) break;
+            if (n.y < minWalkY || lastHit.y > stepTop) {
+                // Too steep or too high to walk onto: a wall, whatever its tilt.
+                flags |= kCollidedSides;
+                n.y = 0;
+                n = n.normalized();
+                if (n == Vec3::zero()) break;
             }
+            Vec3 rest = remaining - (at - before);
+            remaining = rest - n * Vec3::dot(rest, n);
+            if (Vec3::dot(remaining, heading) <= 0) break;  // a corner: stop rather than turn back
         }
+        // Down: the motion's own fall plus the step taken.
+        float drop = fall + stepped;
+        if (drop <= 0) return true;
+        Vec3 before = at;
+        if (!advance(at, -up * drop, n)) return true;
+        if (lastHit.y <= stepTop && walkableAt(lastHit, n, minWalkY)) {
+            flags |= kCollidedBelow;
+            return true;
+        }
+        if (stepped > 0) return false;
+        // A steep face under us: slide down along it.
+        flags |= kCollidedSides;
+        Vec3 rest = -up * (drop - (before.y - at.y));
+        Vec3 slide = rest - n * Vec3::dot(rest, n);
+        if (advance(at, slide, n) && lastHit.y <= stepTop && walkableAt(lastHit, n, minWalkY)) flags |= kCollidedBelow;
+        return true;
+    };
+    Vec3 walked = pos;
+    if (!walk(walked, flags_, step)) {
+        // The step led onto a ledge too high or too steep: walk on without it.
+        walked = pos;
+        walk(walked, flags_, 0);
     }
+    pos = walked;
 
     pos = recover(pos);
     t.setPosition(pos - offset);

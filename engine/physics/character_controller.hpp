@@ -42,10 +42,13 @@ private:
         bool hit = false;
         float fraction = 1;
         Vec3 normal;
+        Vec3 point;
     };
     SweepHit sweep(Vec3 from, Vec3 to) const;
     Vec3 recover(Vec3 pos) const;
     bool ignores(const btCollisionObject* o) const;
+    // The surface under a contact: walkable ground, or the edge of some (a step's).
+    bool walkableAt(Vec3 contact, Vec3 normal, float minWalkY) const;
 
     bool grounded_ = false;
     int flags_ = 0;

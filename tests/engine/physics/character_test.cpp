@@ -2,6 +2,8 @@
 // motor that walks it.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/physics/character_controller.hpp"
 #include "engine/physics/character_motor.hpp"
 #include "engine/physics/physics.hpp"
@@ -69,6 +71,47 @@ TEST_F(Character, StandsOnTheTerrainAndSlidesAlongAWall) {
     // Walking along the wall, the velocity is the motion along it.
     EXPECT_NEAR(cc.velocity().x, 0, 1e-3);
     EXPECT_NEAR(cc.velocity().z, speed * 0.7071f, 0.1f);
+}
+
+TEST_F(Character, ClimbsLowStepsAndGentleSlopesOnly) {
+    // Walking +z for 3 s at 3 units a second from the origin; the obstacle starts at z = 2.
+    struct Case {
+        const char* what;
+        std::string obstacle;
+        bool passes;  // gets beyond z = 6
+    };
+    auto step = [](float h) {
+        return R"({"name": "Step", "position": [0, )" + std::to_string(h / 2) +
+               R"(, 4], "components": [{"type": "BoxCollider", "size": [4, )" + std::to_string(h) + R"(, 4]}]})";
+    };
+    auto ramp = [](float deg) {
+        float r = deg * 3.14159265f / 180;
+        return R"({"name": "Ramp", "position": [0, )" + std::to_string(10 * std::sin(r)) + ", " +
+               std::to_string(2 + 10 * std::cos(r)) + R"(], "rotation": [)" + std::to_string(-deg) +
+               R"(, 0, 0], "components": [{"type": "BoxCollider", "size": [4, 0.2, 20]}]})";
+    };
+    const Case cases[] = {
+        {"step of 0.2", step(0.2f), true},
+        {"step of 0.5", step(0.5f), false},
+        {"slope of 30", ramp(30), true},
+        {"slope of 60", ramp(60), false},
+    };
+    for (const Case& c : cases) {
+        load(R"({"name": "Floor", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [40, 1, 60]}]},
+                {"name": "Player", "position": [0, 1.1, 0], "components": [{"type": "CharacterController"}]}, )" +
+             c.obstacle);
+        auto& cc = *object("Player").getComponent<CharacterController>();
+        for (int i = 0; i < 150; ++i) {
+            run(1);
+            cc.simpleMove({0, 0, 3});
+        }
+        Vec3 p = object("Player").transform().position();
+        EXPECT_EQ(p.z > 6, c.passes) << c.what << ": z " << p.z;
+        EXPECT_TRUE(cc.isGrounded()) << c.what;
+        if (!c.passes) {
+            EXPECT_NEAR(p.y, 1 + cc.skinWidth, 0.02f) << c.what << " (held at the foot)";
+        }
+    }
 }
 
 TEST_F(Character, TerrainColliderIsTheDrawnTerrain) {
