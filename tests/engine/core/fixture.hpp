@@ -7,8 +7,9 @@
 #include "engine/core/time.hpp"
 #include "engine/platform/paths.hpp"
 #include "probes.hpp"
+#include "tests/support/scene_test.hpp"
 
-class World : public ::testing::Test {
+class World : public SceneTest {
   protected:
     void SetUp() override {
         eng::paths::setAssetsRoot(BRAKENFALL_TEST_ASSETS);
@@ -20,19 +21,5 @@ class World : public ::testing::Test {
         eng::Engine::get().clearScene(true);
         eng::Time::setTimeScale(1);
     }
-    static void frames(int n, float dt = 0.02f) {
-        for (int i = 0; i < n; ++i) eng::Engine::get().frame(dt);
-    }
-    // Loads scene text into the running world; returns the objects' roots.
-    static void load(const std::string& text) {
-        eng::Engine::get().adopt(eng::loadSceneText(text, "test"));
-    }
-    static eng::GameObject* at(const std::string& path) {
-        return eng::Engine::get().findPath(path);
-    }
-    template <class T>
-    static T* comp(const std::string& path) {
-        auto* g = at(path);
-        return g ? g->getComponent<T>() : nullptr;
-    }
+    static void frames(int n, float dt = 0.02f) { runFrames(n, dt); }
 };

@@ -23,8 +23,9 @@
 #include "game/combat/FPSInputController.hpp"
 #include "game/combat/GunHanddle.hpp"
 #include "game/combat/GunMecanim.hpp"
+#include "tests/support/scene_test.hpp"
 
-class CombatWorld : public ::testing::Test {
+class CombatWorld : public SceneTest {
   protected:
     static constexpr float kDt = 0.02f;
 
@@ -49,20 +50,7 @@ class CombatWorld : public ::testing::Test {
         std::filesystem::remove_all(dataDir_, ec);
     }
 
-    static void frames(int n) {
-        for (int i = 0; i < n; ++i) eng::Engine::get().frame(kDt);
-    }
-    static void load(const std::string& text) {
-        eng::Engine::get().adopt(eng::loadSceneText(text, "test"));
-    }
-    static eng::GameObject* at(const std::string& path) {
-        return eng::Engine::get().findPath(path);
-    }
-    template <class T>
-    static T* comp(const std::string& path) {
-        auto* g = at(path);
-        return g ? g->getComponent<T>() : nullptr;
-    }
+    static void frames(int n) { runFrames(n, kDt); }
 
     // The rig. `gunFields` and `extraObjects` are spliced into the scene text.
     void loadRig(const std::string& gunFields = "", const std::string& extraObjects = "") {

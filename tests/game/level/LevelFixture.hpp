@@ -14,8 +14,9 @@
 #include "engine/platform/paths.hpp"
 #include "engine/platform/settings.hpp"
 #include "game/data/RunValues.hpp"
+#include "tests/support/scene_test.hpp"
 
-class LevelWorld : public ::testing::Test {
+class LevelWorld : public SceneTest {
   protected:
     void SetUp() override {
         dir_ = std::filesystem::temp_directory_path() /
@@ -44,19 +45,6 @@ class LevelWorld : public ::testing::Test {
         RunValues::Score = 0;
         RunValues::failMessage.clear();
     }
-    static void frames(int n, float dt = 0.05f) {
-        for (int i = 0; i < n; ++i) eng::Engine::get().frame(dt);
-    }
-    static void load(const std::string& text) {
-        eng::Engine::get().adopt(eng::loadSceneText(text, "test"));
-    }
-    static eng::GameObject* at(const std::string& path) {
-        return eng::Engine::get().findPath(path);
-    }
-    template <class T>
-    static T* comp(const std::string& path) {
-        auto* g = at(path);
-        return g ? g->getComponent<T>() : nullptr;
-    }
+    static void frames(int n, float dt = 0.05f) { runFrames(n, dt); }
     std::filesystem::path dir_;
 };
