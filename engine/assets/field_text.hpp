@@ -25,6 +25,14 @@ std::optional<FieldHandle> resolveField(std::string_view spec, std::string* erro
 std::string fieldToText(const FieldInfo& f, const void* storage);
 // Parses `json` into the field; references resolve against the running scene.
 bool fieldFromText(const FieldInfo& f, void* storage, std::string_view json, std::string* error);
+// Reads a JSON file into a registered record, for asset files such as animation
+// controllers and sound recipes; throws LoadError naming the place of a fault.
+void readRecordFile(const TypeInfo& type, void* record, const std::string& fullPath);
+template <class R>
+void readRecordFile(const std::string& fullPath, R& out) {
+    readRecordFile(TypeInfo::of<R>(), &out, fullPath);
+}
+
 // Path of an object from its scene root: "Canvas/Panel/Button".
 std::string objectPath(const GameObject& obj);
 

@@ -128,9 +128,10 @@ void readRecord(const TypeInfo& t, void* p, const json& j, const Resolver& r,
                 const std::string& place) {
     if (!j.is_object()) expected(place, ("a " + t.name + " record").c_str(), j);
     for (auto& [key, value] : j.items()) {
+        std::string at = place.empty() ? key : place + "." + key;
         const FieldInfo* f = t.field(key);
-        if (!f) fail(place + "." + key, "unknown field");
-        readValue(*f, f->in(p), value, r, place + "." + key);
+        if (!f) fail(at, "unknown field");
+        readValue(*f, f->in(p), value, r, at);
     }
 }
 
@@ -699,6 +700,19 @@ std::optional<FieldHandle> resolveField(std::string_view spec, std::string* erro
 
 std::string fieldToText(const FieldInfo& f, const void* storage) {
     return writeValue(f, storage).dump();
+}
+
+void readRecordFile(const TypeInfo& type, void* record, const std::string& fullPath) {
+    std::string text;
+    if (!paths::readFile(fullPath, text)) throw LoadError("cannot read the file");
+    json j;
+    try {
+        j = json::parse(text);
+    } catch (const json::parse_error& e) {
+        throw LoadError(std::string("malformed JSON: ") + e.what());
+    }
+    // Asset files stand alone: they refer to no scene objects.
+    readRecord(type, record, j, Resolver{}, "");
 }
 
 bool fieldFromText(const FieldInfo& f, void* storage, std::string_view text, std::string* error) {

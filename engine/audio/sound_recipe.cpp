@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <nlohmann/json.hpp>
 
 #include "engine/assets/asset_ref.hpp"
 #include "engine/assets/field_text.hpp"
@@ -156,22 +155,8 @@ std::vector<float> SoundRecipe::synthesize() const {
 }
 
 SoundRecipe SoundRecipe::loadFile(const std::string& fullPath) {
-    std::string text;
-    if (!paths::readFile(fullPath, text)) throw LoadError("cannot read the file");
-    try {
-        [[maybe_unused]] auto parsed = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        throw LoadError(std::string("not valid JSON (") + e.what() + ")");
-    }
     SoundRecipe r;
-    FieldInfo f;
-    f.access = [](void* p) { return p; };
-    detail::describeValue<SoundRecipe>(f);
-    std::string error;
-    if (!fieldFromText(f, &r, text, &error)) {
-        if (!error.empty() && error.front() == '.') error.erase(0, 1);
-        throw LoadError(error);
-    }
+    readRecordFile(fullPath, r);
     r.validate();
     return r;
 }

@@ -123,7 +123,7 @@ TEST(AnimatorControllerFiles, BrokenFilesAreRefusedWithThePlace) {
         const char* text;
         const char* says;
     } cases[] = {
-        {R"({"states": [)", "not valid JSON"},
+        {R"({"states": [)", "malformed JSON"},
         {R"({"states": []})", "states: a controller needs at least one state"},
         {R"({"states": [{"name": "A", "lenght": 1}]})", "states[0].lenght: unknown field"},
         {R"({"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "B", "hasExitTime": true}]})",
