@@ -24,18 +24,8 @@ std::string need(const Driver::Args& a, size_t n, const char* usage) {
     return a.size() == n ? std::string() : std::string("usage: ") + usage;
 }
 
-bool toInt(const std::string& s, int& out) {
-    char* end = nullptr;
-    long v = std::strtol(s.c_str(), &end, 10);
-    if (s.empty() || *end) return false;
-    out = static_cast<int>(v);
-    return true;
-}
-bool toFloat(const std::string& s, float& out) {
-    char* end = nullptr;
-    out = std::strtof(s.c_str(), &end);
-    return !s.empty() && !*end && std::isfinite(out);
-}
+constexpr auto toInt = &Driver::toInt;
+constexpr auto toFloat = &Driver::toFloat;
 
 // Compares two JSON texts: numbers (and lists of numbers) within a tolerance, else exactly.
 bool compareValues(const std::string& actual, const std::string& op, const std::string& wanted,
@@ -268,6 +258,20 @@ Driver::Driver(float frameTime, std::ostream& out) : frameTime_(frameTime), out_
 
 void Driver::frames(int n) {
     for (int i = 0; i < n; ++i) Engine::get().frame(frameTime_);
+}
+
+bool Driver::toInt(const std::string& s, int& out) {
+    char* end = nullptr;
+    long v = std::strtol(s.c_str(), &end, 10);
+    if (s.empty() || *end) return false;
+    out = static_cast<int>(v);
+    return true;
+}
+
+bool Driver::toFloat(const std::string& s, float& out) {
+    char* end = nullptr;
+    out = std::strtof(s.c_str(), &end);
+    return !s.empty() && !*end && std::isfinite(out);
 }
 
 std::vector<std::string> Driver::tokenize(std::string_view line, std::string* error) {

@@ -52,6 +52,9 @@ class Driver {
     std::ostream& out() { return out_; }
 
     static std::vector<std::string> tokenize(std::string_view line, std::string* error);
+    // Numbers in step arguments; false when the whole token is not one.
+    static bool toInt(const std::string& s, int& out);
+    static bool toFloat(const std::string& s, float& out);
 
   private:
     float frameTime_;

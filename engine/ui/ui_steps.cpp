@@ -76,18 +76,8 @@ int nextFinger() {
     }
 }
 
-bool toInt(const std::string& s, int& v) {
-    char* end = nullptr;
-    long n = std::strtol(s.c_str(), &end, 10);
-    if (s.empty() || *end) return false;
-    v = static_cast<int>(n);
-    return true;
-}
-bool toFloat(const std::string& s, float& v) {
-    char* end = nullptr;
-    v = std::strtof(s.c_str(), &end);
-    return !s.empty() && !*end && std::isfinite(v);
-}
+constexpr auto toInt = &Driver::toInt;
+constexpr auto toFloat = &Driver::toFloat;
 
 const bool registered [[maybe_unused]] = [] {
     Driver::addStep("click", [](const Driver::Args& a, Driver& d) {

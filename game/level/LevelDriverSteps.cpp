@@ -25,13 +25,7 @@
 
 namespace {
 
-bool toInt(const std::string& s, int& out) {
-    char* end = nullptr;
-    long v = std::strtol(s.c_str(), &end, 10);
-    if (s.empty() || *end) return false;
-    out = static_cast<int>(v);
-    return true;
-}
+constexpr auto toInt = &eng::Driver::toInt;
 
 std::string read(const std::string& name, std::string& out) {
     if (name == "modeType")
