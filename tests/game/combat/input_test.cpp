@@ -51,7 +51,9 @@ TEST_F(PlayerInput, HoldingFireShootsAtTheGunsPaceAndKeepsTheScopeDown) {
         if (i == 50) slider()->setValue(1.3f);  // the player pulls the slider mid-cool-down
         frames(1);
         EXPECT_EQ(slider()->value, 0) << "frame " << i;
-        if (i != 0 && i != 50) EXPECT_FALSE(gun()->Zooming) << "frame " << i;
+        if (i != 0 && i != 50) {
+            EXPECT_FALSE(gun()->Zooming) << "frame " << i;
+        }
         if (gun()->timefire != last) ++shots, last = gun()->timefire;
     }
     EXPECT_EQ(shots, 3);  // at 0, 0.8 and 1.6 s
