@@ -20,8 +20,8 @@ struct FieldHandle {
 };
 
 // Splits "Path:Type" and finds the component among live objects.
-Component* resolveComponent(std::string_view spec, std::string* error);
-std::optional<FieldHandle> resolveField(std::string_view spec, std::string* error);
+Component* resolveComponent(std::string_view address, std::string* error);
+std::optional<FieldHandle> resolveField(std::string_view address, std::string* error);
 std::string fieldToText(const FieldInfo& f, const void* storage);
 // Parses `json` into the field; references resolve against the running scene.
 bool fieldFromText(const FieldInfo& f, void* storage, std::string_view json, std::string* error);

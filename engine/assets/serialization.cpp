@@ -623,13 +623,13 @@ std::string objectPath(const GameObject& obj) {
     return p;
 }
 
-Component* resolveComponent(std::string_view spec, std::string* error) {
-    size_t colon = spec.rfind(':');
+Component* resolveComponent(std::string_view address, std::string* error) {
+    size_t colon = address.rfind(':');
     if (colon == std::string_view::npos) {
-        if (error) *error = "expected Path:Type, got \"" + std::string(spec) + "\"";
+        if (error) *error = "expected Path:Type, got \"" + std::string(address) + "\"";
         return nullptr;
     }
-    std::string_view path = spec.substr(0, colon), typeName = spec.substr(colon + 1);
+    std::string_view path = address.substr(0, colon), typeName = address.substr(colon + 1);
     GameObject* g = Engine::get().findPath(path);
     if (!g) {
         if (error) *error = "no object at \"" + std::string(path) + "\"";
@@ -641,19 +641,19 @@ Component* resolveComponent(std::string_view spec, std::string* error) {
     return c;
 }
 
-std::optional<FieldHandle> resolveField(std::string_view spec, std::string* error) {
+std::optional<FieldHandle> resolveField(std::string_view address, std::string* error) {
     // "Path:Type.field.sub[2]"; the type name ends at the first '.' after the colon.
-    size_t colon = spec.rfind(':');
-    size_t dot = colon == std::string_view::npos ? std::string_view::npos : spec.find('.', colon);
+    size_t colon = address.rfind(':');
+    size_t dot = colon == std::string_view::npos ? std::string_view::npos : address.find('.', colon);
     if (dot == std::string_view::npos) {
-        if (error) *error = "expected Path:Type.field, got \"" + std::string(spec) + "\"";
+        if (error) *error = "expected Path:Type.field, got \"" + std::string(address) + "\"";
         return std::nullopt;
     }
-    Component* c = resolveComponent(spec.substr(0, dot), error);
+    Component* c = resolveComponent(address.substr(0, dot), error);
     if (!c) return std::nullopt;
     FieldHandle h{nullptr, c, c};
     const TypeInfo* type = &c->type();
-    std::string_view rest = spec.substr(dot + 1);
+    std::string_view rest = address.substr(dot + 1);
     while (!rest.empty()) {
         size_t end = rest.find_first_of(".[");
         std::string_view name = rest.substr(0, end);
@@ -674,14 +674,14 @@ std::optional<FieldHandle> resolveField(std::string_view spec, std::string* erro
         while (!rest.empty() && rest.front() == '[') {
             size_t close = rest.find(']');
             if (!h.info || h.info->kind != FieldKind::Array || close == std::string_view::npos) {
-                if (error) *error = "bad index in \"" + std::string(spec) + "\"";
+                if (error) *error = "bad index in \"" + std::string(address) + "\"";
                 return std::nullopt;
             }
             size_t idx = std::strtoul(std::string(rest.substr(1, close - 1)).c_str(), nullptr, 10);
             if (idx >= h.info->size(h.storage)) {
                 if (error)
                     *error = "index " + std::to_string(idx) + " out of range in \"" +
-                             std::string(spec) + "\"";
+                             std::string(address) + "\"";
                 return std::nullopt;
             }
             h.storage = h.info->at(h.storage, idx);
@@ -692,7 +692,7 @@ std::optional<FieldHandle> resolveField(std::string_view spec, std::string* erro
         type = h.info && h.info->kind == FieldKind::Record ? h.info->type() : nullptr;
     }
     if (!h.info) {
-        if (error) *error = "no field named in \"" + std::string(spec) + "\"";
+        if (error) *error = "no field named in \"" + std::string(address) + "\"";
         return std::nullopt;
     }
     return h;
