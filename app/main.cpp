@@ -91,8 +91,8 @@ int main(int argc, char** argv) {
     auto& engine = eng::Engine::get();
     engine.addSystem(std::make_unique<eng::InputSystem>());
     // Headless sound is mixed into memory, frame by frame, so runs repeat exactly.
-    engine.addSystem(std::make_unique<eng::AudioSystem>(windowed ? eng::AudioSystem::Output::Device
-                                                                 : eng::AudioSystem::Output::Loopback));
+    engine.addSystem(std::make_unique<eng::AudioSystem>(
+        windowed ? eng::AudioSystem::Output::Device : eng::AudioSystem::Output::Loopback));
     int status;
     if (windowed) {
         status = app::runWindowed(*opts, kFirstScene);

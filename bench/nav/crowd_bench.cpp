@@ -32,7 +32,8 @@ void BM_CrowdUpdate100(benchmark::State& state) {
     floor->addComponent<BoxCollider>()->size = {120, 1, 120};
     for (int i = 0; i < 40; ++i) {
         GameObject* crate = e.createObject("Crate" + std::to_string(i));
-        crate->transform().setPosition({Random::range(-50.0f, 50.0f), 1, Random::range(-50.0f, 50.0f)});
+        crate->transform().setPosition(
+            {Random::range(-50.0f, 50.0f), 1, Random::range(-50.0f, 50.0f)});
         crate->addComponent<BoxCollider>()->size = {3, 2, 3};
     }
     e.createObject("Navigation")->addComponent<NavMeshSurface>();
@@ -64,7 +65,8 @@ void BM_CrowdUpdate100(benchmark::State& state) {
     crowd->init(128, 1, &mesh->detour());
     NavigationSystem::get().update(0);  // our crowd in place, to copy its avoidance settings
     for (int i = 0; i < 4; ++i)
-        crowd->setObstacleAvoidanceParams(i, NavigationSystem::get().crowd()->getObstacleAvoidanceParams(i));
+        crowd->setObstacleAvoidanceParams(
+            i, NavigationSystem::get().crowd()->getObstacleAvoidanceParams(i));
     std::vector<int> ids;
     const float ext[3] = {2, 4, 2};
     for (int i = 0; i < 100; ++i) {
@@ -93,7 +95,9 @@ void BM_CrowdUpdate100(benchmark::State& state) {
     // Both crowds patrol alike: each agent turns back between its two points once
     // within a unit of the one it walks to.
     std::vector<int> legOurs(100, 1), legLib(100, 1);
-    auto near = [](Vec3 a, Vec3 b) { return (a.x - b.x) * (a.x - b.x) + (a.z - b.z) * (a.z - b.z) < 1; };
+    auto near = [](Vec3 a, Vec3 b) {
+        return (a.x - b.x) * (a.x - b.x) + (a.z - b.z) * (a.z - b.z) < 1;
+    };
     bench::compare(
         state,
         [&] {

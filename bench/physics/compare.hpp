@@ -29,7 +29,8 @@ void compare(benchmark::State& state, Ours&& ours, Library&& library, const char
         oursFirst = !oursFirst;
     }
     state.counters["ours_us"] = benchmark::Counter(tOurs * 1e6, benchmark::Counter::kAvgIterations);
-    state.counters[std::string(libraryName) + "_us"] = benchmark::Counter(tLib * 1e6, benchmark::Counter::kAvgIterations);
+    state.counters[std::string(libraryName) + "_us"] =
+        benchmark::Counter(tLib * 1e6, benchmark::Counter::kAvgIterations);
     state.counters["ratio"] = tLib > 0 ? tOurs / tLib : 0;
 }
 

@@ -28,19 +28,23 @@ void buildLevel() {
     std::vector<float> h(static_cast<size_t>(res * res));
     for (int z = 0; z < res; ++z)
         for (int x = 0; x < res; ++x)
-            h[static_cast<size_t>(z * res + x)] = 12 * std::sin(x * 0.07f) * std::cos(z * 0.05f) + 12;
+            h[static_cast<size_t>(z * res + x)] =
+                12 * std::sin(x * 0.07f) * std::cos(z * 0.05f) + 12;
     GameObject* ground = e.createObject("Ground");
     ground->transform().setPosition({-500, 0, -500});
     ground->addComponent<TerrainCollider>()->size = {1000, 0, 1000};
     ground->getComponent<TerrainCollider>()->setHeights(h, res);
     for (int i = 0; i < 300; ++i) {
         GameObject* rock = e.createObject("Rock" + std::to_string(i));
-        rock->transform().setPosition({Random::range(-450.0f, 450.0f), 20, Random::range(-450.0f, 450.0f)});
-        rock->addComponent<BoxCollider>()->size = {Random::range(2.0f, 12.0f), 10, Random::range(2.0f, 12.0f)};
+        rock->transform().setPosition(
+            {Random::range(-450.0f, 450.0f), 20, Random::range(-450.0f, 450.0f)});
+        rock->addComponent<BoxCollider>()->size = {Random::range(2.0f, 12.0f), 10,
+                                                   Random::range(2.0f, 12.0f)};
     }
     for (int i = 0; i < 200; ++i) {
         GameObject* body = e.createObject("Body" + std::to_string(i));
-        body->transform().setPosition({Random::range(-50.0f, 50.0f), 30, Random::range(-50.0f, 50.0f)});
+        body->transform().setPosition(
+            {Random::range(-50.0f, 50.0f), 30, Random::range(-50.0f, 50.0f)});
         body->addComponent<Rigidbody>()->isKinematic = true;
         body->addComponent<BoxCollider>()->size = {1, 2, 1};
     }
@@ -146,7 +150,8 @@ void BM_OverlapSphere20(benchmark::State& state) {
             btSphereShape sphere(20);
             btCollisionObject probe;
             probe.setCollisionShape(&sphere);
-            probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(c.x, c.y, c.z)));
+            probe.setWorldTransform(
+                btTransform(btQuaternion::getIdentity(), btVector3(c.x, c.y, c.z)));
             BulletOverlap cb;
             everything(cb);
             world.contactTest(&probe, cb);
@@ -175,7 +180,8 @@ struct BareWorld {
         world.setForceUpdateAllAabbs(false);
         btRigidBody::btRigidBodyConstructionInfo fi(0, nullptr, &floorShape);
         bodies.push_back(std::make_unique<btRigidBody>(fi));
-        bodies.back()->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)));
+        bodies.back()->setWorldTransform(
+            btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)));
         world.addRigidBody(bodies.back().get());
     }
     void addBox(btVector3 p) {
@@ -217,7 +223,8 @@ void BM_PhysicsStep200(benchmark::State& state) {
         bare.world.stepSimulation(dt, 1, dt);
     }
     bench::compare(
-        state, [&] { sys.physicsStep(dt); }, [&] { bare.world.stepSimulation(dt, 1, dt); }, "bullet");
+        state, [&] { sys.physicsStep(dt); }, [&] { bare.world.stepSimulation(dt, 1, dt); },
+        "bullet");
     state.SetLabel("one step, 200 awake boxes on a floor");
     e.clearScene(true);
 }

@@ -644,7 +644,8 @@ Component* resolveComponent(std::string_view address, std::string* error) {
 std::optional<FieldHandle> resolveField(std::string_view address, std::string* error) {
     // "Path:Type.field.sub[2]"; the type name ends at the first '.' after the colon.
     size_t colon = address.rfind(':');
-    size_t dot = colon == std::string_view::npos ? std::string_view::npos : address.find('.', colon);
+    size_t dot =
+        colon == std::string_view::npos ? std::string_view::npos : address.find('.', colon);
     if (dot == std::string_view::npos) {
         if (error) *error = "expected Path:Type.field, got \"" + std::string(address) + "\"";
         return std::nullopt;

@@ -35,10 +35,10 @@ struct Switch {
 };
 
 struct Axis {
-    float virt = 0;     // on-screen controls, this frame
+    float virt = 0;  // on-screen controls, this frame
     bool overridden = false;
     float override = 0;
-    float eased = 0;    // keyboard part, eased
+    float eased = 0;  // keyboard part, eased
     float raw = 0;
     float value = 0;
 };
@@ -77,7 +77,8 @@ struct State {
 
     State() {
         for (const char* b : {"Fire1", "Fire2", "Jump"}) buttons[b];
-        for (const char* a : {"Horizontal", "Vertical", "Mouse X", "Mouse Y", "Mouse ScrollWheel"}) axes[a];
+        for (const char* a : {"Horizontal", "Vertical", "Mouse X", "Mouse Y", "Mouse ScrollWheel"})
+            axes[a];
     }
 };
 
@@ -121,8 +122,8 @@ const Axis* findAxis(std::string_view name) {
 }
 TouchState* liveTouch(int id) {
     for (auto& t : st().touches)
-        if (t.t.fingerId == id && t.t.phase != TouchPhase::Ended && t.t.phase != TouchPhase::Canceled &&
-            !t.endPending)
+        if (t.t.fingerId == id && t.t.phase != TouchPhase::Ended &&
+            t.t.phase != TouchPhase::Canceled && !t.endPending)
             return &t;
     return nullptr;
 }
@@ -136,15 +137,20 @@ bool boundButtonHeld(const std::string& name) {
     if (name == "Jump") return keyHeld(Key::Space) || padHeld(GamepadButton::A);
     if (name == "Fire1") return s.padAxes[idx(GamepadAxis::RightTrigger)] > kTriggerPressed;
     if (name == "Fire2")
-        return s.padAxes[idx(GamepadAxis::LeftTrigger)] > kTriggerPressed || padHeld(GamepadButton::RightShoulder);
+        return s.padAxes[idx(GamepadAxis::LeftTrigger)] > kTriggerPressed ||
+               padHeld(GamepadButton::RightShoulder);
     return false;
 }
 bool boundKeyHeld(Key k) {
     switch (k) {
-        case Key::R: return padHeld(GamepadButton::X);
-        case Key::Q: return padHeld(GamepadButton::Y);
-        case Key::LeftShift: return padHeld(GamepadButton::LeftShoulder);
-        default: return false;
+        case Key::R:
+            return padHeld(GamepadButton::X);
+        case Key::Q:
+            return padHeld(GamepadButton::Y);
+        case Key::LeftShift:
+            return padHeld(GamepadButton::LeftShoulder);
+        default:
+            return false;
     }
 }
 
@@ -153,15 +159,19 @@ void builtinAxis(const std::string& name, float& keyboard, float& pad) {
     const State& s = st();
     auto held = [&](Key k) { return s.keys[idx(k)].raw || s.keys[idx(k)].held; };
     if (name == "Horizontal") {
-        keyboard = (held(Key::D) || held(Key::RightArrow) ? 1.0f : 0.0f) - (held(Key::A) || held(Key::LeftArrow) ? 1.0f : 0.0f);
+        keyboard = (held(Key::D) || held(Key::RightArrow) ? 1.0f : 0.0f) -
+                   (held(Key::A) || held(Key::LeftArrow) ? 1.0f : 0.0f);
         pad = deadZone(s.padAxes[idx(GamepadAxis::LeftX)]);
     } else if (name == "Vertical") {
-        keyboard = (held(Key::W) || held(Key::UpArrow) ? 1.0f : 0.0f) - (held(Key::S) || held(Key::DownArrow) ? 1.0f : 0.0f);
+        keyboard = (held(Key::W) || held(Key::UpArrow) ? 1.0f : 0.0f) -
+                   (held(Key::S) || held(Key::DownArrow) ? 1.0f : 0.0f);
         pad = -deadZone(s.padAxes[idx(GamepadAxis::LeftY)]);
     } else if (name == "Mouse X") {
-        pad = deadZone(s.padAxes[idx(GamepadAxis::RightX)]) * kStickLookRate * Time::unscaledDeltaTime();
+        pad = deadZone(s.padAxes[idx(GamepadAxis::RightX)]) * kStickLookRate *
+              Time::unscaledDeltaTime();
     } else if (name == "Mouse Y") {
-        pad = -deadZone(s.padAxes[idx(GamepadAxis::RightY)]) * kStickLookRate * Time::unscaledDeltaTime();
+        pad = -deadZone(s.padAxes[idx(GamepadAxis::RightY)]) * kStickLookRate *
+              Time::unscaledDeltaTime();
     } else if (name == "Mouse ScrollWheel") {
         pad = s.scroll.y * 0.1f;
     }
@@ -194,8 +204,12 @@ bool Input::getButtonUp(std::string_view name) {
 }
 
 bool Input::getKey(Key k) { return validKey(k) && st().keys[idx(k)].held; }
-bool Input::getKeyDown(Key k) { return validKey(k) && st().keys[idx(k)].downFrame == Time::frameCount(); }
-bool Input::getKeyUp(Key k) { return validKey(k) && st().keys[idx(k)].upFrame == Time::frameCount(); }
+bool Input::getKeyDown(Key k) {
+    return validKey(k) && st().keys[idx(k)].downFrame == Time::frameCount();
+}
+bool Input::getKeyUp(Key k) {
+    return validKey(k) && st().keys[idx(k)].upFrame == Time::frameCount();
+}
 bool Input::getKey(std::string_view name) {
     auto k = keyFromName(name);
     return k && getKey(*k);
@@ -210,8 +224,12 @@ bool Input::getKeyUp(std::string_view name) {
 }
 
 bool Input::getMouseButton(int b) { return b >= 0 && b < 3 && st().mouse[b].held; }
-bool Input::getMouseButtonDown(int b) { return b >= 0 && b < 3 && st().mouse[b].downFrame == Time::frameCount(); }
-bool Input::getMouseButtonUp(int b) { return b >= 0 && b < 3 && st().mouse[b].upFrame == Time::frameCount(); }
+bool Input::getMouseButtonDown(int b) {
+    return b >= 0 && b < 3 && st().mouse[b].downFrame == Time::frameCount();
+}
+bool Input::getMouseButtonUp(int b) {
+    return b >= 0 && b < 3 && st().mouse[b].upFrame == Time::frameCount();
+}
 Vec2 Input::mousePosition() { return st().mousePos; }
 bool Input::mousePresent() { return st().mouseSeen; }
 Vec2 Input::mouseScrollDelta() { return st().scroll; }
@@ -229,25 +247,41 @@ bool Input::getGamepadButton(GamepadButton b) { return b < GamepadButton::Count 
 bool Input::getGamepadButtonDown(GamepadButton b) {
     return b < GamepadButton::Count && st().pad[idx(b)].downFrame == Time::frameCount();
 }
-float Input::getGamepadAxis(GamepadAxis a) { return a < GamepadAxis::Count ? st().padAxes[idx(a)] : 0.0f; }
+float Input::getGamepadAxis(GamepadAxis a) {
+    return a < GamepadAxis::Count ? st().padAxes[idx(a)] : 0.0f;
+}
 
 const std::vector<PointerEvent>& Input::pointerEvents() { return st().events; }
 
 // ---- feeding ------------------------------------------------------------------
 
-void Input::injectKey(Key k, bool down) { st().queue.push_back([=] { applyKey(k, down); }); }
-void Input::injectMouseButton(int b, bool down) { st().queue.push_back([=] { applyMouseButton(b, down); }); }
-void Input::injectMouseMove(Vec2 p) { st().queue.push_back([=] { applyMouseMove(p); }); }
-void Input::injectScroll(Vec2 n) { st().queue.push_back([=] { applyScroll(n); }); }
-void Input::injectTouch(int id, TouchPhase ph, Vec2 p) { st().queue.push_back([=] { applyTouch(id, ph, p); }); }
+void Input::injectKey(Key k, bool down) {
+    st().queue.push_back([=] { applyKey(k, down); });
+}
+void Input::injectMouseButton(int b, bool down) {
+    st().queue.push_back([=] { applyMouseButton(b, down); });
+}
+void Input::injectMouseMove(Vec2 p) {
+    st().queue.push_back([=] { applyMouseMove(p); });
+}
+void Input::injectScroll(Vec2 n) {
+    st().queue.push_back([=] { applyScroll(n); });
+}
+void Input::injectTouch(int id, TouchPhase ph, Vec2 p) {
+    st().queue.push_back([=] { applyTouch(id, ph, p); });
+}
 void Input::injectText(std::string_view utf8) {
     st().queue.push_back([t = std::string(utf8)] { applyText(t); });
 }
-void Input::injectGamepadConnected(bool c) { st().queue.push_back([=] { applyGamepadConnected(c); }); }
+void Input::injectGamepadConnected(bool c) {
+    st().queue.push_back([=] { applyGamepadConnected(c); });
+}
 void Input::injectGamepadButton(GamepadButton b, bool down) {
     st().queue.push_back([=] { applyGamepadButton(b, down); });
 }
-void Input::injectGamepadAxis(GamepadAxis a, float v) { st().queue.push_back([=] { applyGamepadAxis(a, v); }); }
+void Input::injectGamepadAxis(GamepadAxis a, float v) {
+    st().queue.push_back([=] { applyGamepadAxis(a, v); });
+}
 void Input::setButton(std::string_view name, bool down) {
     st().queue.push_back([n = std::string(name), down] { st().buttons[n].set(down); });
 }
@@ -324,7 +358,8 @@ void Input::routeAndLatch() {
     if (router()) router()(s.events);
     auto srcs = sources();  // a control may remove itself while publishing
     for (VirtualInputSource* src : srcs)
-        if (std::find(sources().begin(), sources().end(), src) != sources().end()) src->publishInput();
+        if (std::find(sources().begin(), sources().end(), src) != sources().end())
+            src->publishInput();
 
     int f = s.frame;
     for (auto& b : s.pad) b.latch(false, f);
@@ -332,7 +367,8 @@ void Input::routeAndLatch() {
         s.keys[i].latch(s.virtualKeys[i] || boundKeyHeld(static_cast<Key>(i)), f);
     for (auto& m : s.mouse) m.latch(false, f);
     for (const std::string& n : s.virtualButtons) s.buttons[n];
-    for (auto& [name, b] : s.buttons) b.latch(s.virtualButtons.count(name) > 0 || boundButtonHeld(name), f);
+    for (auto& [name, b] : s.buttons)
+        b.latch(s.virtualButtons.count(name) > 0 || boundButtonHeld(name), f);
 
     float dt = Time::unscaledDeltaTime();
     for (auto& [name, a] : s.axes) {
@@ -367,7 +403,8 @@ void Input::applyMouseButton(int b, bool down) {
     bool was = s.mouse[b].raw;
     s.mouse[b].set(down);
     if (b == 0 && was != down)
-        s.events.push_back({down ? PointerEvent::Down : PointerEvent::Up, kMousePointer, s.mousePos});
+        s.events.push_back(
+            {down ? PointerEvent::Down : PointerEvent::Up, kMousePointer, s.mousePos});
 }
 
 void Input::applyMouseMove(Vec2 p) {
@@ -389,7 +426,8 @@ void Input::applyTouch(int id, TouchPhase phase, Vec2 p) {
                 applyTouch(id, TouchPhase::Moved, p);
                 return;
             }
-            s.touches.push_back({Touch{id, p, {}, TouchPhase::Began}, true, false, TouchPhase::Ended});
+            s.touches.push_back(
+                {Touch{id, p, {}, TouchPhase::Began}, true, false, TouchPhase::Ended});
             s.events.push_back({PointerEvent::Down, id, p});
             break;
         case TouchPhase::Moved:
@@ -432,7 +470,8 @@ void Input::applyGamepadButton(GamepadButton b, bool down) {
     if (b < GamepadButton::Count) st().pad[idx(b)].set(down);
 }
 void Input::applyGamepadAxis(GamepadAxis a, float v) {
-    if (a < GamepadAxis::Count) st().padAxes[idx(a)] = std::isfinite(v) ? std::clamp(v, -1.0f, 1.0f) : 0.0f;
+    if (a < GamepadAxis::Count)
+        st().padAxes[idx(a)] = std::isfinite(v) ? std::clamp(v, -1.0f, 1.0f) : 0.0f;
 }
 
 }  // namespace eng

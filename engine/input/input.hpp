@@ -39,8 +39,21 @@ struct Touch {
 };
 
 enum class GamepadButton {
-    A, B, X, Y, Back, Start, LeftStick, RightStick, LeftShoulder, RightShoulder,
-    DpadUp, DpadDown, DpadLeft, DpadRight, Count
+    A,
+    B,
+    X,
+    Y,
+    Back,
+    Start,
+    LeftStick,
+    RightStick,
+    LeftShoulder,
+    RightShoulder,
+    DpadUp,
+    DpadDown,
+    DpadLeft,
+    DpadRight,
+    Count
 };
 enum class GamepadAxis { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger, Count };
 
@@ -54,14 +67,14 @@ struct PointerEvent {
 
 // Something that emits named axes, buttons or keys each frame (an on-screen control).
 class VirtualInputSource {
-public:
+  public:
     virtual ~VirtualInputSource() = default;
     // Called once a frame after pointers were routed; calls Input::holdButton etc.
     virtual void publishInput() = 0;
 };
 
 class Input {
-public:
+  public:
     // ---- reading ------------------------------------------------------------
     static float getAxis(std::string_view name);
     // The same without easing of keyboard axes.
@@ -140,8 +153,8 @@ public:
 
     // ---- the platform's side (InputSystem) --------------------------------------
     // The frame's input, in order; run by InputSystem::processFrame.
-    static void beginFrame();       // per-frame values cleared, injected input applied
-    static void routeAndLatch();    // pointers routed, sources published, edges latched
+    static void beginFrame();     // per-frame values cleared, injected input applied
+    static void routeAndLatch();  // pointers routed, sources published, edges latched
     // Immediate forms used while the platform's events are polled.
     static void applyKey(Key k, bool down);
     static void applyMouseButton(int button, bool down);

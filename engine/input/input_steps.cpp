@@ -19,13 +19,17 @@ namespace eng {
 namespace {
 
 void ensureInputSystem() {
-    if (!Engine::get().system<InputSystem>()) Engine::get().addSystem(std::make_unique<InputSystem>());
+    if (!Engine::get().system<InputSystem>())
+        Engine::get().addSystem(std::make_unique<InputSystem>());
 }
 
 bool parseUpDown(const std::string& s, bool& down) {
-    if (s == "down") down = true;
-    else if (s == "up") down = false;
-    else return false;
+    if (s == "down")
+        down = true;
+    else if (s == "up")
+        down = false;
+    else
+        return false;
     return true;
 }
 
@@ -38,14 +42,16 @@ bool parseNumber(const std::string& s, float& out) {
 const bool registered [[maybe_unused]] = [] {
     Driver::addStep("button", [](const Driver::Args& a, Driver&) {
         bool down;
-        if (a.size() != 3 || a[1].empty() || !parseUpDown(a[2], down)) return std::string("usage: button NAME down|up");
+        if (a.size() != 3 || a[1].empty() || !parseUpDown(a[2], down))
+            return std::string("usage: button NAME down|up");
         ensureInputSystem();
         Input::setButton(a[1], down);
         return std::string();
     });
     Driver::addStep("key", [](const Driver::Args& a, Driver&) {
         bool down;
-        if (a.size() != 3 || !parseUpDown(a[2], down)) return std::string("usage: key NAME down|up");
+        if (a.size() != 3 || !parseUpDown(a[2], down))
+            return std::string("usage: key NAME down|up");
         auto k = keyFromName(a[1]);
         if (!k || *k == Key::None) return "unknown key \"" + a[1] + "\"";
         ensureInputSystem();
@@ -57,8 +63,10 @@ const bool registered [[maybe_unused]] = [] {
         if (a.size() != 3 || a[1].empty() || (a[2] != "off" && !parseNumber(a[2], v)))
             return std::string("usage: axis NAME VALUE|off");
         ensureInputSystem();
-        if (a[2] == "off") Input::clearAxis(a[1]);
-        else Input::setAxis(a[1], v);
+        if (a[2] == "off")
+            Input::clearAxis(a[1]);
+        else
+            Input::setAxis(a[1], v);
         return std::string();
     });
     Driver::addStep(
@@ -87,9 +95,11 @@ const bool registered [[maybe_unused]] = [] {
         "axis",
         [](const Driver::Args& a, Driver&) {
             float want;
-            if (a.size() != 3 || !parseNumber(a[2], want)) return std::string("usage: expect axis NAME VALUE");
+            if (a.size() != 3 || !parseNumber(a[2], want))
+                return std::string("usage: expect axis NAME VALUE");
             float got = Input::getAxis(a[1]);
-            if (std::fabs(got - want) <= 1e-4f * std::max(1.0f, std::fabs(want))) return std::string();
+            if (std::fabs(got - want) <= 1e-4f * std::max(1.0f, std::fabs(want)))
+                return std::string();
             return "axis \"" + a[1] + "\" is " + std::to_string(got);
         },
         true);

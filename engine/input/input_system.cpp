@@ -28,61 +28,126 @@ Platform& platform() {
 }
 
 Key keyOf(SDL_Keycode k) {
-    if (k >= SDLK_a && k <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (k - SDLK_a));
-    if (k >= SDLK_0 && k <= SDLK_9) return static_cast<Key>(static_cast<int>(Key::Alpha0) + (k - SDLK_0));
-    if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<Key>(static_cast<int>(Key::F1) + (k - SDLK_F1));
+    if (k >= SDLK_a && k <= SDLK_z)
+        return static_cast<Key>(static_cast<int>(Key::A) + (k - SDLK_a));
+    if (k >= SDLK_0 && k <= SDLK_9)
+        return static_cast<Key>(static_cast<int>(Key::Alpha0) + (k - SDLK_0));
+    if (k >= SDLK_F1 && k <= SDLK_F12)
+        return static_cast<Key>(static_cast<int>(Key::F1) + (k - SDLK_F1));
     switch (k) {
-        case SDLK_SPACE: return Key::Space;
-        case SDLK_RETURN: case SDLK_KP_ENTER: return Key::Return;
-        case SDLK_ESCAPE: return Key::Escape;
-        case SDLK_BACKSPACE: return Key::Backspace;
-        case SDLK_TAB: return Key::Tab;
-        case SDLK_DELETE: return Key::Delete;
-        case SDLK_LSHIFT: return Key::LeftShift;
-        case SDLK_RSHIFT: return Key::RightShift;
-        case SDLK_LCTRL: return Key::LeftControl;
-        case SDLK_RCTRL: return Key::RightControl;
-        case SDLK_LALT: return Key::LeftAlt;
-        case SDLK_RALT: return Key::RightAlt;
-        case SDLK_UP: return Key::UpArrow;
-        case SDLK_DOWN: return Key::DownArrow;
-        case SDLK_LEFT: return Key::LeftArrow;
-        case SDLK_RIGHT: return Key::RightArrow;
-        case SDLK_HOME: return Key::Home;
-        case SDLK_END: return Key::End;
-        default: return Key::None;
+        case SDLK_SPACE:
+            return Key::Space;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return Key::Return;
+        case SDLK_ESCAPE:
+            return Key::Escape;
+        case SDLK_BACKSPACE:
+            return Key::Backspace;
+        case SDLK_TAB:
+            return Key::Tab;
+        case SDLK_DELETE:
+            return Key::Delete;
+        case SDLK_LSHIFT:
+            return Key::LeftShift;
+        case SDLK_RSHIFT:
+            return Key::RightShift;
+        case SDLK_LCTRL:
+            return Key::LeftControl;
+        case SDLK_RCTRL:
+            return Key::RightControl;
+        case SDLK_LALT:
+            return Key::LeftAlt;
+        case SDLK_RALT:
+            return Key::RightAlt;
+        case SDLK_UP:
+            return Key::UpArrow;
+        case SDLK_DOWN:
+            return Key::DownArrow;
+        case SDLK_LEFT:
+            return Key::LeftArrow;
+        case SDLK_RIGHT:
+            return Key::RightArrow;
+        case SDLK_HOME:
+            return Key::Home;
+        case SDLK_END:
+            return Key::End;
+        default:
+            return Key::None;
     }
 }
 
 bool padButtonOf(Uint8 b, GamepadButton& out) {
     switch (b) {
-        case SDL_CONTROLLER_BUTTON_A: out = GamepadButton::A; return true;
-        case SDL_CONTROLLER_BUTTON_B: out = GamepadButton::B; return true;
-        case SDL_CONTROLLER_BUTTON_X: out = GamepadButton::X; return true;
-        case SDL_CONTROLLER_BUTTON_Y: out = GamepadButton::Y; return true;
-        case SDL_CONTROLLER_BUTTON_BACK: out = GamepadButton::Back; return true;
-        case SDL_CONTROLLER_BUTTON_START: out = GamepadButton::Start; return true;
-        case SDL_CONTROLLER_BUTTON_LEFTSTICK: out = GamepadButton::LeftStick; return true;
-        case SDL_CONTROLLER_BUTTON_RIGHTSTICK: out = GamepadButton::RightStick; return true;
-        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: out = GamepadButton::LeftShoulder; return true;
-        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: out = GamepadButton::RightShoulder; return true;
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: out = GamepadButton::DpadUp; return true;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: out = GamepadButton::DpadDown; return true;
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: out = GamepadButton::DpadLeft; return true;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: out = GamepadButton::DpadRight; return true;
-        default: return false;
+        case SDL_CONTROLLER_BUTTON_A:
+            out = GamepadButton::A;
+            return true;
+        case SDL_CONTROLLER_BUTTON_B:
+            out = GamepadButton::B;
+            return true;
+        case SDL_CONTROLLER_BUTTON_X:
+            out = GamepadButton::X;
+            return true;
+        case SDL_CONTROLLER_BUTTON_Y:
+            out = GamepadButton::Y;
+            return true;
+        case SDL_CONTROLLER_BUTTON_BACK:
+            out = GamepadButton::Back;
+            return true;
+        case SDL_CONTROLLER_BUTTON_START:
+            out = GamepadButton::Start;
+            return true;
+        case SDL_CONTROLLER_BUTTON_LEFTSTICK:
+            out = GamepadButton::LeftStick;
+            return true;
+        case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
+            out = GamepadButton::RightStick;
+            return true;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            out = GamepadButton::LeftShoulder;
+            return true;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            out = GamepadButton::RightShoulder;
+            return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            out = GamepadButton::DpadUp;
+            return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            out = GamepadButton::DpadDown;
+            return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            out = GamepadButton::DpadLeft;
+            return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            out = GamepadButton::DpadRight;
+            return true;
+        default:
+            return false;
     }
 }
 
 bool padAxisOf(Uint8 a, GamepadAxis& out) {
     switch (a) {
-        case SDL_CONTROLLER_AXIS_LEFTX: out = GamepadAxis::LeftX; return true;
-        case SDL_CONTROLLER_AXIS_LEFTY: out = GamepadAxis::LeftY; return true;
-        case SDL_CONTROLLER_AXIS_RIGHTX: out = GamepadAxis::RightX; return true;
-        case SDL_CONTROLLER_AXIS_RIGHTY: out = GamepadAxis::RightY; return true;
-        case SDL_CONTROLLER_AXIS_TRIGGERLEFT: out = GamepadAxis::LeftTrigger; return true;
-        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: out = GamepadAxis::RightTrigger; return true;
-        default: return false;
+        case SDL_CONTROLLER_AXIS_LEFTX:
+            out = GamepadAxis::LeftX;
+            return true;
+        case SDL_CONTROLLER_AXIS_LEFTY:
+            out = GamepadAxis::LeftY;
+            return true;
+        case SDL_CONTROLLER_AXIS_RIGHTX:
+            out = GamepadAxis::RightX;
+            return true;
+        case SDL_CONTROLLER_AXIS_RIGHTY:
+            out = GamepadAxis::RightY;
+            return true;
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+            out = GamepadAxis::LeftTrigger;
+            return true;
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+            out = GamepadAxis::RightTrigger;
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -132,8 +197,10 @@ void pollPlatform() {
     if (!p.textStateKnown || p.textInputOn != Input::textInputWanted()) {
         p.textStateKnown = true;
         p.textInputOn = Input::textInputWanted();
-        if (p.textInputOn) SDL_StartTextInput();
-        else SDL_StopTextInput();
+        if (p.textInputOn)
+            SDL_StartTextInput();
+        else
+            SDL_StopTextInput();
     }
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -142,7 +209,8 @@ void pollPlatform() {
                 Engine::get().requestQuit();
                 break;
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                    e.window.event == SDL_WINDOWEVENT_RESIZED) {
                     SDL_Window* w = SDL_GetWindowFromID(e.window.windowID);
                     int pw = e.window.data1, ph = e.window.data2;
                     if (w) SDL_GetWindowSizeInPixels(w, &pw, &ph);
@@ -173,8 +241,10 @@ void pollPlatform() {
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
                 if (e.button.which == SDL_TOUCH_MOUSEID) break;
-                int b = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1
-                        : e.button.button == SDL_BUTTON_MIDDLE ? 2 : -1;
+                int b = e.button.button == SDL_BUTTON_LEFT     ? 0
+                        : e.button.button == SDL_BUTTON_RIGHT  ? 1
+                        : e.button.button == SDL_BUTTON_MIDDLE ? 2
+                                                               : -1;
                 Input::applyMouseMove(toPixels(e.button.windowID, static_cast<float>(e.button.x),
                                                static_cast<float>(e.button.y)));
                 Input::applyMouseButton(b, e.type == SDL_MOUSEBUTTONDOWN);
@@ -199,7 +269,8 @@ void pollPlatform() {
                                 : e.type == SDL_FINGERMOTION ? TouchPhase::Moved
                                                              : TouchPhase::Ended;
                 Input::applyTouch(id, ph, pos);
-                if (ph == TouchPhase::Ended || ph == TouchPhase::Canceled) p.fingers.erase(e.tfinger.fingerId);
+                if (ph == TouchPhase::Ended || ph == TouchPhase::Canceled)
+                    p.fingers.erase(e.tfinger.fingerId);
                 break;
             }
             case SDL_CONTROLLERDEVICEADDED:

@@ -12,7 +12,7 @@
 namespace eng {
 
 class InputSystem : public System {
-public:
+  public:
     InputSystem();
     ~InputSystem() override;
     void beginFrame() override { processFrame(); }

@@ -32,7 +32,8 @@ void TouchButton::onDisable() {
 }
 
 void TouchButton::onPointerDown(const ui::PointerData& p) {
-    if (std::find(pointers_.begin(), pointers_.end(), p.pointerId) == pointers_.end()) pointers_.push_back(p.pointerId);
+    if (std::find(pointers_.begin(), pointers_.end(), p.pointerId) == pointers_.end())
+        pointers_.push_back(p.pointerId);
     tapped_ = true;
 }
 

@@ -34,7 +34,7 @@ class TouchButton : public Component, public ui::PointerHandler, public VirtualI
     void onPointerUp(const ui::PointerData& p) override;
     void publishInput() override;
 
-private:
+  private:
     ui::Graphic* graphic() const;
     std::vector<int> pointers_;
     bool tapped_ = false;

@@ -30,7 +30,7 @@ class TouchPad : public Component, public ui::PointerHandler, public VirtualInpu
     void onPointerUp(const ui::PointerData& p) override;
     void publishInput() override;
 
-private:
+  private:
     bool touching_ = false;
     int pointer_ = 0;
     Vec2 moved_;  // canvas units since the last frame

@@ -10,12 +10,12 @@ enum class NavPartition { Watershed, Monotone, Layers };
 struct NavBuildSettings {
     float agentRadius = 0.5f;
     float agentHeight = 2;
-    float agentClimb = 0.4f;   // highest step an agent walks up
-    float agentSlope = 45;     // steepest walkable slope, degrees
-    float cellSize = 0.25f;    // voxel width
-    float cellHeight = 0.1f;   // voxel height
-    int tileSize = 128;        // voxels per tile side
-    float regionMinSize = 8;   // voxels (side of the smallest island kept)
+    float agentClimb = 0.4f;  // highest step an agent walks up
+    float agentSlope = 45;    // steepest walkable slope, degrees
+    float cellSize = 0.25f;   // voxel width
+    float cellHeight = 0.1f;  // voxel height
+    int tileSize = 128;       // voxels per tile side
+    float regionMinSize = 8;  // voxels (side of the smallest island kept)
     float regionMergeSize = 20;
     float edgeMaxLength = 12;  // world units
     float edgeMaxError = 1.3f;

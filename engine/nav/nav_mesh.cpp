@@ -30,9 +30,11 @@ std::unique_ptr<NavMesh> NavMesh::create(const NavMeshData& data, std::string* e
             if (error) *error = "a tile is too short";
             return nullptr;
         }
-        auto* copy = static_cast<unsigned char*>(dtAlloc(static_cast<int>(t.size()), DT_ALLOC_PERM));
+        auto* copy =
+            static_cast<unsigned char*>(dtAlloc(static_cast<int>(t.size()), DT_ALLOC_PERM));
         std::memcpy(copy, t.data(), t.size());
-        if (dtStatusFailed(nm->mesh_->addTile(copy, static_cast<int>(t.size()), DT_TILE_FREE_DATA, 0, nullptr))) {
+        if (dtStatusFailed(nm->mesh_->addTile(copy, static_cast<int>(t.size()), DT_TILE_FREE_DATA,
+                                              0, nullptr))) {
             dtFree(copy);
             if (error) *error = "Detour refused a tile";
             return nullptr;
@@ -58,7 +60,8 @@ bool NavMesh::samplePosition(Vec3 p, float maxDistance, Vec3& onMesh) const {
     const float c[3] = {p.x, p.y, p.z}, ext[3] = {maxDistance, maxDistance * 2, maxDistance};
     dtPolyRef ref = 0;
     float nearest[3];
-    if (dtStatusFailed(query_->findNearestPoly(c, ext, filter_.get(), &ref, nearest)) || !ref) return false;
+    if (dtStatusFailed(query_->findNearestPoly(c, ext, filter_.get(), &ref, nearest)) || !ref)
+        return false;
     onMesh = {nearest[0], nearest[1], nearest[2]};
     return true;
 }
@@ -69,12 +72,15 @@ bool NavMesh::calculatePath(Vec3 from, Vec3 to, std::vector<Vec3>& corners) cons
     const float a[3] = {from.x, from.y, from.z}, b[3] = {to.x, to.y, to.z};
     dtPolyRef ra = 0, rb = 0;
     float pa[3], pb[3];
-    if (dtStatusFailed(query_->findNearestPoly(a, ext, filter_.get(), &ra, pa)) || !ra) return false;
-    if (dtStatusFailed(query_->findNearestPoly(b, ext, filter_.get(), &rb, pb)) || !rb) return false;
+    if (dtStatusFailed(query_->findNearestPoly(a, ext, filter_.get(), &ra, pa)) || !ra)
+        return false;
+    if (dtStatusFailed(query_->findNearestPoly(b, ext, filter_.get(), &rb, pb)) || !rb)
+        return false;
     constexpr int kMax = 256;
     dtPolyRef path[kMax];
     int n = 0;
-    if (dtStatusFailed(query_->findPath(ra, rb, pa, pb, filter_.get(), path, &n, kMax)) || n == 0) return false;
+    if (dtStatusFailed(query_->findPath(ra, rb, pa, pb, filter_.get(), path, &n, kMax)) || n == 0)
+        return false;
     float end[3];
     std::memcpy(end, pb, sizeof end);
     if (path[n - 1] != rb) query_->closestPointOnPoly(path[n - 1], pb, end, nullptr);

@@ -14,7 +14,7 @@ class dtQueryFilter;
 namespace eng {
 
 class NavMesh {
-public:
+  public:
     // Copies the tiles into Detour; nullptr with `error` set if Detour refuses them.
     static std::unique_ptr<NavMesh> create(const NavMeshData& data, std::string* error);
     ~NavMesh();
@@ -35,7 +35,7 @@ public:
     int tileCount() const { return tiles_; }
     int polygonCount() const { return polys_; }
 
-private:
+  private:
     NavMesh() = default;
     dtNavMesh* mesh_ = nullptr;
     dtNavMeshQuery* query_ = nullptr;

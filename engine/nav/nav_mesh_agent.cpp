@@ -87,7 +87,8 @@ float NavMeshAgent::remainingDistance() const {
     if (!hasPath_) return 0;
     Vec3 feet = transform().position() - Vec3{0, baseOffset, 0};
     NavigationSystem* s = NavigationSystem::current();
-    if (arrived_ || pathPending() || index_ < 0 || !s || !s->crowd()) return Vec3::distance(feet, target_);
+    if (arrived_ || pathPending() || index_ < 0 || !s || !s->crowd())
+        return Vec3::distance(feet, target_);
     // Along the corridor the crowd keeps for the agent.
     const dtCrowdAgent* ag = s->crowd()->getAgent(index_);
     NavMesh* mesh = s->navMesh();
@@ -97,10 +98,12 @@ float NavMeshAgent::remainingDistance() const {
     constexpr int kMax = 128;
     float pts[kMax * 3];
     int np = 0;
-    mesh->query().findStraightPath(ag->npos, ag->corridor.getTarget(), path, n, pts, nullptr, nullptr, &np, kMax);
+    mesh->query().findStraightPath(ag->npos, ag->corridor.getTarget(), path, n, pts, nullptr,
+                                   nullptr, &np, kMax);
     float d = 0;
     for (int i = 1; i < np; ++i)
-        d += Vec3::distance({pts[i * 3 - 3], pts[i * 3 - 2], pts[i * 3 - 1]}, {pts[i * 3], pts[i * 3 + 1], pts[i * 3 + 2]});
+        d += Vec3::distance({pts[i * 3 - 3], pts[i * 3 - 2], pts[i * 3 - 1]},
+                            {pts[i * 3], pts[i * 3 + 1], pts[i * 3 + 2]});
     const float* end = ag->corridor.getTarget();
     // A partial path ends short of the destination: count the rest as the crow flies.
     return d + Vec3::distance({end[0], end[1], end[2]}, target_);

@@ -61,7 +61,7 @@ class NavMeshAgent : public Component {
     void onEnable() override;
     void onDisable() override;
 
-private:
+  private:
     friend class NavigationSystem;
 
     int index_ = -1;  // in the crowd

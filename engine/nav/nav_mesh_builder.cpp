@@ -42,8 +42,8 @@ int ilog2(unsigned v) {
 
 // One tile of the grid, from the triangles that touch it (with its border).
 bool buildTile(rcContext& ctx, const rcConfig& base, const NavBuildSettings& s, int tx, int ty,
-               const std::vector<float>& verts, const std::vector<int>& tris, std::vector<std::uint8_t>& out,
-               std::string* error) {
+               const std::vector<float>& verts, const std::vector<int>& tris,
+               std::vector<std::uint8_t>& out, std::string* error) {
     out.clear();
     rcConfig cfg = base;
     float tileWorld = static_cast<float>(cfg.tileSize) * cfg.cs;
@@ -57,13 +57,16 @@ bool buildTile(rcContext& ctx, const rcConfig& base, const NavBuildSettings& s, 
     int nverts = static_cast<int>(verts.size() / 3);
 
     std::unique_ptr<rcHeightfield, HeightfieldDel> solid(rcAllocHeightfield());
-    if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {
+    if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax,
+                                       cfg.cs, cfg.ch)) {
         if (error) *error = "out of memory for the voxel grid";
         return false;
     }
     std::vector<unsigned char> areas(static_cast<size_t>(ntris), 0);
-    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts.data(), nverts, tris.data(), ntris, areas.data());
-    if (!rcRasterizeTriangles(&ctx, verts.data(), nverts, tris.data(), areas.data(), ntris, *solid, cfg.walkableClimb)) {
+    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts.data(), nverts, tris.data(), ntris,
+                            areas.data());
+    if (!rcRasterizeTriangles(&ctx, verts.data(), nverts, tris.data(), areas.data(), ntris, *solid,
+                              cfg.walkableClimb)) {
         if (error) *error = "could not voxelize the geometry";
         return false;
     }
@@ -72,7 +75,8 @@ bool buildTile(rcContext& ctx, const rcConfig& base, const NavBuildSettings& s, 
     rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
 
     std::unique_ptr<rcCompactHeightfield, CompactDel> chf(rcAllocCompactHeightfield());
-    if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf)) {
+    if (!chf ||
+        !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf)) {
         if (error) *error = "could not build the compact height field";
         return false;
     }
@@ -84,11 +88,13 @@ bool buildTile(rcContext& ctx, const rcConfig& base, const NavBuildSettings& s, 
     bool regions = false;
     switch (s.partition) {
         case NavPartition::Watershed:
-            regions = rcBuildDistanceField(&ctx, *chf) &&
-                      rcBuildRegions(&ctx, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea);
+            regions =
+                rcBuildDistanceField(&ctx, *chf) &&
+                rcBuildRegions(&ctx, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea);
             break;
         case NavPartition::Monotone:
-            regions = rcBuildRegionsMonotone(&ctx, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea);
+            regions = rcBuildRegionsMonotone(&ctx, *chf, cfg.borderSize, cfg.minRegionArea,
+                                             cfg.mergeRegionArea);
             break;
         case NavPartition::Layers:
             regions = rcBuildLayerRegions(&ctx, *chf, cfg.borderSize, cfg.minRegionArea);
@@ -110,8 +116,8 @@ bool buildTile(rcContext& ctx, const rcConfig& base, const NavBuildSettings& s, 
         return false;
     }
     std::unique_ptr<rcPolyMeshDetail, DetailDel> dmesh(rcAllocPolyMeshDetail());
-    if (!dmesh ||
-        !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh)) {
+    if (!dmesh || !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist,
+                                         cfg.detailSampleMaxError, *dmesh)) {
         if (error) *error = "could not build the detail mesh";
         return false;
     }
@@ -164,15 +170,19 @@ bool buildTile(rcContext& ctx, const rcConfig& base, const NavBuildSettings& s, 
 }  // namespace
 
 NavMeshData NavMeshBuilder::build(const NavBuildSettings& s, const std::vector<Vec3>& vertices,
-                                  const std::vector<int>& triangles, const Bounds& limit, std::string* error) {
+                                  const std::vector<int>& triangles, const Bounds& limit,
+                                  std::string* error) {
     NavMeshData result;
     auto fail = [&](const std::string& why) {
         if (error) *error = why;
         return NavMeshData{};
     };
     if (triangles.empty() || vertices.empty()) return fail("no static geometry to walk on");
-    if (!(s.cellSize > 0) || !(s.cellHeight > 0) || s.tileSize < 8 || !(s.agentHeight > 0) || s.agentRadius < 0)
-        return fail("bad build settings (cell size, cell height, tile size and agent size must be positive)");
+    if (!(s.cellSize > 0) || !(s.cellHeight > 0) || s.tileSize < 8 || !(s.agentHeight > 0) ||
+        s.agentRadius < 0)
+        return fail(
+            "bad build settings (cell size, cell height, tile size and agent size must be "
+            "positive)");
 
     // The triangles' box, cut by the limit.
     Vec3 lo = vertices.front(), hi = lo;
@@ -184,7 +194,8 @@ NavMeshData NavMeshBuilder::build(const NavBuildSettings& s, const std::vector<V
         Vec3 a = limit.min(), b = limit.max();
         lo = {std::max(lo.x, a.x), std::max(lo.y, a.y), std::max(lo.z, a.z)};
         hi = {std::min(hi.x, b.x), std::min(hi.y, b.y), std::min(hi.z, b.z)};
-        if (lo.x >= hi.x || lo.z >= hi.z || lo.y > hi.y) return fail("the surface's bounds hold no geometry");
+        if (lo.x >= hi.x || lo.z >= hi.z || lo.y > hi.y)
+            return fail("the surface's bounds hold no geometry");
     }
     hi.y += s.agentHeight;  // room to stand on the highest floor
 
@@ -260,7 +271,8 @@ NavMeshData NavMeshBuilder::build(const NavBuildSettings& s, const std::vector<V
         rcContext ctx(false);
         for (int i = next++; i < static_cast<int>(buckets.size()) && !failed; i = next++) {
             std::string why;
-            if (!buildTile(ctx, cfg, s, i % tw, i / tw, verts, buckets[static_cast<size_t>(i)], built[static_cast<size_t>(i)], &why)) {
+            if (!buildTile(ctx, cfg, s, i % tw, i / tw, verts, buckets[static_cast<size_t>(i)],
+                           built[static_cast<size_t>(i)], &why)) {
                 std::lock_guard<std::mutex> lock(errorLock);
                 if (!failed.exchange(true)) firstError = why;
             }

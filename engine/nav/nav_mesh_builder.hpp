@@ -12,11 +12,12 @@
 namespace eng {
 
 class NavMeshBuilder {
-public:
+  public:
     // `bounds` limits the mesh (a zero size means the triangles' own box). An empty
     // result with `error` set when nothing could be built.
     static NavMeshData build(const NavBuildSettings& settings, const std::vector<Vec3>& vertices,
-                             const std::vector<int>& triangles, const Bounds& bounds, std::string* error);
+                             const std::vector<int>& triangles, const Bounds& bounds,
+                             std::string* error);
 };
 
 }  // namespace eng

@@ -57,7 +57,8 @@ std::optional<NavMeshData> NavMeshCache::load(std::uint64_t key) {
         NavMeshData data;
         std::string why;
         if (!NavMeshData::fromBytes(bytes, key, data, &why)) {
-            logWarning("navigation mesh " + path + " is not usable (" + why + "); it is built again");
+            logWarning("navigation mesh " + path + " is not usable (" + why +
+                       "); it is built again");
             continue;
         }
         return data;

@@ -15,7 +15,7 @@
 namespace eng {
 
 class NavMeshCache {
-public:
+  public:
     static std::uint64_t key(const NavBuildSettings& s, const std::vector<Vec3>& vertices,
                              const std::vector<int>& triangles, const Bounds& bounds);
     static std::string fileName(std::uint64_t key);

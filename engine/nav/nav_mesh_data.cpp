@@ -57,12 +57,14 @@ std::string NavMeshData::toBytes(std::uint64_t key) const {
     return out + payload;
 }
 
-bool NavMeshData::fromBytes(std::string_view bytes, std::uint64_t key, NavMeshData& out, std::string* error) {
+bool NavMeshData::fromBytes(std::string_view bytes, std::uint64_t key, NavMeshData& out,
+                            std::string* error) {
     auto fail = [&](const char* why) {
         if (error) *error = why;
         return false;
     };
-    if (bytes.size() < kHeader || std::memcmp(bytes.data(), kMagic, 4) != 0) return fail("not a navigation mesh file");
+    if (bytes.size() < kHeader || std::memcmp(bytes.data(), kMagic, 4) != 0)
+        return fail("not a navigation mesh file");
     Reader r{bytes, 4};
     std::uint32_t version = 0;
     std::uint64_t fileKey = 0, sum = 0, size = 0;
@@ -78,8 +80,9 @@ bool NavMeshData::fromBytes(std::string_view bytes, std::uint64_t key, NavMeshDa
     NavMeshData d;
     std::int32_t maxTiles = 0, maxPolys = 0;
     std::uint32_t count = 0;
-    bool ok = r.get(d.origin[0]) && r.get(d.origin[1]) && r.get(d.origin[2]) && r.get(d.tileWidth) &&
-              r.get(d.tileHeight) && r.get(maxTiles) && r.get(maxPolys) && r.get(count);
+    bool ok = r.get(d.origin[0]) && r.get(d.origin[1]) && r.get(d.origin[2]) &&
+              r.get(d.tileWidth) && r.get(d.tileHeight) && r.get(maxTiles) && r.get(maxPolys) &&
+              r.get(count);
     if (!ok || maxTiles <= 0 || maxPolys <= 0 || count > static_cast<std::uint32_t>(maxTiles) ||
         !(d.tileWidth > 0) || !(d.tileHeight > 0))
         return fail("bad grid parameters");
@@ -89,7 +92,8 @@ bool NavMeshData::fromBytes(std::string_view bytes, std::uint64_t key, NavMeshDa
     for (auto& t : d.tiles) {
         std::uint32_t n = 0;
         if (!r.get(n) || n > bytes.size() - r.at) return fail("bad tile size");
-        t.assign(bytes.begin() + static_cast<std::ptrdiff_t>(r.at), bytes.begin() + static_cast<std::ptrdiff_t>(r.at + n));
+        t.assign(bytes.begin() + static_cast<std::ptrdiff_t>(r.at),
+                 bytes.begin() + static_cast<std::ptrdiff_t>(r.at + n));
         r.at += n;
     }
     if (r.at != bytes.size()) return fail("trailing bytes");

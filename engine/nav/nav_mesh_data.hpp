@@ -22,7 +22,8 @@ struct NavMeshData {
     bool empty() const { return tiles.empty(); }
     std::string toBytes(std::uint64_t key) const;
     // False, with the reason, for anything but a whole file made for `key`.
-    static bool fromBytes(std::string_view bytes, std::uint64_t key, NavMeshData& out, std::string* error);
+    static bool fromBytes(std::string_view bytes, std::uint64_t key, NavMeshData& out,
+                          std::string* error);
 };
 
 }  // namespace eng

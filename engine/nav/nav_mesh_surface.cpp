@@ -58,7 +58,8 @@ NavBuildSettings NavMeshSurface::settings() const {
     return s;
 }
 
-void NavMeshSurface::collectGeometry(std::vector<Vec3>& vertices, std::vector<int>& triangles) const {
+void NavMeshSurface::collectGeometry(std::vector<Vec3>& vertices,
+                                     std::vector<int>& triangles) const {
     PhysicsSystem::get().flush();
     Bounds limit(center, size);
     for (Collider* c : findObjectsOfType<Collider>()) {
@@ -92,9 +93,11 @@ bool NavMeshSurface::BuildNavMesh() {
             NavigationSystem::get().setNavMesh(this, nullptr);
             return false;
         }
-        double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-        logInfo("navigation mesh baked for '" + gameObject().name + "' in " + std::to_string(static_cast<int>(ms)) +
-                " ms (" + std::to_string(tris.size() / 3) + " triangles)");
+        double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                        .count();
+        logInfo("navigation mesh baked for '" + gameObject().name + "' in " +
+                std::to_string(static_cast<int>(ms)) + " ms (" + std::to_string(tris.size() / 3) +
+                " triangles)");
         NavMeshCache::store(key_, data_);
     }
     std::string error;

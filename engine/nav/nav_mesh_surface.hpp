@@ -55,7 +55,7 @@ class NavMeshSurface : public Component {
     void onDisable() override;
     void start() override;
 
-private:
+  private:
     NavMeshData data_;
     std::uint64_t key_ = 0;
     bool fromCache_ = false;

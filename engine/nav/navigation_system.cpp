@@ -38,7 +38,8 @@ const bool kBakeStep = [] {
         std::string dir = a.size() > 1 ? a[1] : NavMeshCache::shippedFolder();
         for (NavMeshSurface* s : surfaces) {
             if (!s->BuildNavMesh()) return "no navigation mesh for '" + s->gameObject().name + "'";
-            if (!NavMeshCache::store(s->cacheKey(), s->data(), dir)) return "could not write into " + dir;
+            if (!NavMeshCache::store(s->cacheKey(), s->data(), dir))
+                return "could not write into " + dir;
             d.out() << "baked " << dir << "/" << NavMeshCache::fileName(s->cacheKey()) << "\n";
         }
         return {};
@@ -51,8 +52,10 @@ Vec3 v3(const float* p) { return {p[0], p[1], p[2]}; }
 
 NavigationSystem& NavigationSystem::get() {
     if (!g_nav) {
-        if (auto* existing = Engine::get().system<NavigationSystem>()) g_nav = existing;
-        else Engine::get().addSystem(std::unique_ptr<NavigationSystem>(new NavigationSystem()));
+        if (auto* existing = Engine::get().system<NavigationSystem>())
+            g_nav = existing;
+        else
+            Engine::get().addSystem(std::unique_ptr<NavigationSystem>(new NavigationSystem()));
     }
     return *g_nav;
 }
@@ -163,7 +166,8 @@ dtCrowdAgentParams paramsOf(const NavMeshAgent& a, float maxSpeed, bool noSepara
     if (!noSeparation) p.updateFlags |= DT_CROWD_SEPARATION;
     if (a.obstacleAvoidance != ObstacleAvoidance::None) {
         p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
-        p.obstacleAvoidanceType = static_cast<unsigned char>(static_cast<int>(a.obstacleAvoidance) - 1);
+        p.obstacleAvoidanceType =
+            static_cast<unsigned char>(static_cast<int>(a.obstacleAvoidance) - 1);
     }
     return p;
 }
@@ -174,7 +178,8 @@ bool NavigationSystem::enter(NavMeshAgent& a) {
     Vec3 feet = a.transform().position() - Vec3{0, a.baseOffset, 0};
     Vec3 on;
     if (!mesh_->samplePosition(feet, std::max(kPlacementReach, a.radius * 4), on)) {
-        if (!a.warned_) logWarning("agent '" + a.gameObject().name + "' is not near the navigation mesh");
+        if (!a.warned_)
+            logWarning("agent '" + a.gameObject().name + "' is not near the navigation mesh");
         a.warned_ = true;
         return false;
     }
@@ -182,7 +187,8 @@ bool NavigationSystem::enter(NavMeshAgent& a) {
     const float pos[3] = {on.x, on.y, on.z};
     int idx = crowd_->addAgent(pos, &p);
     if (idx < 0) {
-        if (!a.warned_) logWarning("the navigation crowd is full; agent '" + a.gameObject().name + "' waits");
+        if (!a.warned_)
+            logWarning("the navigation crowd is full; agent '" + a.gameObject().name + "' waits");
         a.warned_ = true;
         return false;
     }
@@ -209,7 +215,9 @@ bool NavigationSystem::request(NavMeshAgent& a) {
     dtPolyRef ref = 0;
     float nearest[3];
     const dtQueryFilter* filter = crowd_->getFilter(0);
-    if (dtStatusFailed(crowd_->getNavMeshQuery()->findNearestPoly(c, ext, filter, &ref, nearest)) || !ref) return false;
+    if (dtStatusFailed(crowd_->getNavMeshQuery()->findNearestPoly(c, ext, filter, &ref, nearest)) ||
+        !ref)
+        return false;
     a.target_ = v3(nearest);
     a.arrived_ = false;
     if (a.isStopped) return true;  // planned when it moves again
@@ -242,7 +250,8 @@ float NavigationSystem::cornerDistance(const NavMeshAgent& a) const {
     const dtCrowdAgent* ag = crowd_->getAgent(a.index_);
     if (ag->ncorners == 0) return Vec3::distance(v3(ag->npos), a.target_);
     float d = Vec3::distance(v3(ag->npos), v3(ag->cornerVerts));
-    for (int i = 1; i < ag->ncorners; ++i) d += Vec3::distance(v3(&ag->cornerVerts[(i - 1) * 3]), v3(&ag->cornerVerts[i * 3]));
+    for (int i = 1; i < ag->ncorners; ++i)
+        d += Vec3::distance(v3(&ag->cornerVerts[(i - 1) * 3]), v3(&ag->cornerVerts[i * 3]));
     if (!(ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END))
         d += Vec3::distance(v3(&ag->cornerVerts[(ag->ncorners - 1) * 3]), a.target_);
     return d;
@@ -263,10 +272,12 @@ void NavigationSystem::applyParameters(NavMeshAgent& a) {
     }
     // Braking: never faster than what still lets it stop at the stopping distance.
     float speed = a.speed;
-    bool walking = a.hasPath_ && !a.arrived_ && !a.isStopped && ag->targetState == DT_CROWDAGENT_TARGET_VALID;
+    bool walking =
+        a.hasPath_ && !a.arrived_ && !a.isStopped && ag->targetState == DT_CROWDAGENT_TARGET_VALID;
     float room = walking ? cornerDistance(a) - a.stoppingDistance : 0;
     if (walking && a.autoBraking && a.acceleration > 0)
-        speed = std::min(speed, std::max(std::sqrt(2 * a.acceleration * std::max(room, 0.0f)), std::min(speed, 0.5f)));
+        speed = std::min(speed, std::max(std::sqrt(2 * a.acceleration * std::max(room, 0.0f)),
+                                         std::min(speed, 0.5f)));
     // Near its goal an agent stops keeping its distance from the others, or agents
     // standing beside the goal would hold it off.
     bool spacing = walking && room > 1;
@@ -293,7 +304,8 @@ void NavigationSystem::update(float dt) {
         if (a.updatePosition) {
             // Moved from code since the last frame: take it there.
             Vec3 p = a.transform().position();
-            float dx = p.x - a.lastWritten_.x, dz = p.z - a.lastWritten_.z, reach = std::max(a.radius, 0.1f);
+            float dx = p.x - a.lastWritten_.x, dz = p.z - a.lastWritten_.z,
+                  reach = std::max(a.radius, 0.1f);
             if (dx * dx + dz * dz > reach * reach) {
                 leave(a);
                 if (!enter(a)) continue;
@@ -325,7 +337,8 @@ void NavigationSystem::update(float dt) {
             continue;
         }
         // Arrival: what is left of the path is within the stopping distance.
-        if (a.hasPath_ && !a.arrived_ && !a.isStopped && ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
+        if (a.hasPath_ && !a.arrived_ && !a.isStopped &&
+            ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
             float left = cornerDistance(a);
             if (left <= a.stoppingDistance + kArriveSlack) {
                 a.arrived_ = true;

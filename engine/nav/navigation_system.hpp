@@ -16,7 +16,7 @@ class NavMeshAgent;
 class NavMeshSurface;
 
 class NavigationSystem : public System {
-public:
+  public:
     static NavigationSystem& get();
     static NavigationSystem* current();
     ~NavigationSystem() override;
@@ -30,7 +30,7 @@ public:
     dtCrowd* crowd() { return crowd_; }
     int agentCount() const { return static_cast<int>(agents_.size()); }
 
-private:
+  private:
     friend class NavMeshAgent;
     friend class NavMeshSurface;
     NavigationSystem();

@@ -19,7 +19,8 @@ struct Bounds {
     Vec3 max() const { return center + extents; }
     bool contains(Vec3 p) const {
         Vec3 lo = min(), hi = max();
-        return p.x >= lo.x && p.y >= lo.y && p.z >= lo.z && p.x <= hi.x && p.y <= hi.y && p.z <= hi.z;
+        return p.x >= lo.x && p.y >= lo.y && p.z >= lo.z && p.x <= hi.x && p.y <= hi.y &&
+               p.z <= hi.z;
     }
     bool intersects(const Bounds& o) const {
         Vec3 a = min(), b = max(), c = o.min(), d = o.max();

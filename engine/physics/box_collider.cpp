@@ -15,7 +15,8 @@ void BoxCollider::describe(TypeBuilder<BoxCollider>& t) {
 
 std::unique_ptr<btCollisionShape> BoxCollider::buildShape(Vec3 scale, Vec3& offset) const {
     Vec3 half = Vec3::scale(size, scale) * 0.5f;
-    half = {std::max(std::fabs(half.x), 1e-3f), std::max(std::fabs(half.y), 1e-3f), std::max(std::fabs(half.z), 1e-3f)};
+    half = {std::max(std::fabs(half.x), 1e-3f), std::max(std::fabs(half.y), 1e-3f),
+            std::max(std::fabs(half.z), 1e-3f)};
     offset = Vec3::scale(center, scale);
     auto box = std::make_unique<btBoxShape>(bt::vec(half));
     // Bullet keeps its margin inside the box; thin boxes need a thinner one.

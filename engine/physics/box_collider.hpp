@@ -12,8 +12,10 @@ class BoxCollider : public Collider {
 
     void collectTriangles(std::vector<Vec3>& vertices, std::vector<int>& indices) const override;
 
-protected:
-    ShapeKey shapeKey() const override { return {center.x, center.y, center.z, size.x, size.y, size.z}; }
+  protected:
+    ShapeKey shapeKey() const override {
+        return {center.x, center.y, center.z, size.x, size.y, size.z};
+    }
     std::unique_ptr<btCollisionShape> buildShape(Vec3 scale, Vec3& offset) const override;
 };
 

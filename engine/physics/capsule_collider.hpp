@@ -15,7 +15,7 @@ class CapsuleCollider : public Collider {
 
     void collectTriangles(std::vector<Vec3>& vertices, std::vector<int>& indices) const override;
 
-protected:
+  protected:
     ShapeKey shapeKey() const override {
         return {center.x, center.y, center.z, radius, height, static_cast<float>(direction)};
     }

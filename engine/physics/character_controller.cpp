@@ -49,14 +49,19 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
     const CharacterController* self;
     btVector3 dir;
     std::function<bool(const btCollisionObject*)> skip;
-    SweepCallback(const btVector3& from, const btVector3& to, std::function<bool(const btCollisionObject*)> s)
-        : ClosestConvexResultCallback(from, to), dir((to - from).normalized()), skip(std::move(s)) {}
+    SweepCallback(const btVector3& from, const btVector3& to,
+                  std::function<bool(const btCollisionObject*)> s)
+        : ClosestConvexResultCallback(from, to),
+          dir((to - from).normalized()),
+          skip(std::move(s)) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return !skip(static_cast<const btCollisionObject*>(proxy->m_clientObject));
     }
-    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r,
+                             bool normalInWorldSpace) override {
         btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                         : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+                                         : r.m_hitCollisionObject->getWorldTransform().getBasis() *
+                                               r.m_hitNormalLocal;
         // Surfaces we are leaving or gliding along do not block.
         if (n.dot(dir) > -1e-4f) return m_closestHitFraction;
         return ClosestConvexResultCallback::addSingleResult(r, true);
@@ -68,7 +73,8 @@ struct PushCallback : btCollisionWorld::ContactResultCallback {
     std::function<bool(const btCollisionObject*)> skip;
     float deepest = 0;
     btVector3 push{0, 0, 0};
-    PushCallback(const btCollisionObject* p, std::function<bool(const btCollisionObject*)> s) : probe(p), skip(std::move(s)) {}
+    PushCallback(const btCollisionObject* p, std::function<bool(const btCollisionObject*)> s)
+        : probe(p), skip(std::move(s)) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return !skip(static_cast<const btCollisionObject*>(proxy->m_clientObject));
     }
@@ -78,7 +84,9 @@ struct PushCallback : btCollisionWorld::ContactResultCallback {
         if (d < deepest) {
             deepest = d;
             // The normal on B points towards A.
-            push = (w0->getCollisionObject() == probe ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB) * -d;
+            push =
+                (w0->getCollisionObject() == probe ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB) *
+                -d;
         }
         return 0;
     }
@@ -89,8 +97,10 @@ CharacterController::SweepHit CharacterController::sweep(Vec3 from, Vec3 to) con
     SweepHit out;
     if ((to - from).sqrMagnitude() < 1e-12f) return out;
     auto* capsule = static_cast<const btConvexShape*>(shape());
-    btTransform a(btQuaternion::getIdentity(), bt::vec(from)), b(btQuaternion::getIdentity(), bt::vec(to));
-    SweepCallback cb(a.getOrigin(), b.getOrigin(), [this](const btCollisionObject* o) { return ignores(o); });
+    btTransform a(btQuaternion::getIdentity(), bt::vec(from)),
+        b(btQuaternion::getIdentity(), bt::vec(to));
+    SweepCallback cb(a.getOrigin(), b.getOrigin(),
+                     [this](const btCollisionObject* o) { return ignores(o); });
     PhysicsSystem::get().world().convexSweepTest(capsule, a, b, cb, 0);
     if (cb.hasHit()) {
         out.hit = true;
@@ -111,7 +121,8 @@ bool CharacterController::walkableAt(Vec3 contact, Vec3 normal, float minWalkY) 
     btVector3 a = bt::vec(from), b = bt::vec(from - Vec3::up() * 0.1f);
     struct Down : btCollisionWorld::ClosestRayResultCallback {
         const CharacterController* self;
-        Down(const btVector3& f, const btVector3& t, const CharacterController* s) : ClosestRayResultCallback(f, t), self(s) {}
+        Down(const btVector3& f, const btVector3& t, const CharacterController* s)
+            : ClosestRayResultCallback(f, t), self(s) {}
         bool needsCollision(btBroadphaseProxy* proxy) const override {
             return !self->ignores(static_cast<const btCollisionObject*>(proxy->m_clientObject));
         }
@@ -154,10 +165,12 @@ int CharacterController::move(Vec3 motion) {
     Vec3 pos = recover(start + offset);
     const Vec3 up = Vec3::up();
     const float skin = std::max(skinWidth, 1e-3f);
-    const float minWalkY = std::cos(mathf::clamp(slopeLimit, 0.0f, 90.0f) * mathf::kDeg2Rad) - 1e-4f;
+    const float minWalkY =
+        std::cos(mathf::clamp(slopeLimit, 0.0f, 90.0f) * mathf::kDeg2Rad) - 1e-4f;
     const auto* capsule = static_cast<const btCapsuleShape*>(shape());
     // Anything touched higher than this above the feet is a wall, not a step.
-    const float stepTop = pos.y - (capsule->getHalfHeight() + capsule->getRadius()) + std::max(stepOffset, 0.0f) + 1e-3f;
+    const float stepTop = pos.y - (capsule->getHalfHeight() + capsule->getRadius()) +
+                          std::max(stepOffset, 0.0f) + 1e-3f;
     Vec3 horiz{motion.x, 0, motion.z};
     float rise = std::max(motion.y, 0.0f), fall = std::max(-motion.y, 0.0f);
     float step = horiz.sqrMagnitude() > 1e-12f ? std::max(stepOffset, 0.0f) : 0.0f;
@@ -223,7 +236,8 @@ int CharacterController::move(Vec3 motion) {
         flags |= kCollidedSides;
         Vec3 rest = -up * (drop - (before.y - at.y));
         Vec3 slide = rest - n * Vec3::dot(rest, n);
-        if (advance(at, slide, n) && lastHit.y <= stepTop && walkableAt(lastHit, n, minWalkY)) flags |= kCollidedBelow;
+        if (advance(at, slide, n) && lastHit.y <= stepTop && walkableAt(lastHit, n, minWalkY))
+            flags |= kCollidedBelow;
         return true;
     };
     Vec3 walked = pos;

@@ -8,7 +8,12 @@
 namespace eng {
 
 // What the last move touched (bits).
-enum CollisionFlags : int { kCollidedNone = 0, kCollidedSides = 1, kCollidedAbove = 2, kCollidedBelow = 4 };
+enum CollisionFlags : int {
+    kCollidedNone = 0,
+    kCollidedSides = 1,
+    kCollidedAbove = 2,
+    kCollidedBelow = 4
+};
 
 class CharacterController : public Collider {
     ENG_COMPONENT(CharacterController)
@@ -31,13 +36,13 @@ class CharacterController : public Collider {
     // Actual motion of the last move per second of game time.
     Vec3 velocity() const { return velocity_; }
 
-protected:
+  protected:
     ShapeKey shapeKey() const override { return {center.x, center.y, center.z, radius, height}; }
     std::unique_ptr<btCollisionShape> buildShape(Vec3 scale, Vec3& offset) const override;
     bool isCharacter() const override { return true; }
     bool upright() const override { return true; }
 
-private:
+  private:
     struct SweepHit {
         bool hit = false;
         float fraction = 1;

@@ -36,7 +36,9 @@ void CharacterMotor::awake() { controller(); }
 void CharacterMotor::fixedUpdate() {
     CharacterController* cc = controller();
     if (!cc) {
-        if (!warned_) logWarning("CharacterMotor on '" + gameObject().name + "' has no CharacterController to move");
+        if (!warned_)
+            logWarning("CharacterMotor on '" + gameObject().name +
+                       "' has no CharacterController to move");
         warned_ = true;
         return;
     }

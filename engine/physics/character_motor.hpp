@@ -13,7 +13,7 @@ class CharacterMotor : public Component {
 
     bool canControl = true;
     float maxSpeed = 6;
-    float acceleration = 40;     // on the ground, units per second per second
+    float acceleration = 40;  // on the ground, units per second per second
     float airAcceleration = 15;
     float gravity = 20;
     float maxFallSpeed = 40;
@@ -34,7 +34,7 @@ class CharacterMotor : public Component {
     void awake() override;
     void fixedUpdate() override;
 
-private:
+  private:
     mutable Ref<CharacterController> controller_;
     Vec3 velocity_;
     bool grounded_ = false;

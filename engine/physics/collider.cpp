@@ -44,7 +44,8 @@ void Collider::syncNow() {
 }
 
 bool Collider::shapeStale() const {
-    return shapeVersion_ != builtVersion_ || shapeKey() != builtKey_ || transform().lossyScale() != builtScale_;
+    return shapeVersion_ != builtVersion_ || shapeKey() != builtKey_ ||
+           transform().lossyScale() != builtScale_;
 }
 
 void Collider::rebuildShape() {

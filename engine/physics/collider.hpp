@@ -47,7 +47,7 @@ class Collider : public Component {
     void onEnable() override;
     void onDisable() override;
 
-protected:
+  protected:
     // The shape's parameters; a change of any of them rebuilds the shape.
     using ShapeKey = std::array<float, 8>;
     virtual ShapeKey shapeKey() const { return {}; }
@@ -71,7 +71,7 @@ protected:
     btRigidBody* ownObject() const { return object_.get(); }
     btCollisionShape* shape() const { return shape_.get(); }
 
-private:
+  private:
     friend class PhysicsSystem;
     friend class Rigidbody;
     // The shape no longer matches its parameters or the object's scale.
@@ -90,8 +90,8 @@ private:
     Rigidbody* body_ = nullptr;  // attached body (solid child or trigger)
     int childIndex_ = -1;        // index in the body's compound shape
     int group_ = 0;
-    int index_ = -1;             // in the system's list
-    std::uint32_t id_ = 0;       // stable order of events
+    int index_ = -1;        // in the system's list
+    std::uint32_t id_ = 0;  // stable order of events
     int shapeVersion_ = 0;
     bool registered_ = false;
     bool needsAttach_ = false;

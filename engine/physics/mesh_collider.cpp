@@ -67,7 +67,8 @@ std::unique_ptr<btCollisionShape> MeshCollider::buildShape(Vec3 scale, Vec3& off
     for (size_t i = 0; i < tris.size(); i += 3)
         mesh->addTriangle(bt::vec(Vec3::scale(vertices[static_cast<size_t>(tris[i])], scale)),
                           bt::vec(Vec3::scale(vertices[static_cast<size_t>(tris[i + 1])], scale)),
-                          bt::vec(Vec3::scale(vertices[static_cast<size_t>(tris[i + 2])], scale)), false);
+                          bt::vec(Vec3::scale(vertices[static_cast<size_t>(tris[i + 2])], scale)),
+                          false);
     return std::make_unique<OwnedMeshShape>(std::move(mesh));
 }
 

@@ -18,10 +18,10 @@ class MeshCollider : public Collider {
     void setMesh(std::vector<Vec3> v, std::vector<int> t);
     void collectTriangles(std::vector<Vec3>& vertices, std::vector<int>& indices) const override;
 
-protected:
+  protected:
     ShapeKey shapeKey() const override {
-        return {static_cast<float>(vertices.size()), static_cast<float>(triangles.size()), convex ? 1.0f : 0.0f,
-                forMovingBody() ? 1.0f : 0.0f};
+        return {static_cast<float>(vertices.size()), static_cast<float>(triangles.size()),
+                convex ? 1.0f : 0.0f, forMovingBody() ? 1.0f : 0.0f};
     }
     std::unique_ptr<btCollisionShape> buildShape(Vec3 scale, Vec3& offset) const override;
 };

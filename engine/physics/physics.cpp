@@ -16,7 +16,9 @@ namespace {
 // Bullet misbehaves on unbounded rays; nothing in a level is this far.
 constexpr float kLongestRay = 1e6f;
 
-bool onLayer(const Collider* c, int mask) { return c && (mask & (1 << (c->gameObject().layer & 31))) != 0; }
+bool onLayer(const Collider* c, int mask) {
+    return c && (mask & (1 << (c->gameObject().layer & 31))) != 0;
+}
 
 bool prepareRay(Vec3 origin, Vec3& dir, float& maxDistance) {
     dir = dir.normalized();
@@ -36,18 +38,24 @@ struct ClosestRay : btCollisionWorld::RayResultCallback {
     int triangle = -1;
     explicit ClosestRay(int m) : mask(m) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return PhysicsSystem::isQueryable(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return PhysicsSystem::isQueryable(
+            static_cast<const btCollisionObject*>(proxy->m_clientObject));
     }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r,
+                             bool normalInWorldSpace) override {
         int idx = childIndex(r);
         Collider* c = PhysicsSystem::colliderOf(r.m_collisionObject, idx);
-        if (!onLayer(c, mask) || r.m_hitFraction > m_closestHitFraction) return m_closestHitFraction;
+        if (!onLayer(c, mask) || r.m_hitFraction > m_closestHitFraction)
+            return m_closestHitFraction;
         m_closestHitFraction = r.m_hitFraction;
         m_collisionObject = r.m_collisionObject;
         collider = c;
-        normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                    : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        triangle = r.m_collisionObject->getUserIndex() == static_cast<int>(PhysicsOwner::Collider) ? idx : -1;
+        normal = normalInWorldSpace
+                     ? r.m_hitNormalLocal
+                     : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        triangle = r.m_collisionObject->getUserIndex() == static_cast<int>(PhysicsOwner::Collider)
+                       ? idx
+                       : -1;
         return r.m_hitFraction;
     }
 };
@@ -63,16 +71,21 @@ struct AllRays : btCollisionWorld::RayResultCallback {
     std::vector<Found> found;
     explicit AllRays(int m) : mask(m) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return PhysicsSystem::isQueryable(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return PhysicsSystem::isQueryable(
+            static_cast<const btCollisionObject*>(proxy->m_clientObject));
     }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r,
+                             bool normalInWorldSpace) override {
         int idx = childIndex(r);
         Collider* c = PhysicsSystem::colliderOf(r.m_collisionObject, idx);
         if (!onLayer(c, mask)) return m_closestHitFraction;
         m_collisionObject = r.m_collisionObject;
         btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                         : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        int tri = r.m_collisionObject->getUserIndex() == static_cast<int>(PhysicsOwner::Collider) ? idx : -1;
+                                         : r.m_collisionObject->getWorldTransform().getBasis() *
+                                               r.m_hitNormalLocal;
+        int tri = r.m_collisionObject->getUserIndex() == static_cast<int>(PhysicsOwner::Collider)
+                      ? idx
+                      : -1;
         // A mesh crossed by the ray reports each triangle: keep the nearest per collider.
         for (Found& f : found)
             if (f.collider == c) {
@@ -84,7 +97,8 @@ struct AllRays : btCollisionWorld::RayResultCallback {
     }
 };
 
-RaycastHit makeHit(Vec3 origin, Vec3 dir, float length, float fraction, Collider* c, const btVector3& n, int tri) {
+RaycastHit makeHit(Vec3 origin, Vec3 dir, float length, float fraction, Collider* c,
+                   const btVector3& n, int tri) {
     RaycastHit h;
     h.distance = fraction * length;
     h.point = origin + dir * h.distance;
@@ -100,26 +114,32 @@ struct Overlap : btCollisionWorld::ContactResultCallback {
     int mask;
     std::vector<Collider*>* out;
     bool stopAtFirst = false;
-    Overlap(const btCollisionObject* p, int m, std::vector<Collider*>* o) : probe(p), mask(m), out(o) {}
+    Overlap(const btCollisionObject* p, int m, std::vector<Collider*>* o)
+        : probe(p), mask(m), out(o) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         if (stopAtFirst && !out->empty()) return false;
-        return PhysicsSystem::isQueryable(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return PhysicsSystem::isQueryable(
+            static_cast<const btCollisionObject*>(proxy->m_clientObject));
     }
-    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
-                             const btCollisionObjectWrapper* w1, int, int index1) override {
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int,
+                             int index0, const btCollisionObjectWrapper* w1, int,
+                             int index1) override {
         // Bullet also reports near misses within its contact margin.
         if (cp.getDistance() > 1e-5f) return 0;
         bool probeIs0 = w0->getCollisionObject() == probe;
-        const btCollisionObject* other = probeIs0 ? w1->getCollisionObject() : w0->getCollisionObject();
+        const btCollisionObject* other =
+            probeIs0 ? w1->getCollisionObject() : w0->getCollisionObject();
         Collider* c = PhysicsSystem::colliderOf(other, probeIs0 ? index1 : index0);
-        if (onLayer(c, mask) && std::find(out->begin(), out->end(), c) == out->end()) out->push_back(c);
+        if (onLayer(c, mask) && std::find(out->begin(), out->end(), c) == out->end())
+            out->push_back(c);
         return 0;
     }
 };
 
 }  // namespace
 
-bool Physics::raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, int layerMask) {
+bool Physics::raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance,
+                      int layerMask) {
     if (!prepareRay(origin, direction, maxDistance)) return false;
     PhysicsSystem& s = PhysicsSystem::get();
     s.flush();
@@ -127,7 +147,8 @@ bool Physics::raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDis
     btVector3 from = bt::vec(origin), to = bt::vec(origin + direction * maxDistance);
     s.world().rayTest(from, to, cb);
     if (!cb.collider) return false;
-    hit = makeHit(origin, direction, maxDistance, cb.m_closestHitFraction, cb.collider, cb.normal, cb.triangle);
+    hit = makeHit(origin, direction, maxDistance, cb.m_closestHitFraction, cb.collider, cb.normal,
+                  cb.triangle);
     return true;
 }
 
@@ -140,25 +161,30 @@ bool Physics::linecast(Vec3 start, Vec3 end, RaycastHit& hit, int layerMask) {
     return raycast(start, end - start, hit, (end - start).magnitude(), layerMask);
 }
 
-int Physics::raycastAll(Vec3 origin, Vec3 direction, std::vector<RaycastHit>& out, float maxDistance, int layerMask) {
+int Physics::raycastAll(Vec3 origin, Vec3 direction, std::vector<RaycastHit>& out,
+                        float maxDistance, int layerMask) {
     out.clear();
     if (!prepareRay(origin, direction, maxDistance)) return 0;
     PhysicsSystem& s = PhysicsSystem::get();
     s.flush();
     AllRays cb(layerMask);
     s.world().rayTest(bt::vec(origin), bt::vec(origin + direction * maxDistance), cb);
-    for (auto& f : cb.found) out.push_back(makeHit(origin, direction, maxDistance, f.fraction, f.collider, f.normal, f.triangle));
+    for (auto& f : cb.found)
+        out.push_back(
+            makeHit(origin, direction, maxDistance, f.fraction, f.collider, f.normal, f.triangle));
     return static_cast<int>(out.size());
 }
 
-std::vector<RaycastHit> Physics::raycastAll(Vec3 origin, Vec3 direction, float maxDistance, int layerMask) {
+std::vector<RaycastHit> Physics::raycastAll(Vec3 origin, Vec3 direction, float maxDistance,
+                                            int layerMask) {
     std::vector<RaycastHit> out;
     raycastAll(origin, direction, out, maxDistance, layerMask);
     return out;
 }
 
 namespace {
-int overlap(Vec3 center, float radius, std::vector<Collider*>& out, int layerMask, bool stopAtFirst) {
+int overlap(Vec3 center, float radius, std::vector<Collider*>& out, int layerMask,
+            bool stopAtFirst) {
     out.clear();
     if (!(radius >= 0) || !std::isfinite(radius)) return 0;
     PhysicsSystem& s = PhysicsSystem::get();

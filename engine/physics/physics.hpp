@@ -14,7 +14,7 @@ namespace eng {
 class Collider;
 
 class Physics {
-public:
+  public:
     static constexpr int kIgnoreRaycastLayer = 2;
     static constexpr int kDefaultRaycastLayers = ~(1 << kIgnoreRaycastLayer);
     static constexpr int kAllLayers = ~0;
@@ -26,16 +26,19 @@ public:
     static bool raycast(Vec3 origin, Vec3 direction, float maxDistance = kInfinity,
                         int layerMask = kDefaultRaycastLayers);
     // First hit between two points.
-    static bool linecast(Vec3 start, Vec3 end, RaycastHit& hit, int layerMask = kDefaultRaycastLayers);
+    static bool linecast(Vec3 start, Vec3 end, RaycastHit& hit,
+                         int layerMask = kDefaultRaycastLayers);
     // One hit per collider crossed (its nearest).
-    static std::vector<RaycastHit> raycastAll(Vec3 origin, Vec3 direction, float maxDistance = kInfinity,
+    static std::vector<RaycastHit> raycastAll(Vec3 origin, Vec3 direction,
+                                              float maxDistance = kInfinity,
                                               int layerMask = kDefaultRaycastLayers);
     // The same into a caller's buffer (cleared first); returns the count.
-    static int raycastAll(Vec3 origin, Vec3 direction, std::vector<RaycastHit>& out, float maxDistance,
-                          int layerMask = kDefaultRaycastLayers);
+    static int raycastAll(Vec3 origin, Vec3 direction, std::vector<RaycastHit>& out,
+                          float maxDistance, int layerMask = kDefaultRaycastLayers);
 
     // Colliders touching or inside the sphere, in the order the world finds them.
-    static std::vector<Collider*> overlapSphere(Vec3 center, float radius, int layerMask = kDefaultRaycastLayers);
+    static std::vector<Collider*> overlapSphere(Vec3 center, float radius,
+                                                int layerMask = kDefaultRaycastLayers);
     static int overlapSphere(Vec3 center, float radius, std::vector<Collider*>& out,
                              int layerMask = kDefaultRaycastLayers);
     static bool checkSphere(Vec3 center, float radius, int layerMask = kDefaultRaycastLayers);

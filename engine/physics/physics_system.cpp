@@ -11,13 +11,20 @@ namespace eng {
 
 int physics_group::maskOf(int group) {
     switch (group) {
-        case kStatic: return kDynamic | kBodyTrigger;
-        case kKinematic: return kDynamic | kStaticTrigger | kBodyTrigger;
-        case kDynamic: return kAll;
-        case kStaticTrigger: return kKinematic | kDynamic | kBodyTrigger | kCharacter;
-        case kBodyTrigger: return kAll;
-        case kCharacter: return kDynamic | kStaticTrigger | kBodyTrigger;
-        default: return 0;
+        case kStatic:
+            return kDynamic | kBodyTrigger;
+        case kKinematic:
+            return kDynamic | kStaticTrigger | kBodyTrigger;
+        case kDynamic:
+            return kAll;
+        case kStaticTrigger:
+            return kKinematic | kDynamic | kBodyTrigger | kCharacter;
+        case kBodyTrigger:
+            return kAll;
+        case kCharacter:
+            return kDynamic | kStaticTrigger | kBodyTrigger;
+        default:
+            return 0;
     }
 }
 
@@ -27,9 +34,12 @@ PhysicsSystem* g_system = nullptr;
 
 Rigidbody* bodyOf(const btCollisionObject* o) {
     switch (static_cast<PhysicsOwner>(o->getUserIndex())) {
-        case PhysicsOwner::Body: return static_cast<Rigidbody*>(o->getUserPointer());
-        case PhysicsOwner::Collider: return static_cast<Collider*>(o->getUserPointer())->attachedRigidbody();
-        default: return nullptr;
+        case PhysicsOwner::Body:
+            return static_cast<Rigidbody*>(o->getUserPointer());
+        case PhysicsOwner::Collider:
+            return static_cast<Collider*>(o->getUserPointer())->attachedRigidbody();
+        default:
+            return nullptr;
     }
 }
 
@@ -66,7 +76,8 @@ void notify(Collider& self, const char* hook, F&& f) {
             try {
                 f(*c);
             } catch (const std::exception& ex) {
-                logError(c->type().name + "." + hook + " on '" + c->gameObject().name + "': " + ex.what());
+                logError(c->type().name + "." + hook + " on '" + c->gameObject().name +
+                         "': " + ex.what());
             }
         }
     }
@@ -94,8 +105,8 @@ PhysicsSystem::PhysicsSystem() {
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(&g_filter);
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                       config_.get());
+    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
+                                                       solver_.get(), config_.get());
     world_->setGravity(bt::vec(gravity_));
     // Static colliders sleep; the ones code moves get their boxes updated by hand.
     world_->setForceUpdateAllAabbs(false);
@@ -131,23 +142,29 @@ void PhysicsSystem::setGravity(Vec3 g) {
 
 Collider* PhysicsSystem::colliderOf(const btCollisionObject* o, int childIndex) {
     switch (static_cast<PhysicsOwner>(o->getUserIndex())) {
-        case PhysicsOwner::Collider: return static_cast<Collider*>(o->getUserPointer());
+        case PhysicsOwner::Collider:
+            return static_cast<Collider*>(o->getUserPointer());
         case PhysicsOwner::Body: {
             auto* b = static_cast<Rigidbody*>(o->getUserPointer());
             if (b->solids_.empty()) return nullptr;
-            if (!b->compound_ || childIndex < 0 || childIndex >= static_cast<int>(b->solids_.size()))
+            if (!b->compound_ || childIndex < 0 ||
+                childIndex >= static_cast<int>(b->solids_.size()))
                 return b->solids_.front();
             return b->solids_[static_cast<size_t>(childIndex)];
         }
-        default: return nullptr;
+        default:
+            return nullptr;
     }
 }
 
 bool PhysicsSystem::isQueryable(const btCollisionObject* o) {
     switch (static_cast<PhysicsOwner>(o->getUserIndex())) {
-        case PhysicsOwner::Collider: return true;
-        case PhysicsOwner::Body: return !static_cast<Rigidbody*>(o->getUserPointer())->solids_.empty();
-        default: return false;
+        case PhysicsOwner::Collider:
+            return true;
+        case PhysicsOwner::Body:
+            return !static_cast<Rigidbody*>(o->getUserPointer())->solids_.empty();
+        default:
+            return false;
     }
 }
 
@@ -259,8 +276,10 @@ void PhysicsSystem::attach(Collider& c) {
     c.builtTrigger_ = c.isTrigger;
     c.rebuildShape();
     if (rb) {
-        if (c.isTrigger) rb->triggers_.push_back(&c);
-        else rb->solids_.push_back(&c);
+        if (c.isTrigger)
+            rb->triggers_.push_back(&c);
+        else
+            rb->solids_.push_back(&c);
     }
     if (rb && !c.isTrigger) {
         markBodyDirty(*rb);
@@ -289,9 +308,9 @@ void PhysicsSystem::detach(Collider& c) {
 
 void PhysicsSystem::buildStandalone(Collider& c) {
     int group = c.isCharacter() ? physics_group::kCharacter
-                : c.body_        ? physics_group::kBodyTrigger
-                : c.isTrigger    ? physics_group::kStaticTrigger
-                                 : physics_group::kStatic;
+                : c.body_       ? physics_group::kBodyTrigger
+                : c.isTrigger   ? physics_group::kStaticTrigger
+                                : physics_group::kStatic;
     btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, c.shape_.get());
     c.object_ = std::make_unique<btRigidBody>(info);
     btRigidBody& o = *c.object_;
@@ -336,8 +355,10 @@ void PhysicsSystem::addBodyToWorld(Rigidbody& b) {
     int group = b.builtKinematic_ ? physics_group::kKinematic : physics_group::kDynamic;
     int mask = b.solids_.empty() ? 0 : physics_group::maskOf(group);
     world_->addRigidBody(b.body_.get(), group, mask);
-    if (b.builtKinematic_) b.body_->forceActivationState(DISABLE_DEACTIVATION);
-    else b.body_->forceActivationState(ACTIVE_TAG);
+    if (b.builtKinematic_)
+        b.body_->forceActivationState(DISABLE_DEACTIVATION);
+    else
+        b.body_->forceActivationState(ACTIVE_TAG);
     if (!b.builtGravity_ && !b.builtKinematic_) b.body_->setGravity(btVector3(0, 0, 0));
     b.inWorld_ = true;
     for (Collider* c : b.solids_) c->inWorld_ = true;
@@ -441,7 +462,8 @@ void PhysicsSystem::applyBodyParameters(Rigidbody& b, bool force) {
         // (1 - d)^t, so d = 1 - exp(-D). Any D >= 0 fits in d's 0..1.
         b.builtDrag_ = b.drag;
         b.builtAngularDrag_ = b.angularDrag;
-        rb.setDamping(1.0f - std::exp(-std::max(0.0f, b.drag)), 1.0f - std::exp(-std::max(0.0f, b.angularDrag)));
+        rb.setDamping(1.0f - std::exp(-std::max(0.0f, b.drag)),
+                      1.0f - std::exp(-std::max(0.0f, b.angularDrag)));
     }
     if (force || b.sleepSpeed != b.builtSleepSpeed_) {
         b.builtSleepSpeed_ = b.sleepSpeed;
@@ -590,7 +612,8 @@ void PhysicsSystem::collectEvents() {
             if (a->isTrigger || b->isTrigger) {
                 // Trigger contacts need something that moves on one side: a body or a
                 // character controller.
-                bool moving = ridesBody(*a) || ridesBody(*b) || a->isCharacter() || b->isCharacter();
+                bool moving =
+                    ridesBody(*a) || ridesBody(*b) || a->isCharacter() || b->isCharacter();
                 if (d < 0 && moving) newTriggers_.push_back({pairKey(a->id_, b->id_), a, b});
             } else if (d <= 0.01f) {
                 auto dynamic = [](const Collider& c) {
@@ -604,7 +627,8 @@ void PhysicsSystem::collectEvents() {
                 ct.key = key;
                 ct.a = a;
                 ct.b = b;
-                ct.point = (bt::vec(pt.getPositionWorldOnA()) + bt::vec(pt.getPositionWorldOnB())) * 0.5f;
+                ct.point =
+                    (bt::vec(pt.getPositionWorldOnA()) + bt::vec(pt.getPositionWorldOnB())) * 0.5f;
                 ct.normalOnA = bt::vec(pt.m_normalWorldOnB);
                 ct.separation = d;
                 ct.impulse = pt.getAppliedImpulse();
@@ -620,8 +644,8 @@ void PhysicsSystem::collectEvents() {
     tidy(newCollisions_);
 
     events_.clear();
-    auto diff = [&](const std::vector<Pair>& now, const std::vector<Pair>& before, Event::Kind enter,
-                    Event::Kind exit, bool stay) {
+    auto diff = [&](const std::vector<Pair>& now, const std::vector<Pair>& before,
+                    Event::Kind enter, Event::Kind exit, bool stay) {
         size_t i = 0, j = 0;
         while (i < now.size() || j < before.size()) {
             if (j == before.size() || (i < now.size() && now[i].key < before[j].key)) {
@@ -660,7 +684,8 @@ void PhysicsSystem::dispatchEvents() {
         if (!a || !b) continue;
         // Enter and stay calls only while both are still in play; exits go out
         // for pairs that stopped touching.
-        if (e.kind != Event::TriggerExit && e.kind != Event::CollisionExit && (!a->registered_ || !b->registered_))
+        if (e.kind != Event::TriggerExit && e.kind != Event::CollisionExit &&
+            (!a->registered_ || !b->registered_))
             continue;
         switch (e.kind) {
             case Event::TriggerEnter:
@@ -682,8 +707,10 @@ void PhysicsSystem::dispatchEvents() {
                     col.collider = &other;
                     col.rigidbody = other.attachedRigidbody();
                     col.gameObject = &other.gameObject();
-                    col.transform = col.rigidbody ? &col.rigidbody->transform() : &other.transform();
-                    Vec3 vs = self.attachedRigidbody() ? self.attachedRigidbody()->velocity() : Vec3{};
+                    col.transform =
+                        col.rigidbody ? &col.rigidbody->transform() : &other.transform();
+                    Vec3 vs =
+                        self.attachedRigidbody() ? self.attachedRigidbody()->velocity() : Vec3{};
                     Vec3 vo = col.rigidbody ? col.rigidbody->velocity() : Vec3{};
                     col.relativeVelocity = vs - vo;
                     for (const Contact& k : contacts_) {

@@ -40,7 +40,7 @@ int maskOf(int group);
 enum class PhysicsOwner { None = 0, Collider = 1, Body = 2 };
 
 class PhysicsSystem : public System {
-public:
+  public:
     // The engine's physics world, created and installed on first use.
     static PhysicsSystem& get();
     // The installed system, or nullptr (never creates one).
@@ -70,7 +70,7 @@ public:
     int bodyCount() const { return static_cast<int>(bodies_.size()); }
     int stepCount() const { return steps_; }
 
-private:
+  private:
     friend class Collider;
     friend class Rigidbody;
     PhysicsSystem();

@@ -42,13 +42,14 @@ void Rigidbody::onDisable() {
 
 Vec3 Rigidbody::angularFactor() const {
     if (freezeRotation) return Vec3::zero();
-    return {freezeRotationX ? 0.0f : 1.0f, freezeRotationY ? 0.0f : 1.0f, freezeRotationZ ? 0.0f : 1.0f};
+    return {freezeRotationX ? 0.0f : 1.0f, freezeRotationY ? 0.0f : 1.0f,
+            freezeRotationZ ? 0.0f : 1.0f};
 }
 
 Vec3 Rigidbody::linearFactor() const {
-    return {freezePositionX ? 0.0f : 1.0f, freezePositionY ? 0.0f : 1.0f, freezePositionZ ? 0.0f : 1.0f};
+    return {freezePositionX ? 0.0f : 1.0f, freezePositionY ? 0.0f : 1.0f,
+            freezePositionZ ? 0.0f : 1.0f};
 }
-
 
 Vec3 Rigidbody::velocity() const { return body_ ? bt::vec(body_->getLinearVelocity()) : Vec3{}; }
 
@@ -59,7 +60,9 @@ void Rigidbody::setVelocity(Vec3 v) {
     body_->activate(true);
 }
 
-Vec3 Rigidbody::angularVelocity() const { return body_ ? bt::vec(body_->getAngularVelocity()) : Vec3{}; }
+Vec3 Rigidbody::angularVelocity() const {
+    return body_ ? bt::vec(body_->getAngularVelocity()) : Vec3{};
+}
 
 void Rigidbody::setAngularVelocity(Vec3 w) {
     PhysicsSystem::get().prepare(*this);
@@ -73,9 +76,15 @@ void Rigidbody::addForce(Vec3 force, ForceMode mode) {
     if (!body_ || builtKinematic_ || !inWorld_) return;
     btVector3 f = bt::vec(force);
     switch (mode) {
-        case ForceMode::Force: body_->applyCentralForce(f); break;
-        case ForceMode::Acceleration: body_->applyCentralForce(f * builtMass_); break;
-        case ForceMode::Impulse: body_->applyCentralImpulse(f); break;
+        case ForceMode::Force:
+            body_->applyCentralForce(f);
+            break;
+        case ForceMode::Acceleration:
+            body_->applyCentralForce(f * builtMass_);
+            break;
+        case ForceMode::Impulse:
+            body_->applyCentralImpulse(f);
+            break;
         case ForceMode::VelocityChange:
             body_->setLinearVelocity(body_->getLinearVelocity() + f * body_->getLinearFactor());
             break;
@@ -83,14 +92,18 @@ void Rigidbody::addForce(Vec3 force, ForceMode mode) {
     body_->activate(true);
 }
 
-void Rigidbody::addRelativeForce(Vec3 force, ForceMode mode) { addForce(transform().rotation() * force, mode); }
+void Rigidbody::addRelativeForce(Vec3 force, ForceMode mode) {
+    addForce(transform().rotation() * force, mode);
+}
 
 void Rigidbody::addTorque(Vec3 torque, ForceMode mode) {
     PhysicsSystem::get().prepare(*this);
     if (!body_ || builtKinematic_ || !inWorld_) return;
     btVector3 t = bt::vec(torque);
     switch (mode) {
-        case ForceMode::Force: body_->applyTorque(t); break;
+        case ForceMode::Force:
+            body_->applyTorque(t);
+            break;
         case ForceMode::Acceleration: {
             // Torque = world inertia * angular acceleration.
             btMatrix3x3 basis = body_->getWorldTransform().getBasis();
@@ -99,7 +112,9 @@ void Rigidbody::addTorque(Vec3 torque, ForceMode mode) {
             body_->applyTorque(basis * (local * inertia));
             break;
         }
-        case ForceMode::Impulse: body_->applyTorqueImpulse(t); break;
+        case ForceMode::Impulse:
+            body_->applyTorqueImpulse(t);
+            break;
         case ForceMode::VelocityChange:
             body_->setAngularVelocity(body_->getAngularVelocity() + t * body_->getAngularFactor());
             break;
@@ -113,26 +128,38 @@ void Rigidbody::addForceAtPosition(Vec3 force, Vec3 position, ForceMode mode) {
     btVector3 f = bt::vec(force);
     btVector3 rel = bt::vec(position) - body_->getCenterOfMassPosition();
     switch (mode) {
-        case ForceMode::Force: body_->applyForce(f, rel); break;
-        case ForceMode::Acceleration: body_->applyForce(f * builtMass_, rel); break;
-        case ForceMode::Impulse: body_->applyImpulse(f, rel); break;
-        case ForceMode::VelocityChange: body_->applyImpulse(f * builtMass_, rel); break;
+        case ForceMode::Force:
+            body_->applyForce(f, rel);
+            break;
+        case ForceMode::Acceleration:
+            body_->applyForce(f * builtMass_, rel);
+            break;
+        case ForceMode::Impulse:
+            body_->applyImpulse(f, rel);
+            break;
+        case ForceMode::VelocityChange:
+            body_->applyImpulse(f * builtMass_, rel);
+            break;
     }
     body_->activate(true);
 }
 
 Vec3 Rigidbody::position() const {
-    return body_ && inWorld_ ? bt::vec(body_->getWorldTransform().getOrigin()) : transform().position();
+    return body_ && inWorld_ ? bt::vec(body_->getWorldTransform().getOrigin())
+                             : transform().position();
 }
 
 Quat Rigidbody::rotation() const {
-    return body_ && inWorld_ ? bt::quat(body_->getWorldTransform().getRotation()) : transform().rotation();
+    return body_ && inWorld_ ? bt::quat(body_->getWorldTransform().getRotation())
+                             : transform().rotation();
 }
 
 void Rigidbody::movePosition(Vec3 p) { transform().setPosition(p); }
 void Rigidbody::moveRotation(Quat q) { transform().setRotation(q); }
 
-bool Rigidbody::isSleeping() const { return body_ && inWorld_ && !builtKinematic_ && !body_->isActive(); }
+bool Rigidbody::isSleeping() const {
+    return body_ && inWorld_ && !builtKinematic_ && !body_->isActive();
+}
 
 void Rigidbody::sleep() {
     if (body_ && inWorld_ && !builtKinematic_) {

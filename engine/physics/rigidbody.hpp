@@ -30,7 +30,7 @@ class Rigidbody : public Component {
     ENG_COMPONENT(Rigidbody)
 
     float mass = 1;
-    float drag = 0;            // linear damping per second
+    float drag = 0;  // linear damping per second
     float angularDrag = 0.05f;
     bool useGravity = true;
     bool isKinematic = false;
@@ -73,7 +73,7 @@ class Rigidbody : public Component {
     void onEnable() override;
     void onDisable() override;
 
-private:
+  private:
     friend class PhysicsSystem;
     friend class Collider;
 

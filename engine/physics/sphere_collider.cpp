@@ -11,7 +11,9 @@ namespace eng {
 ENG_REGISTER(SphereCollider)
 
 void SphereCollider::describe(TypeBuilder<SphereCollider>& t) {
-    t.base<Collider>().field("center", &SphereCollider::center).field("radius", &SphereCollider::radius);
+    t.base<Collider>()
+        .field("center", &SphereCollider::center)
+        .field("radius", &SphereCollider::radius);
 }
 
 std::unique_ptr<btCollisionShape> SphereCollider::buildShape(Vec3 scale, Vec3& offset) const {
@@ -20,12 +22,14 @@ std::unique_ptr<btCollisionShape> SphereCollider::buildShape(Vec3 scale, Vec3& o
     return std::make_unique<btSphereShape>(r);
 }
 
-void SphereCollider::collectTriangles(std::vector<Vec3>& vertices, std::vector<int>& indices) const {
+void SphereCollider::collectTriangles(std::vector<Vec3>& vertices,
+                                      std::vector<int>& indices) const {
     const Transform& t = transform();
     Vec3 s = t.lossyScale();
     float r = std::fabs(radius) * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
     Vec3 c = t.transformPoint(center);
-    tessellate::capsule(r, 0, [&](Vec3 p) { return c + p; }, vertices, indices);
+    tessellate::capsule(
+        r, 0, [&](Vec3 p) { return c + p; }, vertices, indices);
 }
 
 }  // namespace eng

@@ -12,7 +12,7 @@ class SphereCollider : public Collider {
 
     void collectTriangles(std::vector<Vec3>& vertices, std::vector<int>& indices) const override;
 
-protected:
+  protected:
     ShapeKey shapeKey() const override { return {center.x, center.y, center.z, radius}; }
     std::unique_ptr<btCollisionShape> buildShape(Vec3 scale, Vec3& offset) const override;
 };

@@ -27,7 +27,8 @@ struct HeightSamples {
 };
 struct OwnedHeightfield : HeightSamples, btHeightfieldTerrainShape {
     OwnedHeightfield(std::vector<float> h, int res, float lo, float hi)
-        : HeightSamples{std::move(h)}, btHeightfieldTerrainShape(res, res, data.data(), lo, hi, 1, false) {}
+        : HeightSamples{std::move(h)},
+          btHeightfieldTerrainShape(res, res, data.data(), lo, hi, 1, false) {}
 };
 }  // namespace
 
@@ -55,14 +56,19 @@ Collider::ShapeKey TerrainCollider::shapeKey() const {
     // The drawn terrain's version, exactly, in two floats of 24 bits.
     std::uint64_t v = t ? t->version() : 0;
     Vec3 e = extent();
-    return {static_cast<float>(samplesPerSide()), e.x, e.z, static_cast<float>(samples().size()),
-            static_cast<float>(v & 0xffffff), static_cast<float>((v >> 24) & 0xffffff)};
+    return {static_cast<float>(samplesPerSide()),
+            e.x,
+            e.z,
+            static_cast<float>(samples().size()),
+            static_cast<float>(v & 0xffffff),
+            static_cast<float>((v >> 24) & 0xffffff)};
 }
 
 bool TerrainCollider::valid() const {
     int res = samplesPerSide();
     Vec3 e = extent();
-    return res >= 2 && samples().size() == static_cast<size_t>(res) * static_cast<size_t>(res) && e.x > 0 && e.z > 0;
+    return res >= 2 && samples().size() == static_cast<size_t>(res) * static_cast<size_t>(res) &&
+           e.x > 0 && e.z > 0;
 }
 
 void TerrainCollider::setHeights(std::vector<float> h, int res) {
@@ -77,14 +83,16 @@ std::unique_ptr<btCollisionShape> TerrainCollider::buildShape(Vec3 scale, Vec3& 
     const Vec3 size = extent();
     if (!valid()) {
         if (resolution != 0 || !heights.empty())
-            logError("TerrainCollider on '" + gameObject().name + "': " + std::to_string(heights.size()) +
-                     " heights do not fill a " + std::to_string(resolution) + " x " + std::to_string(resolution) +
+            logError("TerrainCollider on '" + gameObject().name +
+                     "': " + std::to_string(heights.size()) + " heights do not fill a " +
+                     std::to_string(resolution) + " x " + std::to_string(resolution) +
                      " grid; the terrain is left out of physics");
         return nullptr;
     }
     for (float h : heights)
         if (!std::isfinite(h)) {
-            logError("TerrainCollider on '" + gameObject().name + "': a height is not a number; left out of physics");
+            logError("TerrainCollider on '" + gameObject().name +
+                     "': a height is not a number; left out of physics");
             return nullptr;
         }
     auto [lo, hi] = std::minmax_element(heights.begin(), heights.end());
@@ -115,9 +123,13 @@ bool TerrainCollider::heightAt(float x, float z, float& y) const {
     if (sx == 0 || sz == 0) return false;
     float gx = (x - o.x) / sx, gz = (z - o.z) / sz;
     if (gx < 0 || gz < 0 || gx > cells || gz > cells) return false;
-    int ix = std::min(static_cast<int>(gx), resolution - 2), iz = std::min(static_cast<int>(gz), resolution - 2);
+    int ix = std::min(static_cast<int>(gx), resolution - 2),
+        iz = std::min(static_cast<int>(gz), resolution - 2);
     float fx = gx - static_cast<float>(ix), fz = gz - static_cast<float>(iz);
-    auto h = [&](int i, int k) { return heights[static_cast<size_t>(k) * static_cast<size_t>(resolution) + static_cast<size_t>(i)]; };
+    auto h = [&](int i, int k) {
+        return heights[static_cast<size_t>(k) * static_cast<size_t>(resolution) +
+                       static_cast<size_t>(i)];
+    };
     float v;
     if (fx + fz <= 1)  // triangle (x, z), (x + 1, z), (x, z + 1)
         v = h(ix, iz) + (h(ix + 1, iz) - h(ix, iz)) * fx + (h(ix, iz + 1) - h(ix, iz)) * fz;
@@ -128,7 +140,8 @@ bool TerrainCollider::heightAt(float x, float z, float& y) const {
     return true;
 }
 
-void TerrainCollider::collectTriangles(std::vector<Vec3>& vertices, std::vector<int>& indices) const {
+void TerrainCollider::collectTriangles(std::vector<Vec3>& vertices,
+                                       std::vector<int>& indices) const {
     if (!valid()) return;
     const std::vector<float>& heights = samples();
     const int resolution = samplesPerSide();
@@ -140,8 +153,9 @@ void TerrainCollider::collectTriangles(std::vector<Vec3>& vertices, std::vector<
     vertices.reserve(vertices.size() + heights.size());
     for (int z = 0; z < resolution; ++z)
         for (int x = 0; x < resolution; ++x)
-            vertices.push_back(t.transformPoint(
-                {static_cast<float>(x) * dx, heights[static_cast<size_t>(z * resolution + x)], static_cast<float>(z) * dz}));
+            vertices.push_back(t.transformPoint({static_cast<float>(x) * dx,
+                                                 heights[static_cast<size_t>(z * resolution + x)],
+                                                 static_cast<float>(z) * dz}));
     indices.reserve(indices.size() + static_cast<size_t>((resolution - 1) * (resolution - 1) * 6));
     for (int z = 0; z + 1 < resolution; ++z)
         for (int x = 0; x + 1 < resolution; ++x) {

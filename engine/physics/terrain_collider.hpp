@@ -38,11 +38,11 @@ class TerrainCollider : public Collider {
 
     void collectTriangles(std::vector<Vec3>& vertices, std::vector<int>& indices) const override;
 
-protected:
+  protected:
     ShapeKey shapeKey() const override;
     std::unique_ptr<btCollisionShape> buildShape(Vec3 scale, Vec3& offset) const override;
 
-private:
+  private:
     const Terrain* drawn() const;
 };
 

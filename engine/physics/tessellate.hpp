@@ -11,7 +11,8 @@ namespace eng::tessellate {
 // A capsule (or a sphere when `halfLine` is 0) along local Y, emitted in world space
 // through `toWorld` (local point -> world). Normals point out.
 template <class ToWorld>
-void capsule(float radius, float halfLine, ToWorld toWorld, std::vector<Vec3>& verts, std::vector<int>& idx) {
+void capsule(float radius, float halfLine, ToWorld toWorld, std::vector<Vec3>& verts,
+             std::vector<int>& idx) {
     const int slices = 10, halfStacks = 3;
     int base = static_cast<int>(verts.size());
     // Rings from the top pole to the bottom pole; the upper half sits at +halfLine.

@@ -30,7 +30,8 @@ Canvas::~Canvas() { std::erase(registry(), this); }
 const std::vector<Canvas*>& Canvas::all() { return registry(); }
 
 float Canvas::scaleFactorNow() const {
-    if (scaleMode == ScaleMode::ConstantPixelSize) return scaleFactor > 0 && std::isfinite(scaleFactor) ? scaleFactor : 1;
+    if (scaleMode == ScaleMode::ConstantPixelSize)
+        return scaleFactor > 0 && std::isfinite(scaleFactor) ? scaleFactor : 1;
     float w = static_cast<float>(std::max(1, Screen::width()));
     float h = static_cast<float>(std::max(1, Screen::height()));
     float rw = referenceResolution.x > 0 ? referenceResolution.x : 1280;

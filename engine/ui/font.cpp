@@ -44,7 +44,8 @@ std::shared_ptr<Font> Font::load(const std::string& path) {
     static std::map<std::string, std::weak_ptr<Font>> cache;
     if (auto f = cache[path].lock()) return f;
     std::ifstream in(path, std::ios::binary);
-    std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)),
+                                    std::istreambuf_iterator<char>());
     std::shared_ptr<Font> font(new Font());
     font->impl_ = std::make_unique<Impl>();
     font->impl_->data = std::move(data);
@@ -54,7 +55,8 @@ std::shared_ptr<Font> Font::load(const std::string& path) {
         logError("cannot read the font " + path + "; text will not be drawn");
         return nullptr;
     }
-    stbtt_GetFontVMetrics(&font->impl_->info, &font->impl_->ascent, &font->impl_->descent, &font->impl_->lineGap);
+    stbtt_GetFontVMetrics(&font->impl_->info, &font->impl_->ascent, &font->impl_->descent,
+                          &font->impl_->lineGap);
     cache[path] = font;
     return font;
 }
@@ -139,7 +141,8 @@ const Font::Glyph& Font::glyph(int cp, int px) {
             g.atlasX = s.shelfX + kPad;
             g.atlasY = s.shelfY + kPad;
             std::vector<unsigned char> bmp(static_cast<size_t>(g.width) * g.height);
-            stbtt_MakeGlyphBitmap(&impl_->info, bmp.data(), g.width, g.height, g.width, s.scale, s.scale, index);
+            stbtt_MakeGlyphBitmap(&impl_->info, bmp.data(), g.width, g.height, g.width, s.scale,
+                                  s.scale, index);
             for (int y = 0; y < g.height; ++y)
                 for (int x = 0; x < g.width; ++x) {
                     size_t o = (static_cast<size_t>(g.atlasY + y) * kAtlasWidth + g.atlasX + x) * 4;
@@ -154,19 +157,23 @@ const Font::Glyph& Font::glyph(int cp, int px) {
 }
 
 float Font::kerning(int left, int right, int px) const {
-    float scale = stbtt_ScaleForMappingEmToPixels(&impl_->info, static_cast<float>(std::clamp(px, 1, 512)));
+    float scale =
+        stbtt_ScaleForMappingEmToPixels(&impl_->info, static_cast<float>(std::clamp(px, 1, 512)));
     return stbtt_GetCodepointKernAdvance(&impl_->info, left, right) * scale;
 }
 
 float Font::ascent(int px) const {
-    return impl_->ascent * stbtt_ScaleForMappingEmToPixels(&impl_->info, static_cast<float>(std::clamp(px, 1, 512)));
+    return impl_->ascent * stbtt_ScaleForMappingEmToPixels(
+                               &impl_->info, static_cast<float>(std::clamp(px, 1, 512)));
 }
 float Font::descent(int px) const {
-    return impl_->descent * stbtt_ScaleForMappingEmToPixels(&impl_->info, static_cast<float>(std::clamp(px, 1, 512)));
+    return impl_->descent * stbtt_ScaleForMappingEmToPixels(
+                                &impl_->info, static_cast<float>(std::clamp(px, 1, 512)));
 }
 float Font::lineHeight(int px) const {
     return (impl_->ascent - impl_->descent + impl_->lineGap) *
-           stbtt_ScaleForMappingEmToPixels(&impl_->info, static_cast<float>(std::clamp(px, 1, 512)));
+           stbtt_ScaleForMappingEmToPixels(&impl_->info,
+                                           static_cast<float>(std::clamp(px, 1, 512)));
 }
 
 const eng::Image& Font::atlas(int px) { return size(px).atlas; }

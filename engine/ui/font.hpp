@@ -11,10 +11,10 @@
 namespace eng::ui {
 
 class Font {
-public:
+  public:
     struct Glyph {
-        float advance = 0;         // pen advance in pixels
-        int x0 = 0, y0 = 0;        // picture box relative to the pen on the baseline (y down)
+        float advance = 0;   // pen advance in pixels
+        int x0 = 0, y0 = 0;  // picture box relative to the pen on the baseline (y down)
         int width = 0, height = 0;
         int atlasX = 0, atlasY = 0;  // where it sits in the atlas
     };
@@ -35,7 +35,7 @@ public:
     float lineHeight(int pixelSize) const;
     const eng::Image& atlas(int pixelSize);
 
-private:
+  private:
     Font() = default;
     struct Impl;
     struct Size;

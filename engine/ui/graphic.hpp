@@ -29,7 +29,7 @@ class Graphic : public Component {
     // Draws through Painter2D::current().
     virtual void draw() = 0;
 
-private:
+  private:
     Color tint_ = Color::white();
     float alpha_ = 1;
 };

@@ -17,7 +17,7 @@ namespace eng {
 struct Image;
 
 class Gui {
-public:
+  public:
     // The picture stretched over `r`; nothing for a null picture.
     static void drawTexture(const ui::Rect& r, const Image* picture);
     static void drawTexture(const ui::Rect& r, const Image& picture) { drawTexture(r, &picture); }

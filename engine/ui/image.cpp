@@ -40,7 +40,8 @@ Vertex2D vertexAt(Vec2 p, const Rect& r, Color c) {
     return {p, uv, c};
 }
 
-// Where the ray from the centre at angle `a` (0 up, growing clockwise on screen) leaves the rectangle.
+// Where the ray from the centre at angle `a` (0 up, growing clockwise on screen) leaves the
+// rectangle.
 Vec2 edgePoint(const Rect& r, float a) {
     Vec2 c = r.center();
     float dx = std::sin(a), dy = -std::cos(a);
@@ -71,7 +72,8 @@ void radial(UiMesh& out, const Rect& r, Color col, float amount, int origin, boo
     angles.push_back(b);
     Vertex2D centre = vertexAt(r.center(), r, col);
     for (size_t i = 0; i + 1 < angles.size(); ++i)
-        out.triangle(centre, vertexAt(edgePoint(r, angles[i]), r, col), vertexAt(edgePoint(r, angles[i + 1]), r, col));
+        out.triangle(centre, vertexAt(edgePoint(r, angles[i]), r, col),
+                     vertexAt(edgePoint(r, angles[i + 1]), r, col));
 }
 
 }  // namespace
@@ -98,12 +100,18 @@ void Image::buildMesh(UiMesh& out, const Rect& rIn, Color c) const {
     if (f <= 0) return;
     switch (fillMethod) {
         case FillMethod::Horizontal:
-            if (fillOrigin == 1) out.quad({r.x + r.width * (1 - f), r.y, r.width * f, r.height}, {1 - f, 0, f, 1}, c);
-            else out.quad({r.x, r.y, r.width * f, r.height}, {0, 0, f, 1}, c);
+            if (fillOrigin == 1)
+                out.quad({r.x + r.width * (1 - f), r.y, r.width * f, r.height}, {1 - f, 0, f, 1},
+                         c);
+            else
+                out.quad({r.x, r.y, r.width * f, r.height}, {0, 0, f, 1}, c);
             break;
         case FillMethod::Vertical:
-            if (fillOrigin == 1) out.quad({r.x, r.y, r.width, r.height * f}, {0, 0, 1, f}, c);
-            else out.quad({r.x, r.y + r.height * (1 - f), r.width, r.height * f}, {0, 1 - f, 1, f}, c);
+            if (fillOrigin == 1)
+                out.quad({r.x, r.y, r.width, r.height * f}, {0, 0, 1, f}, c);
+            else
+                out.quad({r.x, r.y + r.height * (1 - f), r.width, r.height * f}, {0, 1 - f, 1, f},
+                         c);
             break;
         case FillMethod::Radial360:
             radial(out, r, c, f, fillOrigin, fillClockwise);

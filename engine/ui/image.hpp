@@ -38,7 +38,7 @@ class Image : public Graphic {
     void buildMesh(UiMesh& out, const Rect& r, Color c) const;
     void draw() override;
 
-private:
+  private:
     const eng::Image* override_ = nullptr;
 };
 

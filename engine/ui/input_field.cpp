@@ -61,7 +61,8 @@ void InputField::update() {
                 changed = true;
             }
         } else if (cp == '\n' || cp == '\r') {
-            if (multiLine && (characterLimit <= 0 || countChars(text) < static_cast<size_t>(characterLimit))) {
+            if (multiLine &&
+                (characterLimit <= 0 || countChars(text) < static_cast<size_t>(characterLimit))) {
                 text += '\n';
                 changed = true;
             } else if (!multiLine) {

@@ -33,7 +33,7 @@ class InputField : public Selectable {
     void onDeselect() override;
     void onDisable() override;
 
-private:
+  private:
     bool focused_ = false;
     float focusTime_ = 0;
 };

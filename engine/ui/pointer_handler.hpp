@@ -18,7 +18,7 @@ struct PointerData {
 };
 
 class PointerHandler {
-public:
+  public:
     virtual ~PointerHandler() = default;
     virtual void onPointerDown(const PointerData&) {}
     virtual void onPointerUp(const PointerData&) {}

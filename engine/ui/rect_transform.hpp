@@ -40,7 +40,7 @@ class RectTransform : public Component {
         scale_ = scale;
     }
 
-private:
+  private:
     Rect rect_;
     float scale_ = 1;
 };

@@ -12,12 +12,12 @@ struct Named {
     unsigned rgb;
 };
 const Named kColours[] = {
-    {"aqua", 0x00ffff},   {"black", 0x000000},     {"blue", 0x0000ff},    {"brown", 0xa52a2a},
-    {"cyan", 0x00ffff},   {"darkblue", 0x0000a0},  {"fuchsia", 0xff00ff}, {"green", 0x008000},
-    {"grey", 0x808080},   {"gray", 0x808080},      {"lightblue", 0xadd8e6}, {"lime", 0x00ff00},
-    {"magenta", 0xff00ff}, {"maroon", 0x800000},   {"navy", 0x000080},    {"olive", 0x808000},
-    {"orange", 0xffa500}, {"purple", 0x800080},    {"red", 0xff0000},     {"silver", 0xc0c0c0},
-    {"teal", 0x008080},   {"white", 0xffffff},     {"yellow", 0xffff00},
+    {"aqua", 0x00ffff},    {"black", 0x000000},    {"blue", 0x0000ff},      {"brown", 0xa52a2a},
+    {"cyan", 0x00ffff},    {"darkblue", 0x0000a0}, {"fuchsia", 0xff00ff},   {"green", 0x008000},
+    {"grey", 0x808080},    {"gray", 0x808080},     {"lightblue", 0xadd8e6}, {"lime", 0x00ff00},
+    {"magenta", 0xff00ff}, {"maroon", 0x800000},   {"navy", 0x000080},      {"olive", 0x808000},
+    {"orange", 0xffa500},  {"purple", 0x800080},   {"red", 0xff0000},       {"silver", 0xc0c0c0},
+    {"teal", 0x008080},    {"white", 0xffffff},    {"yellow", 0xffff00},
 };
 
 int hexDigit(char c) {
@@ -28,7 +28,8 @@ int hexDigit(char c) {
 }
 
 std::string_view unquote(std::string_view v) {
-    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) return v.substr(1, v.size() - 2);
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+        return v.substr(1, v.size() - 2);
     return v;
 }
 
@@ -43,7 +44,8 @@ struct Style {
 bool applyTag(std::string_view tag, Style& s) {
     auto eq = tag.find('=');
     std::string_view name = tag.substr(0, eq);
-    std::string_view value = eq == std::string_view::npos ? std::string_view() : unquote(tag.substr(eq + 1));
+    std::string_view value =
+        eq == std::string_view::npos ? std::string_view() : unquote(tag.substr(eq + 1));
     bool hasValue = eq != std::string_view::npos;
     if (name == "color" && hasValue) {
         auto c = RichText::parseColor(value);
@@ -81,7 +83,8 @@ std::optional<Color> RichText::parseColor(std::string_view v) {
         bool shortForm = h.size() <= 4;
         size_t n = shortForm ? h.size() : h.size() / 2;
         for (size_t i = 0; i < n; ++i) {
-            int val = shortForm ? hexDigit(h[i]) * 17 : hexDigit(h[2 * i]) * 16 + hexDigit(h[2 * i + 1]);
+            int val =
+                shortForm ? hexDigit(h[i]) * 17 : hexDigit(h[2 * i]) * 16 + hexDigit(h[2 * i + 1]);
             ch[i] = val / 255.0f;
         }
         return Color(ch[0], ch[1], ch[2], ch[3]);
@@ -90,7 +93,8 @@ std::optional<Color> RichText::parseColor(std::string_view v) {
     for (char c : v) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     for (const Named& n : kColours)
         if (lower == n.name)
-            return Color(((n.rgb >> 16) & 255) / 255.0f, ((n.rgb >> 8) & 255) / 255.0f, (n.rgb & 255) / 255.0f, 1);
+            return Color(((n.rgb >> 16) & 255) / 255.0f, ((n.rgb >> 8) & 255) / 255.0f,
+                         (n.rgb & 255) / 255.0f, 1);
     return std::nullopt;
 }
 
@@ -103,7 +107,8 @@ std::vector<RichSpan> RichText::parse(std::string_view text, bool rich) {
     Style style;
     RichSpan cur;
     auto styled = [&](RichSpan& span) {
-        span.color = style.colours.empty() ? std::nullopt : std::optional<Color>(style.colours.back());
+        span.color =
+            style.colours.empty() ? std::nullopt : std::optional<Color>(style.colours.back());
         span.bold = style.bold > 0;
         span.size = style.sizes.empty() ? 0 : style.sizes.back();
     };
@@ -113,7 +118,8 @@ std::vector<RichSpan> RichText::parse(std::string_view text, bool rich) {
         if (text[i] == '<') {
             size_t close = text.find('>', i + 1);
             size_t nextOpen = text.find('<', i + 1);
-            if (close != std::string_view::npos && (nextOpen == std::string_view::npos || nextOpen > close)) {
+            if (close != std::string_view::npos &&
+                (nextOpen == std::string_view::npos || nextOpen > close)) {
                 Style before = style;
                 if (applyTag(text.substr(i + 1, close - i - 1), style)) {
                     if (!cur.text.empty()) out.push_back(cur);

@@ -21,7 +21,7 @@ struct RichSpan {
 };
 
 class RichText {
-public:
+  public:
     // Splits `text` into runs of one style. With `rich` off the whole text is one run.
     static std::vector<RichSpan> parse(std::string_view text, bool rich = true);
     // The text without its markup.

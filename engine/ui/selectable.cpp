@@ -37,18 +37,24 @@ void Selectable::refreshLook() {
     g->setTint(Color::white());
     if (auto* img = dynamic_cast<Image*>(g)) img->setSpriteOverride(nullptr);
     if (transition == Transition::ColorTint) {
-        g->setTint(disabled ? disabledColor : pressed ? pressedColor : hover ? highlightedColor : normalColor);
+        g->setTint(disabled  ? disabledColor
+                   : pressed ? pressedColor
+                   : hover   ? highlightedColor
+                             : normalColor);
     } else if (transition == Transition::SpriteSwap) {
         if (auto* img = dynamic_cast<Image*>(g)) {
-            const eng::Image* p = disabled ? disabledSprite.get() : pressed ? pressedSprite.get()
-                                  : hover ? highlightedSprite.get() : nullptr;
+            const eng::Image* p = disabled  ? disabledSprite.get()
+                                  : pressed ? pressedSprite.get()
+                                  : hover   ? highlightedSprite.get()
+                                            : nullptr;
             img->setSpriteOverride(p);
         }
     }
 }
 
 void Selectable::onPointerDown(const PointerData& p) {
-    if (std::find(pressedBy_.begin(), pressedBy_.end(), p.pointerId) == pressedBy_.end()) pressedBy_.push_back(p.pointerId);
+    if (std::find(pressedBy_.begin(), pressedBy_.end(), p.pointerId) == pressedBy_.end())
+        pressedBy_.push_back(p.pointerId);
 }
 
 void Selectable::onPointerUp(const PointerData& p) { std::erase(pressedBy_, p.pointerId); }

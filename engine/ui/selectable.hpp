@@ -45,7 +45,7 @@ class Selectable : public Component, public PointerHandler {
     void onPointerExit() override { hovered_ = false; }
     void onDisable() override;
 
-protected:
+  protected:
     std::vector<int> pressedBy_;
     bool hovered_ = false;
 };

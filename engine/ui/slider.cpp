@@ -45,7 +45,9 @@ float Slider::normalizedValue() const {
     return std::clamp((fit(value) - minValue) / (maxValue - minValue), 0.0f, 1.0f);
 }
 
-void Slider::setNormalizedValue(float t) { setValue(minValue + (maxValue - minValue) * std::clamp(t, 0.0f, 1.0f)); }
+void Slider::setNormalizedValue(float t) {
+    setValue(minValue + (maxValue - minValue) * std::clamp(t, 0.0f, 1.0f));
+}
 
 void Slider::syncLayout() {
     float v = fit(value);
@@ -98,10 +100,18 @@ float Slider::normalizedAt(Vec2 p) const {
     Rect r = track();
     float t = 0;
     switch (direction) {
-        case SliderDirection::LeftToRight: t = r.width > 0 ? (p.x - r.x) / r.width : 0; break;
-        case SliderDirection::RightToLeft: t = r.width > 0 ? 1 - (p.x - r.x) / r.width : 0; break;
-        case SliderDirection::BottomToTop: t = r.height > 0 ? 1 - (p.y - r.y) / r.height : 0; break;
-        case SliderDirection::TopToBottom: t = r.height > 0 ? (p.y - r.y) / r.height : 0; break;
+        case SliderDirection::LeftToRight:
+            t = r.width > 0 ? (p.x - r.x) / r.width : 0;
+            break;
+        case SliderDirection::RightToLeft:
+            t = r.width > 0 ? 1 - (p.x - r.x) / r.width : 0;
+            break;
+        case SliderDirection::BottomToTop:
+            t = r.height > 0 ? 1 - (p.y - r.y) / r.height : 0;
+            break;
+        case SliderDirection::TopToBottom:
+            t = r.height > 0 ? (p.y - r.y) / r.height : 0;
+            break;
     }
     return std::clamp(t, 0.0f, 1.0f);
 }

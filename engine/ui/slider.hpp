@@ -42,12 +42,13 @@ class Slider : public Selectable {
     void onPointerDown(const PointerData& p) override;
     void onDrag(const PointerData& p) override;
 
-private:
+  private:
     Rect track() const;
     float normalizedAt(Vec2 p) const;
     Vec2 handleCentre() const;
     bool horizontal() const {
-        return direction == SliderDirection::LeftToRight || direction == SliderDirection::RightToLeft;
+        return direction == SliderDirection::LeftToRight ||
+               direction == SliderDirection::RightToLeft;
     }
     float known_ = NAN;  // the value onValueChanged last reported
     float grab_ = 0;     // where the handle was grabbed, along the track, in pixels

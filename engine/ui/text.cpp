@@ -38,9 +38,10 @@ TextLayout::Settings Text::settings() {
 
 const TextLayout& Text::layout() {
     TextLayout::Settings s = settings();
-    bool same = haveCache_ && cachedText_ == text && s.rect == cachedFor_.rect && s.pixelSize == cachedFor_.pixelSize &&
-                s.alignment == cachedFor_.alignment && s.wrap == cachedFor_.wrap &&
-                s.lineSpacing == cachedFor_.lineSpacing && s.color == cachedFor_.color && s.rich == cachedFor_.rich &&
+    bool same = haveCache_ && cachedText_ == text && s.rect == cachedFor_.rect &&
+                s.pixelSize == cachedFor_.pixelSize && s.alignment == cachedFor_.alignment &&
+                s.wrap == cachedFor_.wrap && s.lineSpacing == cachedFor_.lineSpacing &&
+                s.color == cachedFor_.color && s.rich == cachedFor_.rich &&
                 s.bold == cachedFor_.bold && s.sizeScale == cachedFor_.sizeScale;
     if (!same) {
         cached_ = TextLayout::build(text, s);

@@ -33,7 +33,7 @@ class Text : public Graphic {
     // An input field's caret after the last character.
     void setCaretVisible(bool on) { caret_ = on; }
 
-private:
+  private:
     TextLayout::Settings settings();
     TextLayout cached_;
     TextLayout::Settings cachedFor_;

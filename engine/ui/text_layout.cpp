@@ -59,8 +59,13 @@ TextLayout TextLayout::build(std::string_view text, const Settings& s) {
     if (regular) {
         for (const RichSpan& span : RichText::parse(text, s.rich)) {
             Font* f = (span.bold || s.bold) ? bold : regular;
-            int px = span.size > 0 ? std::clamp(static_cast<int>(std::lround(span.size * s.sizeScale)), 1, 512) : basePx;
-            Color c = span.color ? Color(span.color->r, span.color->g, span.color->b, span.color->a * s.color.a) : s.color;
+            int px =
+                span.size > 0
+                    ? std::clamp(static_cast<int>(std::lround(span.size * s.sizeScale)), 1, 512)
+                    : basePx;
+            Color c = span.color ? Color(span.color->r, span.color->g, span.color->b,
+                                         span.color->a * s.color.a)
+                                 : s.color;
             for (size_t i = 0; i < span.text.size();) {
                 int cp = decodeUtf8(span.text, i);
                 if (cp == '\r') continue;
@@ -123,19 +128,23 @@ TextLayout TextLayout::build(std::string_view text, const Settings& s) {
 
     int a = static_cast<int>(s.alignment);
     int col = a % 3, row = a / 3;
-    float top = row == 0 ? s.rect.y : row == 1 ? s.rect.y + (s.rect.height - total) * 0.5f : s.rect.y + s.rect.height - total;
+    float top = row == 0   ? s.rect.y
+                : row == 1 ? s.rect.y + (s.rect.height - total) * 0.5f
+                           : s.rect.y + s.rect.height - total;
     float y = top;
     for (size_t l = 0; l < lines.size(); ++l) {
         float w = lineWidth(lines[l]);
-        float left = col == 0 ? s.rect.x : col == 1 ? s.rect.x + (s.rect.width - w) * 0.5f : s.rect.x + s.rect.width - w;
+        float left = col == 0   ? s.rect.x
+                     : col == 1 ? s.rect.x + (s.rect.width - w) * 0.5f
+                                : s.rect.x + s.rect.width - w;
         float baseline = std::round(y + metrics[l].ascent);
         left = std::round(left);
         for (const Item& it : lines[l]) {
             const Font::Glyph& g = it.font->glyph(it.cp, it.px);
             if (g.width <= 0 || g.height <= 0) continue;
             Glyph out1;
-            out1.box = {std::round(left + it.x) + g.x0, baseline + g.y0, static_cast<float>(g.width),
-                        static_cast<float>(g.height)};
+            out1.box = {std::round(left + it.x) + g.x0, baseline + g.y0,
+                        static_cast<float>(g.width), static_cast<float>(g.height)};
             out1.atlasX = g.atlasX;
             out1.atlasY = g.atlasY;
             out1.font = it.font;
@@ -158,13 +167,15 @@ void TextLayout::draw() const {
     std::vector<std::pair<const eng::Image*, UiMesh>> batches;
     for (const Glyph& g : glyphs) {
         const eng::Image& atlas = g.font->atlas(g.pixelSize);
-        auto it = std::find_if(batches.begin(), batches.end(), [&](auto& b) { return b.first == &atlas; });
+        auto it = std::find_if(batches.begin(), batches.end(),
+                               [&](auto& b) { return b.first == &atlas; });
         if (it == batches.end()) {
             batches.push_back({&atlas, UiMesh{}});
             it = batches.end() - 1;
         }
         float iw = 1.0f / atlas.width, ih = 1.0f / atlas.height;
-        it->second.quad(g.box, {g.atlasX * iw, g.atlasY * ih, g.box.width * iw, g.box.height * ih}, g.color);
+        it->second.quad(g.box, {g.atlasX * iw, g.atlasY * ih, g.box.width * iw, g.box.height * ih},
+                        g.color);
     }
     for (auto& [atlas, mesh] : batches) mesh.draw(atlas);
 }

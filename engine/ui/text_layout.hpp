@@ -15,15 +15,21 @@ struct Image;
 namespace eng::ui {
 
 enum class TextAnchor {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
 };
 
 class Font;
 
 class TextLayout {
-public:
+  public:
     struct Settings {
         Rect rect;
         int pixelSize = 14;
@@ -36,7 +42,7 @@ public:
         float sizeScale = 1;  // pixels per point of <size=N>
     };
     struct Glyph {
-        Rect box;          // screen pixels
+        Rect box;  // screen pixels
         int atlasX = 0, atlasY = 0;
         Font* font = nullptr;
         int pixelSize = 0;
@@ -47,8 +53,8 @@ public:
     static TextLayout build(std::string_view text, const Settings& s);
 
     std::vector<Glyph> glyphs;
-    Vec2 size;       // of the whole block of lines
-    Rect caret;      // a thin box after the last character
+    Vec2 size;   // of the whole block of lines
+    Rect caret;  // a thin box after the last character
     int lineCount = 0;
 
     void draw() const;
@@ -59,5 +65,5 @@ int decodeUtf8(std::string_view s, size_t& i);
 
 }  // namespace eng::ui
 
-ENG_ENUM(eng::ui::TextAnchor, "UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
-         "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight")
+ENG_ENUM(eng::ui::TextAnchor, "UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft",
+         "MiddleCenter", "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight")

@@ -21,8 +21,10 @@ void Toggle::setIsOn(bool on) {
 }
 
 void Toggle::refreshLook() {
-    if (!known_) known_ = isOn;  // the scene's setting is not a change
-    else if (*known_ != isOn) setIsOn(isOn);
+    if (!known_)
+        known_ = isOn;  // the scene's setting is not a change
+    else if (*known_ != isOn)
+        setIsOn(isOn);
     Selectable::refreshLook();
     if (Graphic* g = checkmark.get()) g->setAlpha(isOn ? 1.0f : 0.0f);
 }

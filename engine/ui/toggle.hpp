@@ -21,7 +21,7 @@ class Toggle : public Selectable {
     void refreshLook() override;
     void onPointerClick(const PointerData& p) override;
 
-private:
+  private:
     std::optional<bool> known_;
 };
 

@@ -30,14 +30,16 @@ void node(GameObject& g, Rect parent, Vec2 parentScale, bool visible, bool root)
         if (!root) {
             Vec2 amin = parent.at(rt->anchorMin), amax = parent.at(rt->anchorMax);
             Vec2 box = amax - amin;
-            Vec2 size{box.x + finite(rt->sizeDelta.x, 0) * s.x, box.y + finite(rt->sizeDelta.y, 0) * s.y};
+            Vec2 size{box.x + finite(rt->sizeDelta.x, 0) * s.x,
+                      box.y + finite(rt->sizeDelta.y, 0) * s.y};
             Vec2 pivotAt{amin.x + box.x * rt->pivot.x + finite(rt->anchoredPosition.x, 0) * s.x,
                          amin.y + box.y * rt->pivot.y + finite(rt->anchoredPosition.y, 0) * s.y};
             Vec3 ls = g.transform().localScale();
             Vec2 k{finite(ls.x, 1), finite(ls.y, 1)};
             size = {std::max(0.0f, size.x * k.x), std::max(0.0f, size.y * k.y)};
             s = {s.x * std::fabs(k.x), s.y * std::fabs(k.y)};
-            r = {pivotAt.x - size.x * rt->pivot.x, pivotAt.y - size.y * rt->pivot.y, size.x, size.y};
+            r = {pivotAt.x - size.x * rt->pivot.x, pivotAt.y - size.y * rt->pivot.y, size.x,
+                 size.y};
         }
         rt->setLaidOut(r, s.y);
     }
@@ -60,7 +62,8 @@ void node(GameObject& g, Rect parent, Vec2 parentScale, bool visible, bool root)
     if (!self) return;
     if (visible)
         for (auto& c : g.components())
-            if (auto* gr = dynamic_cast<Graphic*>(c.get()); gr && gr->enabled()) list().push_back(gr);
+            if (auto* gr = dynamic_cast<Graphic*>(c.get()); gr && gr->enabled())
+                list().push_back(gr);
     std::vector<Transform*> children = g.transform().children();
     std::vector<Ref<GameObject>> kids;
     for (Transform* t : children) kids.push_back(&t->gameObject());
@@ -74,9 +77,11 @@ void UiLayout::layoutAll() {
     list().clear();
     std::vector<Ref<Canvas>> roots;
     for (Canvas* c : Canvas::all())
-        if (c->gameObject().inWorld() && !c->gameObject().destroyPending() && c->isRoot()) roots.push_back(c);
-    std::stable_sort(roots.begin(), roots.end(),
-                     [](const Ref<Canvas>& a, const Ref<Canvas>& b) { return a->sortingOrder < b->sortingOrder; });
+        if (c->gameObject().inWorld() && !c->gameObject().destroyPending() && c->isRoot())
+            roots.push_back(c);
+    std::stable_sort(roots.begin(), roots.end(), [](const Ref<Canvas>& a, const Ref<Canvas>& b) {
+        return a->sortingOrder < b->sortingOrder;
+    });
     for (auto& c : roots) {
         if (!c) continue;
         float s = c->scaleFactorNow();

@@ -16,7 +16,7 @@ namespace eng::ui {
 class Graphic;
 
 class UiLayout {
-public:
+  public:
     // Places every UI object of every canvas, lets the controls place their parts
     // (slider fill and handle) and show their state, and rebuilds the drawing list.
     static void layoutAll();

@@ -18,7 +18,8 @@ void UiMesh::triangle(Vertex2D a, Vertex2D b, Vertex2D c) {
 }
 
 void UiMesh::draw(const Image* texture) const {
-    if (!vertices.empty()) Painter2D::current().drawTriangles(vertices.data(), vertices.size(), texture);
+    if (!vertices.empty())
+        Painter2D::current().drawTriangles(vertices.data(), vertices.size(), texture);
 }
 
 }  // namespace eng::ui

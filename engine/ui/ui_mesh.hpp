@@ -8,7 +8,7 @@
 namespace eng::ui {
 
 class UiMesh {
-public:
+  public:
     std::vector<Vertex2D> vertices;
 
     // `uv` in texture coordinates: (0, 0) is the picture's top-left pixel.

@@ -56,8 +56,11 @@ void noteHit(Driver& d, const std::string& path, Vec2 at) {
         return;
     }
     Transform& h = hit->transform();
-    if (&h == &want->transform() || h.isChildOf(want->transform()) || want->transform().isChildOf(h)) return;
-    d.out() << "note: the pointer at " << path << " lands on " << objectPath(hit->gameObject()) << "\n";
+    if (&h == &want->transform() || h.isChildOf(want->transform()) ||
+        want->transform().isChildOf(h))
+        return;
+    d.out() << "note: the pointer at " << path << " lands on " << objectPath(hit->gameObject())
+            << "\n";
 }
 
 struct Finger {
@@ -127,7 +130,8 @@ const bool registered [[maybe_unused]] = [] {
         Input::injectTouch(id, TouchPhase::Began, c);
         d.frames(1);
         for (int i = 1; i <= n; ++i) {
-            Input::injectTouch(id, TouchPhase::Moved, c + Vec2{dx, dy} * (static_cast<float>(i) / n));
+            Input::injectTouch(id, TouchPhase::Moved,
+                               c + Vec2{dx, dy} * (static_cast<float>(i) / n));
             d.frames(1);
         }
         Input::injectTouch(id, TouchPhase::Ended, c + Vec2{dx, dy});
@@ -142,9 +146,12 @@ const bool registered [[maybe_unused]] = [] {
             GameObject* g = Engine::get().findPath(a[1]);
             if (!g) return "no object at \"" + a[1] + "\"";
             const std::string* got = nullptr;
-            if (auto* t = g->getComponent<ui::Text>()) got = &t->text;
-            else if (auto* f = g->getComponent<ui::InputField>()) got = &f->text;
-            else if (auto* t2 = g->getComponentInChildren<ui::Text>(true)) got = &t2->text;
+            if (auto* t = g->getComponent<ui::Text>())
+                got = &t->text;
+            else if (auto* f = g->getComponent<ui::InputField>())
+                got = &f->text;
+            else if (auto* t2 = g->getComponentInChildren<ui::Text>(true))
+                got = &t2->text;
             if (!got) return "\"" + a[1] + "\" has no text";
             if (*got == a[2]) return std::string();
             return "\"" + a[1] + "\" shows \"" + *got + "\"";

@@ -104,7 +104,8 @@ void UiSystem::route(const std::vector<PointerEvent>& events) {
                         guarded(target.get(), [&] { h->onPointerUp(d); });
                         dirty = true;
                         fresh();
-                        if ((h = live(target)) && UiLayout::handlerAt(ev.position) == target.get()) {
+                        if ((h = live(target)) &&
+                            UiLayout::handlerAt(ev.position) == target.get()) {
                             guarded(target.get(), [&] { h->onPointerClick(d); });
                             dirty = true;
                         }
@@ -126,7 +127,8 @@ void UiSystem::route(const std::vector<PointerEvent>& events) {
         fresh();
         Component* c = UiLayout::handlerAt(Input::mousePosition());
         if (c != hover_.get()) {
-            if (PointerHandler* h = live(hover_)) guarded(hover_.get(), [&] { h->onPointerExit(); });
+            if (PointerHandler* h = live(hover_))
+                guarded(hover_.get(), [&] { h->onPointerExit(); });
             hover_ = c;
             if (PointerHandler* h = live(hover_)) guarded(c, [&] { h->onPointerEnter(); });
         }
@@ -139,7 +141,8 @@ void UiSystem::drawCanvases() {
     UiLayout::layoutAll();
     std::vector<Ref<ui::Graphic>> drawn = UiLayout::drawList();
     for (auto& g : drawn)
-        if (ui::Graphic* gr = g.get(); gr && gr->isActiveAndEnabled()) guarded(gr, [&] { gr->draw(); });
+        if (ui::Graphic* gr = g.get(); gr && gr->isActiveAndEnabled())
+            guarded(gr, [&] { gr->draw(); });
     // The components' onGUI comes next; it starts in white.
     Gui::setColor(Color::white());
 }

@@ -19,7 +19,7 @@
 namespace eng {
 
 class UiSystem : public System {
-public:
+  public:
     UiSystem();
     ~UiSystem() override;
 
@@ -40,7 +40,7 @@ public:
     // Routes one frame's pointer events; the input calls it.
     void route(const std::vector<PointerEvent>& events);
 
-private:
+  private:
     struct Pointer {
         bool down = false;
         Vec2 pos;

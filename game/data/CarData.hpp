@@ -6,7 +6,7 @@
 #include "engine/assets/type_registry.hpp"
 
 class CarData {
-public:
+  public:
     ENG_RECORD(CarData)
     int32_t watchedAds = 0;  // rewarded ads watched towards unlocking this gun
     int32_t GunId = 0;

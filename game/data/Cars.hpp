@@ -7,7 +7,7 @@
 #include <vector>
 
 class Cars {
-public:
+  public:
     int32_t GoldPrice = 0;
     int32_t AdsPrice = 0;  // rewarded ads that unlock the gun
     int32_t Damage = 0;

@@ -9,7 +9,7 @@
 #include "game/data/CarData.hpp"
 
 class GameData {
-public:
+  public:
     ENG_RECORD(GameData)
     static constexpr int kGunCount = 5;
 
@@ -20,7 +20,7 @@ public:
     int32_t Diamonds = 1;
     int32_t levelsUnlocked = 1;  // highest campaign level that may be played
     int32_t selectedGun = 0;
-    int32_t equipedGun = 0;  // gun number carried into a level
+    int32_t equipedGun = 0;    // gun number carried into a level
     float survivalRecord = 0;  // best survival time, seconds
     float huntingRecord = 0;
     int32_t DamageUpgradeCount = 0;

@@ -23,9 +23,12 @@ struct Field {
     bool T::*b = nullptr;
 };
 
-#define I(T, m) Field<T>{#m, PrimitiveType::Int32, &T::m, nullptr, nullptr}
-#define F(T, m) Field<T>{#m, PrimitiveType::Single, nullptr, &T::m, nullptr}
-#define B(T, m) Field<T>{#m, PrimitiveType::Boolean, nullptr, nullptr, &T::m}
+#define I(T, m) \
+    Field<T> { #m, PrimitiveType::Int32, &T::m, nullptr, nullptr }
+#define F(T, m) \
+    Field<T> { #m, PrimitiveType::Single, nullptr, &T::m, nullptr }
+#define B(T, m) \
+    Field<T> { #m, PrimitiveType::Boolean, nullptr, nullptr, &T::m }
 const Field<GameData> kGameDataFields[] = {
     I(GameData, balance),
     I(GameData, Diamonds),
@@ -78,7 +81,8 @@ std::vector<NrbfWriter::Member> membersOf(const Field<T> (&fields)[N]) {
 
 // Fills rec's primitive members from a decoded class object.
 template <class T, size_t N>
-void readFields(const nrbf::Object& o, const std::string& where, const Field<T> (&fields)[N], T& rec) {
+void readFields(const nrbf::Object& o, const std::string& where, const Field<T> (&fields)[N],
+                T& rec) {
     for (const Field<T>& f : fields) {
         const Value* v = o.member(f.name);
         std::string at = where + "." + f.name;
@@ -96,14 +100,15 @@ void readFields(const nrbf::Object& o, const std::string& where, const Field<T> 
 std::vector<uint8_t> GameDataCodec::Encode(const GameData& data) {
     // Never write what Decode would refuse.
     if (data.carData.size() != size_t(GameData::kGunCount))
-        throw Error("GameData.carData holds " + std::to_string(data.carData.size()) + " entries, not " +
-                    std::to_string(GameData::kGunCount) + "; not written");
+        throw Error("GameData.carData holds " + std::to_string(data.carData.size()) +
+                    " entries, not " + std::to_string(GameData::kGunCount) + "; not written");
     NrbfWriter w;
     w.header(kRootId);
     w.library(kLibraryId, kLibraryName);
 
     auto members = membersOf(kGameDataFields);
-    members.push_back({kCarDataArray, BinaryType::Class, PrimitiveType::Null, "CarData[]", kLibraryId});
+    members.push_back(
+        {kCarDataArray, BinaryType::Class, PrimitiveType::Null, "CarData[]", kLibraryId});
     w.classWithMembersAndTypes(kRootId, "GameData", members, kLibraryId);
     for (const auto& f : kGameDataFields) writeValue(w, f, data);
     w.memberReference(kArrayId);
@@ -146,15 +151,16 @@ GameData GameDataCodec::Decode(std::span<const uint8_t> bytes) {
         arr->elementType == BinaryType::Primitive || arr->elementType == BinaryType::String)
         throw Error("GameData.carData is not a one-dimensional, zero-based array of objects");
     if (arr->values.size() != size_t(GameData::kGunCount))
-        throw Error("GameData.carData holds " + std::to_string(arr->values.size()) + " entries, not " +
-                    std::to_string(GameData::kGunCount));
+        throw Error("GameData.carData holds " + std::to_string(arr->values.size()) +
+                    " entries, not " + std::to_string(GameData::kGunCount));
 
     for (size_t i = 0; i < arr->values.size(); ++i) {
         const std::string at = "GameData.carData[" + std::to_string(i) + "]";
         const Value& v = arr->values[i];
         if (v.kind == Value::Kind::Null) throw Error(at + " is null");
         if (v.kind != Value::Kind::Reference) throw Error(at + " is not a CarData");
-        if (v.ref == g.rootId || v.ref == arr->id) throw Error("cycle: " + at + " refers back to its own holder");
+        if (v.ref == g.rootId || v.ref == arr->id)
+            throw Error("cycle: " + at + " refers back to its own holder");
         const nrbf::Object* car = g.find(v.ref);
         if (car->kind != nrbf::Object::Kind::Class || car->className() != "CarData")
             throw Error(at + " is not a CarData");

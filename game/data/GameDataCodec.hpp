@@ -19,7 +19,7 @@
 #include "game/data/Nrbf.hpp"
 
 class GameDataCodec {
-public:
+  public:
     // Library name written into the file; readers ignore it.
     static constexpr std::string_view kLibraryName =
         "Brakenfall, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";

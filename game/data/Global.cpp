@@ -24,7 +24,8 @@ std::optional<GameSettings>& cached() {
 std::string text(const nlohmann::json& obj, const char* key, const std::string& where) {
     auto it = obj.find(key);
     if (it == obj.end()) throw std::runtime_error(where + key + ": missing");
-    if (!it->is_string()) throw std::runtime_error(where + key + ": expected text, got " + it->dump());
+    if (!it->is_string())
+        throw std::runtime_error(where + key + ": expected text, got " + it->dump());
     return it->get<std::string>();
 }
 
@@ -43,7 +44,8 @@ GameSettings readSettings() {
         read.appPackage = text(doc, "appPackage", "");
         read.moreAppsLink = text(doc, "moreAppsLink", "");
         auto hosts = doc.find("storeHosts");
-        if (hosts == doc.end() || !hosts->is_object()) throw std::runtime_error("storeHosts: expected an object");
+        if (hosts == doc.end() || !hosts->is_object())
+            throw std::runtime_error("storeHosts: expected an object");
         for (int i = 0; i < 5; ++i) read.hosts[i] = text(*hosts, kHostKeys[i], "storeHosts.");
         return read;
     } catch (const std::exception& e) {
@@ -66,11 +68,15 @@ std::string Global::appPackage() { return settings().appPackage; }
 std::string Global::MarkeetLink() {
     const GameSettings& s = settings();
     switch (currentMarkeet) {
-        case MARKEET::GOOGLE_PLAY: return "http://" + s.hosts[0] + "/store/apps/details?id=" + s.appPackage;
-        case MARKEET::APP_STORE: return "itms://" + s.hosts[1] + "/apps/" + s.appPackage;
-        case MARKEET::AMAZON: return "http://" + s.hosts[2] + "/gp/mas/dl/android?p=" + s.appPackage;
+        case MARKEET::GOOGLE_PLAY:
+            return "http://" + s.hosts[0] + "/store/apps/details?id=" + s.appPackage;
+        case MARKEET::APP_STORE:
+            return "itms://" + s.hosts[1] + "/apps/" + s.appPackage;
+        case MARKEET::AMAZON:
+            return "http://" + s.hosts[2] + "/gp/mas/dl/android?p=" + s.appPackage;
         case MARKEET::SAMSUNG:
-            return "http://" + s.hosts[3] + "/earth/appquery/appDetail.as?COUNTRY_CODE=PAK&appId=" + s.appPackage;
+            return "http://" + s.hosts[3] +
+                   "/earth/appquery/appDetail.as?COUNTRY_CODE=PAK&appId=" + s.appPackage;
     }
     return "https://" + s.hosts[4] + "/store/apps/details?id=" + s.appPackage;
 }

@@ -17,7 +17,7 @@ enum class MARKEET { GOOGLE_PLAY = 0, APP_STORE = 1, AMAZON = 2, SAMSUNG = 3 };
 ENG_ENUM(MARKEET, "GOOGLE_PLAY", "APP_STORE", "AMAZON", "SAMSUNG")
 
 class Global {
-public:
+  public:
     static inline MARKEET currentMarkeet = MARKEET::GOOGLE_PLAY;
     static inline bool isPause = false;
     static inline bool isGameOver = false;  // set by a mine an "Enemy" walks into

@@ -8,7 +8,7 @@
 #include "engine/core/game_object.hpp"
 
 class Gunparts {
-public:
+  public:
     ENG_RECORD(Gunparts)
 
     std::vector<eng::Ref<eng::GameObject>> scope;

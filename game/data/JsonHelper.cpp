@@ -19,24 +19,41 @@ struct Field {
     std::vector<int32_t> T::*numbers = nullptr;
 };
 
-#define NUM(f) Field<Cars>{#f, &Cars::f, nullptr}
-#define ARR(f) Field<Cars>{#f, nullptr, &Cars::f}
+#define NUM(f) \
+    Field<Cars> { #f, &Cars::f, nullptr }
+#define ARR(f) \
+    Field<Cars> { #f, nullptr, &Cars::f }
 const Field<Cars> kCarsFields[] = {
-    NUM(GoldPrice),          NUM(AdsPrice),
-    NUM(Damage),             ARR(Damageupgrdes),
-    ARR(DamageUpgradeprice), ARR(DamageUpgradeDiamond),
-    NUM(clipsize),           ARR(clipsizeupgrdes),
-    ARR(ClipSizeUpgradeprice), ARR(ClipSizeUpgradeDiamond),
-    NUM(AmmoPack),           ARR(AmmoPackupgrdes),
-    ARR(AmmoPackUpgradeprice), ARR(AmmoPackUpgradeDiamond),
-    NUM(zoomLenth),          ARR(ZoomLengthValues),
-    ARR(ZoomUpgradeprice),   ARR(ZoomUpgradeDiamond),
-    NUM(Stability),          ARR(Stabilityupgrdes),
-    ARR(StabilityUpgradeprice), ARR(StabilityUpgradeDiamond),
-    NUM(Range),              ARR(Rangeupgrdes),
-    ARR(RangeUpgradeprice),  ARR(RangeUpgradeDiamond),
-    NUM(Reloadtime),         ARR(Reloadtimeupgrdes),
-    ARR(ReloadtimeUpgradeprice), ARR(ReloadtimeUpgradeDiamond),
+    NUM(GoldPrice),
+    NUM(AdsPrice),
+    NUM(Damage),
+    ARR(Damageupgrdes),
+    ARR(DamageUpgradeprice),
+    ARR(DamageUpgradeDiamond),
+    NUM(clipsize),
+    ARR(clipsizeupgrdes),
+    ARR(ClipSizeUpgradeprice),
+    ARR(ClipSizeUpgradeDiamond),
+    NUM(AmmoPack),
+    ARR(AmmoPackupgrdes),
+    ARR(AmmoPackUpgradeprice),
+    ARR(AmmoPackUpgradeDiamond),
+    NUM(zoomLenth),
+    ARR(ZoomLengthValues),
+    ARR(ZoomUpgradeprice),
+    ARR(ZoomUpgradeDiamond),
+    NUM(Stability),
+    ARR(Stabilityupgrdes),
+    ARR(StabilityUpgradeprice),
+    ARR(StabilityUpgradeDiamond),
+    NUM(Range),
+    ARR(Rangeupgrdes),
+    ARR(RangeUpgradeprice),
+    ARR(RangeUpgradeDiamond),
+    NUM(Reloadtime),
+    ARR(Reloadtimeupgrdes),
+    ARR(ReloadtimeUpgradeprice),
+    ARR(ReloadtimeUpgradeDiamond),
 };
 #undef NUM
 #undef ARR
@@ -84,7 +101,8 @@ std::vector<T> fromJson(std::string_view text, const Field<T> (&fields)[N]) {
             if (f.number) {
                 rec.*f.number = toInt32(*it, where);
             } else {
-                if (!it->is_array()) fail(where, "expected an array of integers, got " + it->dump());
+                if (!it->is_array())
+                    fail(where, "expected an array of integers, got " + it->dump());
                 auto& arr = rec.*f.numbers;
                 arr.reserve(it->size());
                 for (size_t k = 0; k < it->size(); ++k)

@@ -14,9 +14,9 @@
 class Cars;
 
 class JsonHelper {
-public:
+  public:
     class Error : public std::runtime_error {
-    public:
+      public:
         using std::runtime_error::runtime_error;
     };
 

@@ -79,7 +79,7 @@ const char* name(PrimitiveType t);
 
 // Any reason a byte string is not a valid graph; the message says where.
 class Error : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -98,7 +98,7 @@ struct ClassMeta {
     std::string name;
     std::vector<std::string> members;
     bool typed = false;
-    std::vector<BinaryType> types;  // when typed
+    std::vector<BinaryType> types;          // when typed
     std::vector<PrimitiveType> primitives;  // per member, for Primitive types
 };
 

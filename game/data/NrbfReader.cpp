@@ -16,7 +16,7 @@ using nrbf::Value;
 namespace {
 
 class Parser {
-public:
+  public:
     Parser(std::span<const uint8_t> bytes, const nrbf::Limits& limits) : in_(bytes), lim_(limits) {}
 
     Graph run() {
@@ -29,7 +29,8 @@ public:
         i32();  // header id: unused
         int32_t major = i32(), minor = i32();
         if (major != 1 || minor != 0)
-            fail(1, "unsupported format version " + std::to_string(major) + "." + std::to_string(minor));
+            fail(1, "unsupported format version " + std::to_string(major) + "." +
+                        std::to_string(minor));
 
         for (;;) {
             size_t at = pos_;
@@ -42,7 +43,8 @@ public:
             }
             if (!isObjectRecord(rt)) {
                 if (isKnown(rt))
-                    fail(at, std::string(nrbf::name(RecordType(rt))) + " record where an object was expected");
+                    fail(at, std::string(nrbf::name(RecordType(rt))) +
+                                 " record where an object was expected");
                 fail(at, "unknown record type " + std::to_string(rt));
             }
             objectRecord(rt, at);
@@ -57,15 +59,15 @@ public:
         return std::move(g_);
     }
 
-private:
+  private:
     [[noreturn]] void fail(size_t at, const std::string& msg) const {
         throw Error("byte " + std::to_string(at) + ": " + msg);
     }
 
     void need(size_t n) const {
         if (in_.size() - pos_ < n)
-            fail(pos_, "truncated " + std::string(what_) + " (needs " + std::to_string(n) + " bytes, " +
-                           std::to_string(in_.size() - pos_) + " left)");
+            fail(pos_, "truncated " + std::string(what_) + " (needs " + std::to_string(n) +
+                           " bytes, " + std::to_string(in_.size() - pos_) + " left)");
     }
     size_t left() const { return in_.size() - pos_; }
 
@@ -102,7 +104,8 @@ private:
             n |= uint32_t(b & 0x7f) << (7 * i);
             if (!(b & 0x80)) break;
         }
-        if (n > left()) fail(at, "string length " + std::to_string(n) + " runs past the end of the file");
+        if (n > left())
+            fail(at, "string length " + std::to_string(n) + " runs past the end of the file");
         std::string s(reinterpret_cast<const char*>(in_.data() + pos_), n);
         pos_ += n;
         return s;
@@ -110,7 +113,8 @@ private:
 
     void spend(size_t cells, size_t at) {
         if (cells > lim_.maxCells - cells_)
-            fail(at, "too many members or array elements (limit " + std::to_string(lim_.maxCells) + ")");
+            fail(at, "too many members or array elements (limit " + std::to_string(lim_.maxCells) +
+                         ")");
         cells_ += cells;
     }
 
@@ -123,7 +127,8 @@ private:
     PrimitiveType primitiveType(const char* where) {
         size_t at = pos_;
         uint8_t p = u8();
-        if (!validPrimitive(p)) fail(at, std::string("invalid primitive type ") + std::to_string(p) + " in " + where);
+        if (!validPrimitive(p))
+            fail(at, std::string("invalid primitive type ") + std::to_string(p) + " in " + where);
         return PrimitiveType(p);
     }
 
@@ -134,22 +139,34 @@ private:
         switch (t) {
             case PrimitiveType::Boolean:
             case PrimitiveType::Byte:
-            case PrimitiveType::SByte: v.bits = le(1); break;
+            case PrimitiveType::SByte:
+                v.bits = le(1);
+                break;
             case PrimitiveType::Int16:
-            case PrimitiveType::UInt16: v.bits = le(2); break;
+            case PrimitiveType::UInt16:
+                v.bits = le(2);
+                break;
             case PrimitiveType::Int32:
             case PrimitiveType::UInt32:
-            case PrimitiveType::Single: v.bits = le(4); break;
+            case PrimitiveType::Single:
+                v.bits = le(4);
+                break;
             case PrimitiveType::Int64:
             case PrimitiveType::UInt64:
             case PrimitiveType::Double:
             case PrimitiveType::TimeSpan:
-            case PrimitiveType::DateTime: v.bits = le(8); break;
+            case PrimitiveType::DateTime:
+                v.bits = le(8);
+                break;
             case PrimitiveType::Char: {
                 // One UTF-8 encoded character.
                 size_t at = pos_;
                 uint8_t lead = u8();
-                int extra = lead < 0x80 ? 0 : (lead >> 5) == 6 ? 1 : (lead >> 4) == 14 ? 2 : (lead >> 3) == 30 ? 3 : -1;
+                int extra = lead < 0x80         ? 0
+                            : (lead >> 5) == 6  ? 1
+                            : (lead >> 4) == 14 ? 2
+                            : (lead >> 3) == 30 ? 3
+                                                : -1;
                 if (extra < 0) fail(at, "invalid Char value");
                 v.bits = lead;
                 for (int i = 1; i <= extra; ++i) {
@@ -159,8 +176,11 @@ private:
                 }
                 break;
             }
-            case PrimitiveType::Decimal: lps(); break;  // kept as text in the file; not needed here
-            default: fail(pos_, "primitive type " + std::string(nrbf::name(t)) + " cannot hold a value");
+            case PrimitiveType::Decimal:
+                lps();
+                break;  // kept as text in the file; not needed here
+            default:
+                fail(pos_, "primitive type " + std::string(nrbf::name(t)) + " cannot hold a value");
         }
         return v;
     }
@@ -169,14 +189,16 @@ private:
         what_ = "BinaryLibrary";
         int32_t id = i32();
         lps();  // the name does not matter to us
-        if (!libraries_.insert(id).second) fail(at, "library id " + std::to_string(id) + " defined twice");
+        if (!libraries_.insert(id).second)
+            fail(at, "library id " + std::to_string(id) + " defined twice");
     }
 
     void libraryRef(const char* where) {
         size_t at = pos_;
         int32_t id = i32();
         if (!libraries_.count(id))
-            fail(at, std::string(where) + " refers to library " + std::to_string(id) + " that is not defined before it");
+            fail(at, std::string(where) + " refers to library " + std::to_string(id) +
+                         " that is not defined before it");
     }
 
     // Registers an object id; returns its slot.
@@ -201,7 +223,8 @@ private:
             size_t nameAt = pos_;
             meta->members.push_back(lps());
             if (!seen.insert(meta->members.back()).second)
-                fail(nameAt, "member \"" + meta->members.back() + "\" listed twice in class " + meta->name);
+                fail(nameAt,
+                     "member \"" + meta->members.back() + "\" listed twice in class " + meta->name);
         }
         return meta;
     }
@@ -215,7 +238,9 @@ private:
         for (size_t i = 0; i < n; ++i) {
             size_t at = pos_;
             uint8_t b = u8();
-            if (b > 7) fail(at, "invalid member type " + std::to_string(b) + " for " + meta.name + "." + meta.members[i]);
+            if (b > 7)
+                fail(at, "invalid member type " + std::to_string(b) + " for " + meta.name + "." +
+                             meta.members[i]);
             meta.types[i] = BinaryType(b);
         }
         for (size_t i = 0; i < n; ++i) typeInfo(meta.types[i], &meta.primitives[i], nullptr);
@@ -241,7 +266,8 @@ private:
                 libraryRef("class type");
                 break;
             }
-            default: break;
+            default:
+                break;
         }
     }
 
@@ -253,7 +279,9 @@ private:
             what_ = "record";
             uint8_t rt = u8();
             switch (RecordType(rt)) {
-                case RecordType::BinaryLibrary: library(at); continue;
+                case RecordType::BinaryLibrary:
+                    library(at);
+                    continue;
                 case RecordType::MemberPrimitiveTyped: {
                     what_ = "MemberPrimitiveTyped";
                     return primitive(primitiveType("MemberPrimitiveTyped"));
@@ -266,7 +294,8 @@ private:
                     refs_.emplace_back(at, v.ref);
                     return v;
                 }
-                case RecordType::ObjectNull: return Value{};
+                case RecordType::ObjectNull:
+                    return Value{};
                 case RecordType::ObjectNullMultiple256:
                 case RecordType::ObjectNullMultiple: {
                     what_ = nrbf::name(RecordType(rt));
@@ -276,10 +305,12 @@ private:
                     *nullRun = n;
                     return Value{};
                 }
-                default: break;
+                default:
+                    break;
             }
             if (!isObjectRecord(rt)) {
-                if (isKnown(rt)) fail(at, std::string(nrbf::name(RecordType(rt))) + " record inside an object");
+                if (isKnown(rt))
+                    fail(at, std::string(nrbf::name(RecordType(rt))) + " record inside an object");
                 fail(at, "unknown record type " + std::to_string(rt));
             }
             if (depth >= lim_.maxDepth) fail(at, "objects nested too deeply");
@@ -304,12 +335,15 @@ private:
         g_.objects[slot].values = std::move(values);
     }
 
-    void arrayValues(size_t slot, size_t length, BinaryType elem, PrimitiveType prim, int depth, size_t at) {
+    void arrayValues(size_t slot, size_t length, BinaryType elem, PrimitiveType prim, int depth,
+                     size_t at) {
         spend(length, at);
         std::vector<Value> values;
         if (elem == BinaryType::Primitive) {
             // Every element takes at least one byte.
-            if (length > left()) fail(at, "array length " + std::to_string(length) + " runs past the end of the file");
+            if (length > left())
+                fail(at,
+                     "array length " + std::to_string(length) + " runs past the end of the file");
             values.reserve(length);
             what_ = "array element";
             for (size_t i = 0; i < length; ++i) values.push_back(primitive(prim));
@@ -318,7 +352,8 @@ private:
                 int32_t run = 0;
                 Value v = recordValue(depth, &run);
                 if (run) {
-                    if (size_t(run) > length - values.size()) fail(at, "null run overruns the array");
+                    if (size_t(run) > length - values.size())
+                        fail(at, "null run overruns the array");
                     values.insert(values.end(), size_t(run), Value{});
                 } else {
                     values.push_back(v);
@@ -339,7 +374,8 @@ private:
                 int32_t metaId = i32();
                 auto it = metas_.find(metaId);
                 if (it == metas_.end())
-                    fail(metaAt, "ClassWithId refers to class metadata " + std::to_string(metaId) + " that is not defined before it");
+                    fail(metaAt, "ClassWithId refers to class metadata " + std::to_string(metaId) +
+                                     " that is not defined before it");
                 size_t slot = define(id, Object::Kind::Class, at);
                 g_.objects[slot].meta = it->second;
                 metas_[id] = it->second;
@@ -353,9 +389,11 @@ private:
             case RecordType::ClassWithMembersAndTypes: {
                 int32_t id = i32();
                 auto meta = classInfo(at);
-                if (type == RecordType::SystemClassWithMembersAndTypes || type == RecordType::ClassWithMembersAndTypes)
+                if (type == RecordType::SystemClassWithMembersAndTypes ||
+                    type == RecordType::ClassWithMembersAndTypes)
                     memberTypes(*meta);
-                if (type == RecordType::ClassWithMembers || type == RecordType::ClassWithMembersAndTypes)
+                if (type == RecordType::ClassWithMembers ||
+                    type == RecordType::ClassWithMembersAndTypes)
                     libraryRef(nrbf::name(type));
                 size_t slot = define(id, Object::Kind::Class, at);
                 g_.objects[slot].meta = meta;
@@ -377,9 +415,12 @@ private:
                 if (shape > 5) fail(shapeAt, "invalid array kind " + std::to_string(shape));
                 size_t rankAt = pos_;
                 int32_t rank = i32();
-                if (rank < 1 || rank > lim_.maxRank) fail(rankAt, "array rank " + std::to_string(rank) + " out of range");
-                if (ArrayShape(shape) == ArrayShape::Single || ArrayShape(shape) == ArrayShape::SingleOffset ||
-                    ArrayShape(shape) == ArrayShape::Jagged || ArrayShape(shape) == ArrayShape::JaggedOffset) {
+                if (rank < 1 || rank > lim_.maxRank)
+                    fail(rankAt, "array rank " + std::to_string(rank) + " out of range");
+                if (ArrayShape(shape) == ArrayShape::Single ||
+                    ArrayShape(shape) == ArrayShape::SingleOffset ||
+                    ArrayShape(shape) == ArrayShape::Jagged ||
+                    ArrayShape(shape) == ArrayShape::JaggedOffset) {
                     if (rank != 1) fail(rankAt, "a single or jagged array must have rank 1");
                 }
                 size_t total = 1;
@@ -388,7 +429,8 @@ private:
                     int32_t n = i32();
                     if (n < 0) fail(lenAt, "negative array length " + std::to_string(n));
                     if (n && total > lim_.maxCells / size_t(n))
-                        fail(lenAt, "array too large (limit " + std::to_string(lim_.maxCells) + " elements)");
+                        fail(lenAt, "array too large (limit " + std::to_string(lim_.maxCells) +
+                                        " elements)");
                     total *= size_t(n);
                 }
                 int32_t lower = 0;
@@ -427,7 +469,8 @@ private:
                 arrayValues(slot, size_t(n), et, prim, depth, at);
                 return id;
             }
-            default: break;
+            default:
+                break;
         }
         fail(at, "unexpected record type " + std::to_string(rt));
     }

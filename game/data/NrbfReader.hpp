@@ -13,6 +13,6 @@
 #include "game/data/Nrbf.hpp"
 
 class NrbfReader {
-public:
+  public:
     static nrbf::Graph Read(std::span<const uint8_t> bytes, const nrbf::Limits& limits = {});
 };

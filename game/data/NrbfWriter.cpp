@@ -53,13 +53,18 @@ void NrbfWriter::classWithMembersAndTypes(int32_t objectId, std::string_view cla
     for (const Member& m : members) {
         switch (m.type) {
             case BinaryType::Primitive:
-            case BinaryType::PrimitiveArray: u8(uint8_t(m.primitive)); break;
-            case BinaryType::SystemClass: string(m.className); break;
+            case BinaryType::PrimitiveArray:
+                u8(uint8_t(m.primitive));
+                break;
+            case BinaryType::SystemClass:
+                string(m.className);
+                break;
             case BinaryType::Class:
                 string(m.className);
                 i32(m.libraryId);
                 break;
-            default: break;
+            default:
+                break;
         }
     }
     i32(libraryId);

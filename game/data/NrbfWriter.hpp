@@ -9,13 +9,13 @@
 #include "game/data/Nrbf.hpp"
 
 class NrbfWriter {
-public:
+  public:
     struct Member {
         std::string_view name;
         nrbf::BinaryType type;
         nrbf::PrimitiveType primitive = nrbf::PrimitiveType::Null;  // for Primitive
-        std::string_view className = {};  // for Class / SystemClass
-        int32_t libraryId = 0;            // for Class
+        std::string_view className = {};                            // for Class / SystemClass
+        int32_t libraryId = 0;                                      // for Class
     };
 
     void header(int32_t rootId, int32_t headerId = -1);
@@ -39,7 +39,7 @@ public:
     const std::vector<uint8_t>& bytes() const { return out_; }
     std::vector<uint8_t> take() { return std::move(out_); }
 
-private:
+  private:
     void record(nrbf::RecordType t) { u8(uint8_t(t)); }
     std::vector<uint8_t> out_;
 };

@@ -37,7 +37,8 @@ GameData SaveLoadManager::ReadFile(const std::string& path) {
     char buf[4096];
     while (in.read(buf, sizeof buf) || in.gcount() > 0) {
         if (bytes.size() + size_t(in.gcount()) > kMaxFileSize)
-            throw Error(path + ": larger than " + std::to_string(kMaxFileSize) + " bytes, not a save file");
+            throw Error(path + ": larger than " + std::to_string(kMaxFileSize) +
+                        " bytes, not a save file");
         bytes.insert(bytes.end(), buf, buf + in.gcount());
     }
     if (in.bad()) throw Error("cannot read " + path);
@@ -89,8 +90,9 @@ std::optional<GameData> SaveLoadManager::LoadData() {
         std::string aside = asideName(path);
         fs::rename(path, aside, ec);
         if (ec) {
-            eng::logError(std::string("Damaged save file: ") + e.what() + "; could not move it aside (" +
-                          ec.message() + "), starting from the default record");
+            eng::logError(std::string("Damaged save file: ") + e.what() +
+                          "; could not move it aside (" + ec.message() +
+                          "), starting from the default record");
         } else {
             eng::logError(std::string("Damaged save file: ") + e.what() + "; kept as \"" + aside +
                           "\", starting from the default record");

@@ -17,7 +17,7 @@
 #include "game/data/GameData.hpp"
 
 class SaveLoadManager {
-public:
+  public:
     static constexpr std::string_view kFileName = "Saved GameData";
     static constexpr std::string_view kDamagedSuffix = ".damaged";
     static constexpr const char* kNoFileMessage = "No Data File Saved";
@@ -25,7 +25,7 @@ public:
     // A save that could not be written (the old file is untouched), or a save
     // file that could not be read or decoded.
     class Error : public std::runtime_error {
-    public:
+      public:
         using std::runtime_error::runtime_error;
     };
 

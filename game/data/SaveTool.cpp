@@ -56,7 +56,9 @@ int usage(std::ostream& err, const std::string& problem) {
 
 }  // namespace
 
-int runSaveTool(std::span<const std::string> args) { return runSaveTool(args, std::cout, std::cerr); }
+int runSaveTool(std::span<const std::string> args) {
+    return runSaveTool(args, std::cout, std::cerr);
+}
 
 int runSaveTool(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
     if (!args.empty() && args[0] == "save") args = args.subspan(1);

@@ -8,7 +8,9 @@ ENG_REGISTER(SingltonClass)
 
 eng::Ref<SingltonClass> SingltonClass::Instance;
 
-void SingltonClass::describe(eng::TypeBuilder<SingltonClass>& t) { t.field("data", &SingltonClass::data); }
+void SingltonClass::describe(eng::TypeBuilder<SingltonClass>& t) {
+    t.field("data", &SingltonClass::data);
+}
 
 void SingltonClass::awake() {
     if (!Instance) {

@@ -4,6 +4,8 @@
 
 ENG_REGISTER(ScreenSwitch)
 
-void ScreenSwitch::describe(eng::TypeBuilder<ScreenSwitch>& t) { t.op("Open", &ScreenSwitch::Open); }
+void ScreenSwitch::describe(eng::TypeBuilder<ScreenSwitch>& t) {
+    t.op("Open", &ScreenSwitch::Open);
+}
 
 void ScreenSwitch::Open(std::string scene) { eng::SceneManager::loadScene(scene); }

@@ -1,9 +1,10 @@
 // The engine's own input: keyboard axes, keys by name, gamepad bindings, touches.
+#include "engine/input/input.hpp"
+
 #include <SDL.h>
 
 #include <cstdlib>
 
-#include "engine/input/input.hpp"
 #include "engine/input/input_system.hpp"
 #include "tests/engine/ui/ui_test_support.hpp"
 
@@ -80,9 +81,18 @@ TEST_F(InputTest, ScriptedButtonsAxesAndKeys) {
 
 TEST(KeyNames, ReadTheWaysScriptsWriteThem) {
     const std::pair<const char*, Key> cases[] = {
-        {"R", Key::R},           {"r", Key::R},          {"X", Key::X}, {"z", Key::Z},          {"LeftShift", Key::LeftShift},
-        {"Left Shift", Key::LeftShift}, {"left_shift", Key::LeftShift}, {"LeftControl", Key::LeftControl},
-        {"ctrl", Key::LeftControl}, {"Up", Key::UpArrow}, {"1", Key::Alpha1}, {"Enter", Key::Return},
+        {"R", Key::R},
+        {"r", Key::R},
+        {"X", Key::X},
+        {"z", Key::Z},
+        {"LeftShift", Key::LeftShift},
+        {"Left Shift", Key::LeftShift},
+        {"left_shift", Key::LeftShift},
+        {"LeftControl", Key::LeftControl},
+        {"ctrl", Key::LeftControl},
+        {"Up", Key::UpArrow},
+        {"1", Key::Alpha1},
+        {"Enter", Key::Return},
         {"F12", Key::F12},
     };
     for (auto& [name, key] : cases) {
@@ -150,7 +160,8 @@ TEST_F(InputTest, OneFrameOfInputHoweverManyCallers) {
 // The platform's events, through SDL's offscreen video driver (no display needed).
 TEST_F(InputTest, PlatformEventsBecomeInput) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no SDL video here: " << SDL_GetError();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        GTEST_SKIP() << "no SDL video here: " << SDL_GetError();
     Input::setTextInputWanted(true);  // typing reaches the game only while a field wants it
     frames(1);
     auto push = [](SDL_Event e) { SDL_PushEvent(&e); };

@@ -20,7 +20,8 @@ class InputLog : public eng::Component {
     std::vector<float> mouseX, mouseY;
     int reloads = 0, breathFrames = 0;
     void update() override {
-        fire.push_back(Input::getButton("Fire1") + 10 * Input::getButtonDown("Fire1") + 100 * Input::getButtonUp("Fire1"));
+        fire.push_back(Input::getButton("Fire1") + 10 * Input::getButtonDown("Fire1") +
+                       100 * Input::getButtonUp("Fire1"));
         mouseX.push_back(Input::getAxis("Mouse X"));
         mouseY.push_back(Input::getAxis("Mouse Y"));
         reloads += Input::getKeyDown(Key::R);
@@ -50,7 +51,7 @@ const char* kControls = R"({"objects": [
 const Vec2 kFire{1230, 670}, kReload{1230, 50}, kBreath{1230, 360}, kPad{320, 360};
 
 class TouchControls : public uitest::UiWorld {
-protected:
+  protected:
     InputLog& log() { return get<InputLog>("Player"); }
 };
 

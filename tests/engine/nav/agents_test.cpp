@@ -13,7 +13,7 @@ using namespace nav_test;
 namespace {
 
 class Agents : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { freshCache(); }
     void TearDown() override { Engine::get().clearScene(true); }
 };
@@ -45,7 +45,8 @@ TEST_F(Agents, WalksAroundAWallAndStopsWithinItsStoppingDistance) {
     EXPECT_TRUE(agent.hasArrived());
     float left = Vec3::distance(Vec3{p.x, 0, p.z}, goal);
     EXPECT_LE(left, agent.stoppingDistance);
-    EXPECT_GT(left, agent.stoppingDistance - 0.5f) << "it should stop at the distance, not walk on to the goal";
+    EXPECT_GT(left, agent.stoppingDistance - 0.5f)
+        << "it should stop at the distance, not walk on to the goal";
     EXPECT_LT(agent.velocity().magnitude(), 0.05f);
     EXPECT_NEAR(p.y, 0, 0.25f);
 }
@@ -57,8 +58,9 @@ TEST_F(Agents, FiftyAgentsReachTheirDestinationsWithoutPassingThroughEachOther) 
     for (int i = 0; i < perRow * 2; ++i) {
         float x = -12 + static_cast<float>(i % perRow);
         float z = i < perRow ? -8.0f : 8.0f;
-        scene += R"(, {"name": "A)" + std::to_string(i) + R"(", "position": [)" + std::to_string(x) + ", 0, " +
-                 std::to_string(z) + R"(], "components": [{"type": "NavMeshAgent", "radius": 0.4, "speed": 3}]})";
+        scene += R"(, {"name": "A)" + std::to_string(i) + R"(", "position": [)" +
+                 std::to_string(x) + ", 0, " + std::to_string(z) +
+                 R"(], "components": [{"type": "NavMeshAgent", "radius": 0.4, "speed": 3}]})";
     }
     load(scene);
     std::vector<NavMeshAgent*> agents;

@@ -3,7 +3,6 @@
 
 #include <filesystem>
 #include <fstream>
-
 #include <sstream>
 
 #include "engine/driver/driver.hpp"
@@ -18,7 +17,7 @@ using namespace nav_test;
 namespace {
 
 class Bake : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { freshCache(); }
     void TearDown() override { Engine::get().clearScene(true); }
 };
@@ -28,7 +27,8 @@ std::string bakeFile(const NavMeshSurface& s) {
 }
 
 TEST_F(Bake, SceneLoadsItsBakeFromTheCacheAndRebuildsAnUnusableOne) {
-    const std::string scene = floorAndSurface() +
+    const std::string scene =
+        floorAndSurface() +
         R"(, {"name": "Rock", "position": [5, 1, 5], "components": [{"type": "BoxCollider", "size": [4, 2, 4]}]})";
     load(scene);
     run(1);
@@ -46,7 +46,9 @@ TEST_F(Bake, SceneLoadsItsBakeFromTheCacheAndRebuildsAnUnusableOne) {
     EXPECT_EQ(surface->cacheKey(), key);
 
     // Other geometry, other key.
-    load(scene + R"(, {"name": "Crate", "position": [-5, 0.5, -5], "components": [{"type": "BoxCollider"}]})");
+    load(
+        scene +
+        R"(, {"name": "Crate", "position": [-5, 0.5, -5], "components": [{"type": "BoxCollider"}]})");
     run(1);
     EXPECT_NE(object("Navigation").getComponent<NavMeshSurface>()->cacheKey(), key);
 
@@ -62,9 +64,12 @@ TEST_F(Bake, SceneLoadsItsBakeFromTheCacheAndRebuildsAnUnusableOne) {
     };
     for (int kind = 0; kind < 3; ++kind) {
         damage([&](std::string& b) {
-            if (kind == 0) b[b.size() / 2] ^= 0x5a;        // a flipped byte
-            else if (kind == 1) b.resize(b.size() / 3);    // cut short
-            else b = "not a bake";                         // something else
+            if (kind == 0)
+                b[b.size() / 2] ^= 0x5a;  // a flipped byte
+            else if (kind == 1)
+                b.resize(b.size() / 3);  // cut short
+            else
+                b = "not a bake";  // something else
         });
         load(scene);
         run(1);
@@ -84,11 +89,13 @@ TEST_F(Bake, BakeStepShipsAMeshThatTheSceneThenLoads) {
     Driver driver(0.02f, out);
     EXPECT_EQ(driver.runLine("bake-navmesh"), "");
     auto* surface = object("Navigation").getComponent<NavMeshSurface>();
-    std::string shipped = NavMeshCache::shippedFolder() + "/" + NavMeshCache::fileName(surface->cacheKey());
+    std::string shipped =
+        NavMeshCache::shippedFolder() + "/" + NavMeshCache::fileName(surface->cacheKey());
     EXPECT_TRUE(std::filesystem::exists(shipped));
     EXPECT_NE(out.str().find(shipped), std::string::npos);
 
-    std::filesystem::remove_all(NavMeshCache::folder() + "/" + NavMeshCache::fileName(surface->cacheKey()));
+    std::filesystem::remove_all(NavMeshCache::folder() + "/" +
+                                NavMeshCache::fileName(surface->cacheKey()));
     load(scene);
     run(1);
     EXPECT_TRUE(object("Navigation").getComponent<NavMeshSurface>()->loadedFromCache());

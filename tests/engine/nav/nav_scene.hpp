@@ -1,9 +1,10 @@
 #pragma once
 // Navigation test scenes: a floor, walls, a NavMeshSurface, agents; and a bake
 // cache folder of the test's own.
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "engine/assets/scene_loader.hpp"
 #include "engine/core/engine.hpp"

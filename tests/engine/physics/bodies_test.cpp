@@ -33,7 +33,7 @@ ENG_REGISTER(ContactLog)
 void ContactLog::describe(TypeBuilder<ContactLog>&) {}
 
 class Bodies : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override { Engine::get().clearScene(true); }
 };
 
@@ -107,7 +107,8 @@ TEST_F(Bodies, ForceModesChangeVelocityAsTheirNamesSay) {
         {ForceMode::Acceleration, 4 * dt},
     };
     for (const Case& c : cases) {
-        load(R"({"name": "Puck", "components": [{"type": "Rigidbody", "mass": 2, "useGravity": false,
+        load(
+            R"({"name": "Puck", "components": [{"type": "Rigidbody", "mass": 2, "useGravity": false,
                  "angularDrag": 0}, {"type": "SphereCollider"}]})");
         auto& rb = *object("Puck").getComponent<Rigidbody>();
         rb.addForce({4, 0, 0}, c.mode);

@@ -23,16 +23,19 @@ namespace {
 std::string terrainAndWall(const std::string& player) {
     std::string heights;
     for (int z = 0; z < 5; ++z)
-        for (int x = 0; x < 5; ++x) heights += (heights.empty() ? "" : ", ") + std::to_string(0.5 * x);
+        for (int x = 0; x < 5; ++x)
+            heights += (heights.empty() ? "" : ", ") + std::to_string(0.5 * x);
     return R"({"name": "Ground", "position": [-20, 0, -20],
                "components": [{"type": "TerrainCollider", "resolution": 5, "size": [40, 0, 40],
-                               "heights": [)" + heights + R"(]}]},
+                               "heights": [)" +
+           heights + R"(]}]},
              {"name": "Wall", "position": [5, 2, 0], "components": [{"type": "BoxCollider", "size": [1, 6, 40]}]},
-            )" + player;
+            )" +
+           player;
 }
 
 class Character : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override { Engine::get().clearScene(true); }
 };
 
@@ -82,7 +85,8 @@ TEST_F(Character, ClimbsLowStepsAndGentleSlopesOnly) {
     };
     auto step = [](float h) {
         return R"({"name": "Step", "position": [0, )" + std::to_string(h / 2) +
-               R"(, 4], "components": [{"type": "BoxCollider", "size": [4, )" + std::to_string(h) + R"(, 4]}]})";
+               R"(, 4], "components": [{"type": "BoxCollider", "size": [4, )" + std::to_string(h) +
+               R"(, 4]}]})";
     };
     auto ramp = [](float deg) {
         float r = deg * 3.14159265f / 180;
@@ -97,9 +101,10 @@ TEST_F(Character, ClimbsLowStepsAndGentleSlopesOnly) {
         {"slope of 60", ramp(60), false},
     };
     for (const Case& c : cases) {
-        load(R"({"name": "Floor", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [40, 1, 60]}]},
+        load(
+            R"({"name": "Floor", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [40, 1, 60]}]},
                 {"name": "Player", "position": [0, 1.1, 0], "components": [{"type": "CharacterController"}]}, )" +
-             c.obstacle);
+            c.obstacle);
         auto& cc = *object("Player").getComponent<CharacterController>();
         for (int i = 0; i < 150; ++i) {
             run(1);

@@ -15,7 +15,7 @@ using physics_test::load;
 namespace {
 
 class Queries : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override { Engine::get().clearScene(true); }
 };
 
@@ -75,8 +75,10 @@ TEST_F(Queries, CastSkipsLayersLeftOutOfItsMask) {
              R"(, "position": [0, 0, 5.5], "components": [{"type": "BoxCollider"}]},
                {"name": "Back", "position": [0, 0, 10.5], "components": [{"type": "BoxCollider"}]})");
         RaycastHit hit;
-        ASSERT_TRUE(Physics::raycast({0, 0, 0}, {0, 0, 1}, hit, 50, c.mask)) << "layer " << c.frontLayer;
-        EXPECT_NEAR(hit.distance, c.expected, 1e-3) << "layer " << c.frontLayer << " mask " << c.mask;
+        ASSERT_TRUE(Physics::raycast({0, 0, 0}, {0, 0, 1}, hit, 50, c.mask))
+            << "layer " << c.frontLayer;
+        EXPECT_NEAR(hit.distance, c.expected, 1e-3)
+            << "layer " << c.frontLayer << " mask " << c.mask;
     }
     // A mask with nothing in it hits nothing.
     EXPECT_FALSE(Physics::raycast({0, 0, 0}, {0, 0, 1}, 50, 1 << 20));
@@ -107,7 +109,8 @@ TEST_F(Queries, SphereOverlapFindsExactlyTheCollidersWithinItsRadius) {
     EXPECT_EQ(names(Physics::overlapSphere({0, 0, 0}, 4)),
               (std::vector<std::string>{"BallIn", "Body", "BoxIn", "Trigger"}));
     // A sphere wholly inside a collider finds it.
-    EXPECT_EQ(names(Physics::overlapSphere({0, 0, 4.45f}, 0.1f)), (std::vector<std::string>{"BoxIn"}));
+    EXPECT_EQ(names(Physics::overlapSphere({0, 0, 4.45f}, 0.1f)),
+              (std::vector<std::string>{"BoxIn"}));
     EXPECT_TRUE(Physics::overlapSphere({0, 20, 0}, 1).empty());
 }
 

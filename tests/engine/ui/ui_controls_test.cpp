@@ -34,10 +34,10 @@ void ClickTarget::describe(eng::TypeBuilder<ClickTarget>& t) {
         .op("Ended", &ClickTarget::Ended);
 }
 
-using uitest::UiWorld;
 using eng::Input;
 using eng::TouchPhase;
 using eng::Vec2;
+using uitest::UiWorld;
 
 const char* kButtonScene = R"({"objects": [
   {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
@@ -67,7 +67,11 @@ TEST_F(ButtonClick, RunsItsBindingOnlyWhenThePressReachesIt) {
     const Vec2 centre{640, 360};
     const ClickCase cases[] = {
         {"plain click", nullptr, nullptr, 1},
-        {"click on the label child", nullptr, [&] { click(centre + Vec2{-90, -30}); }, 1},
+        {"click on the label child", nullptr,
+         [&] {
+             click(centre + Vec2{-90, -30});
+         },
+         1},
         {"finger tap", nullptr,
          [&] {
              Input::injectTouch(3, TouchPhase::Began, centre);
@@ -84,16 +88,25 @@ TEST_F(ButtonClick, RunsItsBindingOnlyWhenThePressReachesIt) {
              frames(1);
          },
          1},
-        {"transparent panel on top", [](UiWorld&) { eng::Engine::get().findPath("Canvas/Panel")->setActive(true); },
-         nullptr, 0},
+        {"transparent panel on top",
+         [](UiWorld&) { eng::Engine::get().findPath("Canvas/Panel")->setActive(true); }, nullptr,
+         0},
         {"panel that is no raycast target",
          [](UiWorld&) {
              eng::Engine::get().findPath("Canvas/Panel")->setActive(true);
-             eng::Engine::get().findPath("Canvas/Panel")->getComponent<eng::ui::Image>()->raycastTarget = false;
+             eng::Engine::get()
+                 .findPath("Canvas/Panel")
+                 ->getComponent<eng::ui::Image>()
+                 ->raycastTarget = false;
          },
          nullptr, 1},
         {"not interactable",
-         [](UiWorld&) { eng::Engine::get().findPath("Canvas/Button")->getComponent<eng::ui::Button>()->interactable = false; },
+         [](UiWorld&) {
+             eng::Engine::get()
+                 .findPath("Canvas/Button")
+                 ->getComponent<eng::ui::Button>()
+                 ->interactable = false;
+         },
          nullptr, 0},
         {"released off the button", nullptr,
          [&] {
@@ -176,7 +189,7 @@ const char* kSliderScene = R"({"objects": [
   {"name": "Receiver", "components": [{"type": "ClickTarget"}]}]})";
 
 class SliderDrag : public UiWorld {
-protected:
+  protected:
     void drag(Vec2 from, Vec2 by, int steps) {
         Input::injectTouch(1, TouchPhase::Began, from);
         frames(1);

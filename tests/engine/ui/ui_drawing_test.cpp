@@ -19,7 +19,7 @@ bool near(Color a, Color b, float tol = 0.15f) {
 }
 
 class UiDrawing : public UiWorld {
-protected:
+  protected:
     void SetUp() override {
         UiWorld::SetUp();
         eng::Screen::setSize(200, 200);
@@ -39,10 +39,20 @@ TEST_F(UiDrawing, FilledImagesCoverTheirShare) {
     const FillCase cases[] = {
         {"radial 0.25 from the bottom", FillMethod::Radial360, 0, 0.25f, true, {0, 0, 1, 0}},
         {"radial 0.25 from the top", FillMethod::Radial360, 2, 0.25f, true, {0, 1, 0, 0}},
-        {"radial 0.25 from the bottom, anticlockwise", FillMethod::Radial360, 0, 0.25f, false, {0, 0, 0, 1}},
+        {"radial 0.25 from the bottom, anticlockwise",
+         FillMethod::Radial360,
+         0,
+         0.25f,
+         false,
+         {0, 0, 0, 1}},
         {"radial 0.5 from the right", FillMethod::Radial360, 1, 0.5f, true, {0, 0, 1, 1}},
         {"radial 0.125 from the left", FillMethod::Radial360, 3, 0.125f, true, {0.5f, 0, 0, 0}},
-        {"horizontal 0.25 from the left", FillMethod::Horizontal, 0, 0.25f, true, {0.5f, 0, 0.5f, 0}},
+        {"horizontal 0.25 from the left",
+         FillMethod::Horizontal,
+         0,
+         0.25f,
+         true,
+         {0.5f, 0, 0.5f, 0}},
         {"horizontal 0.5 from the right", FillMethod::Horizontal, 1, 0.5f, true, {0, 1, 0, 1}},
         {"vertical 0.5 from the bottom", FillMethod::Vertical, 0, 0.5f, true, {0, 0, 1, 1}},
         {"nothing", FillMethod::Radial360, 0, 0, true, {0, 0, 0, 0}},
@@ -50,7 +60,8 @@ TEST_F(UiDrawing, FilledImagesCoverTheirShare) {
     for (const FillCase& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
-        load(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas", "scaleMode": "ConstantPixelSize"}],
+        load(
+            R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas", "scaleMode": "ConstantPixelSize"}],
           "children": [{"name": "Bar", "components": [{"type": "RectTransform", "sizeDelta": [100, 100]},
             {"type": "Image", "color": [1, 0, 0, 1], "imageType": "Filled"}]}]}]})");
         auto& img = get<eng::ui::Image>("Canvas/Bar");
@@ -73,21 +84,23 @@ TEST_F(UiDrawing, FilledImagesCoverTheirShare) {
                 red[(y >= 100 ? 2 : 0) + (x >= 100 ? 1 : 0)]++;
             }
         EXPECT_EQ(outside, 0);
-        for (int q = 0; q < 4; ++q) EXPECT_NEAR(red[q] / 2500.0, c.quadrants[q], 0.02) << "quadrant " << q;
+        for (int q = 0; q < 4; ++q)
+            EXPECT_NEAR(red[q] / 2500.0, c.quadrants[q], 0.02) << "quadrant " << q;
     }
 }
 
 TEST_F(UiDrawing, MarkupDrawsEachWordInItsColour) {
     eng::Screen::setSize(480, 80);
-    load(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas", "scaleMode": "ConstantPixelSize"}],
+    load(
+        R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas", "scaleMode": "ConstantPixelSize"}],
       "children": [{"name": "Label", "components": [
         {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
         {"type": "Text", "fontSize": 40, "alignment": "MiddleLeft",
          "text": "HHH <color=red>RED</color> <color=#0000ffff>BLUE</color> <color=lime>G<color=yellow>Y</color>G</color>"}]}]}]})");
     uitest::PaintScope paint(480, 80);
     frames(1);
-    const Color white = Color::white(), red = Color::red(), blue = Color::blue(), lime = Color::green(),
-                yellow{1, 1, 0, 1};
+    const Color white = Color::white(), red = Color::red(), blue = Color::blue(),
+                lime = Color::green(), yellow{1, 1, 0, 1};
     struct Span {
         int min = 100000, max = -1, count = 0;
     };
@@ -120,7 +133,8 @@ TEST_F(UiDrawing, MarkupDrawsEachWordInItsColour) {
 }
 
 TEST_F(UiDrawing, TextFadesWithItsColourAndAligns) {
-    load(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas", "scaleMode": "ConstantPixelSize"}],
+    load(
+        R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas", "scaleMode": "ConstantPixelSize"}],
       "children": [{"name": "Label", "components": [
         {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
         {"type": "Text", "fontSize": 20, "alignment": "LowerRight", "color": [1, 1, 1, 0.5],
@@ -156,7 +170,8 @@ ENG_REGISTER(CrosshairDrawer)
 void CrosshairDrawer::describe(eng::TypeBuilder<CrosshairDrawer>&) {}
 
 TEST_F(UiDrawing, ImmediateDrawingComesOverTheCanvases) {
-    load(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas", "scaleMode": "ConstantPixelSize"},
+    load(
+        R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas", "scaleMode": "ConstantPixelSize"},
         {"type": "Image", "color": [0, 0, 1, 1]}]},
       {"name": "Gun", "components": [{"type": "CrosshairDrawer"}]}]})");
     uitest::PaintScope paint(200, 200);
@@ -177,7 +192,8 @@ TEST(RichText, SplitsStyledRunsAndKeepsWhatIsNotMarkup) {
         {"plain", {{"plain", ""}}},
         {"Hunt all the dinosaurs shown in the <color=blue>objectives</color>",
          {{"Hunt all the dinosaurs shown in the ", ""}, {"objectives", "#0000ff"}}},
-        {"<color=red> Max 3 targets are allowed </color>", {{" Max 3 targets are allowed ", "#ff0000"}}},
+        {"<color=red> Max 3 targets are allowed </color>",
+         {{" Max 3 targets are allowed ", "#ff0000"}}},
         {"<color=red>a<color=#00ff0080>b</color>c</color>d",
          {{"a", "#ff0000"}, {"b", "#00ff0080"}, {"c", "#ff0000"}, {"d", ""}}},
         {"<color=\"yellow\">q</color>", {{"q", "#ffff00"}}},

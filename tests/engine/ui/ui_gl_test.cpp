@@ -19,7 +19,8 @@ namespace {
 eng::RenderSystem* renderer() {
     static eng::RenderSystem* r = [] {
         std::string err;
-        static auto context = eng::OffscreenContext::create(&err);  // lives until exit, like the renderer
+        static auto context =
+            eng::OffscreenContext::create(&err);  // lives until exit, like the renderer
         if (!context) {
             ADD_FAILURE() << "no offscreen GL context: " << err;
             return static_cast<eng::RenderSystem*>(nullptr);
@@ -39,7 +40,7 @@ bool near(eng::Color a, eng::Color b, float tol) {
 }
 
 class UiOnGl : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         eng::Engine::get().clearScene(true);
         ASSERT_NE(renderer(), nullptr);
@@ -97,7 +98,8 @@ TEST_F(UiOnGl, RadialFillAtAQuarterCoversAQuarter) {
         for (int x = 0; x < 200; ++x)
             if (near(img.pixel(x, y), eng::Color::red(), 0.2f)) {
                 ++total;
-                if (x >= 50 && x < 150 && y >= 50 && y < 150) red[(y >= 100 ? 2 : 0) + (x >= 100 ? 1 : 0)]++;
+                if (x >= 50 && x < 150 && y >= 50 && y < 150)
+                    red[(y >= 100 ? 2 : 0) + (x >= 100 ? 1 : 0)]++;
             }
     EXPECT_NEAR(total / 10000.0, 0.25, 0.01);
     EXPECT_NEAR(red[1] / 2500.0, 1, 0.02);  // from the top, clockwise: the top-right quarter

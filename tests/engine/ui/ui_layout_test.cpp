@@ -20,28 +20,56 @@ class UiLayoutTest : public UiWorld {};
 TEST_F(UiLayoutTest, AnchorsPivotsAndCanvasScale) {
     const LayoutCase cases[] = {
         {"centred", 1280, 720, "", R"("sizeDelta": [100, 50])", "", {590, 335, 100, 50}},
-        {"bottom-right corner on a screen twice as big", 2560, 1440, "",
+        {"bottom-right corner on a screen twice as big",
+         2560,
+         1440,
+         "",
          R"("anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1], "anchoredPosition": [-10, -10], "sizeDelta": [100, 50])",
-         "", {2340, 1320, 200, 100}},
-        {"stretched with margins", 1280, 720, "", R"("anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-40, -20])",
-         "", {20, 10, 1240, 700}},
-        {"tall screen matching the width", 1280, 1440, R"(, "matchWidthOrHeight": 0)", R"("sizeDelta": [100, 100])",
-         "", {590, 670, 100, 100}},
-        {"tall screen matching the height", 1280, 1440, R"(, "matchWidthOrHeight": 1)", R"("sizeDelta": [100, 100])",
-         "", {540, 620, 200, 200}},
-        {"constant pixel size", 2560, 1440, R"(, "scaleMode": "ConstantPixelSize", "scaleFactor": 1.5)",
+         "",
+         {2340, 1320, 200, 100}},
+        {"stretched with margins",
+         1280,
+         720,
+         "",
+         R"("anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-40, -20])",
+         "",
+         {20, 10, 1240, 700}},
+        {"tall screen matching the width",
+         1280,
+         1440,
+         R"(, "matchWidthOrHeight": 0)",
+         R"("sizeDelta": [100, 100])",
+         "",
+         {590, 670, 100, 100}},
+        {"tall screen matching the height",
+         1280,
+         1440,
+         R"(, "matchWidthOrHeight": 1)",
+         R"("sizeDelta": [100, 100])",
+         "",
+         {540, 620, 200, 200}},
+        {"constant pixel size",
+         2560,
+         1440,
+         R"(, "scaleMode": "ConstantPixelSize", "scaleFactor": 1.5)",
          R"("anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "anchoredPosition": [10, 20], "sizeDelta": [100, 100])",
-         "", {15, 30, 150, 150}},
-        {"scaled about its pivot", 1280, 720, "", R"("sizeDelta": [100, 100])", R"(, "scale": [2, 0.5, 1])",
+         "",
+         {15, 30, 150, 150}},
+        {"scaled about its pivot",
+         1280,
+         720,
+         "",
+         R"("sizeDelta": [100, 100])",
+         R"(, "scale": [2, 0.5, 1])",
          {540, 335, 200, 50}},
     };
     for (const LayoutCase& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
         eng::Screen::setSize(c.screenW, c.screenH);
-        load(std::string(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas")") + c.canvas +
-             R"(}], "children": [{"name": "E")" + c.scale + R"(, "components": [{"type": "RectTransform", )" +
-             c.element + "}]}]}]}");
+        load(std::string(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas")") +
+             c.canvas + R"(}], "children": [{"name": "E")" + c.scale +
+             R"(, "components": [{"type": "RectTransform", )" + c.element + "}]}]}]}");
         eng::ui::UiLayout::layoutAll();
         Rect r;
         ASSERT_TRUE(eng::ui::rectOf(object("Canvas/E"), r));

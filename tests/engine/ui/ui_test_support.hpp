@@ -25,7 +25,7 @@ namespace uitest {
 // Draws triangles into a picture: pixel centres inside a triangle take its
 // interpolated colour times the nearest texel, blended over what is there.
 class CpuPainter : public eng::Painter2D {
-public:
+  public:
     eng::Image target;
     int calls = 0;
 
@@ -36,7 +36,7 @@ public:
         for (std::size_t i = 0; i + 2 < n; i += 3) tri(v[i], v[i + 1], v[i + 2], tex);
     }
 
-private:
+  private:
     static float edge(eng::Vec2 a, eng::Vec2 b, eng::Vec2 p) {
         return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
     }
@@ -46,7 +46,9 @@ private:
         eng::Vec2 d = v - u;
         return d.y > 0 || (d.y == 0 && d.x < 0);
     }
-    static bool inside(float w, eng::Vec2 u, eng::Vec2 v) { return w > 0 || (w == 0 && owns(u, v)); }
+    static bool inside(float w, eng::Vec2 u, eng::Vec2 v) {
+        return w > 0 || (w == 0 && owns(u, v));
+    }
     void tri(eng::Vertex2D a, eng::Vertex2D b, eng::Vertex2D c, const eng::Image* tex) {
         float area = edge(a.pos, b.pos, c.pos);
         if (std::fabs(area) < 1e-9f) return;
@@ -55,21 +57,27 @@ private:
             area = -area;
         }
         int x0 = std::max(0, static_cast<int>(std::floor(std::min({a.pos.x, b.pos.x, c.pos.x}))));
-        int x1 = std::min(target.width - 1, static_cast<int>(std::ceil(std::max({a.pos.x, b.pos.x, c.pos.x}))));
+        int x1 = std::min(target.width - 1,
+                          static_cast<int>(std::ceil(std::max({a.pos.x, b.pos.x, c.pos.x}))));
         int y0 = std::max(0, static_cast<int>(std::floor(std::min({a.pos.y, b.pos.y, c.pos.y}))));
-        int y1 = std::min(target.height - 1, static_cast<int>(std::ceil(std::max({a.pos.y, b.pos.y, c.pos.y}))));
+        int y1 = std::min(target.height - 1,
+                          static_cast<int>(std::ceil(std::max({a.pos.y, b.pos.y, c.pos.y}))));
         for (int y = y0; y <= y1; ++y)
             for (int x = x0; x <= x1; ++x) {
                 eng::Vec2 p{x + 0.5f, y + 0.5f};
-                float e0 = edge(b.pos, c.pos, p), e1 = edge(c.pos, a.pos, p), e2 = edge(a.pos, b.pos, p);
-                if (!inside(e0, b.pos, c.pos) || !inside(e1, c.pos, a.pos) || !inside(e2, a.pos, b.pos)) continue;
+                float e0 = edge(b.pos, c.pos, p), e1 = edge(c.pos, a.pos, p),
+                      e2 = edge(a.pos, b.pos, p);
+                if (!inside(e0, b.pos, c.pos) || !inside(e1, c.pos, a.pos) ||
+                    !inside(e2, a.pos, b.pos))
+                    continue;
                 float w0 = e0 / area, w1 = e1 / area, w2 = e2 / area;
                 eng::Color col{a.color.r * w0 + b.color.r * w1 + c.color.r * w2,
                                a.color.g * w0 + b.color.g * w1 + c.color.g * w2,
                                a.color.b * w0 + b.color.b * w1 + c.color.b * w2,
                                a.color.a * w0 + b.color.a * w1 + c.color.a * w2};
                 if (tex && tex->width > 0) {
-                    float u = a.uv.x * w0 + b.uv.x * w1 + c.uv.x * w2, v = a.uv.y * w0 + b.uv.y * w1 + c.uv.y * w2;
+                    float u = a.uv.x * w0 + b.uv.x * w1 + c.uv.x * w2,
+                          v = a.uv.y * w0 + b.uv.y * w1 + c.uv.y * w2;
                     int tx = std::clamp(static_cast<int>(u * tex->width), 0, tex->width - 1);
                     int ty = std::clamp(static_cast<int>(v * tex->height), 0, tex->height - 1);
                     eng::Color t = tex->pixel(tx, ty);
@@ -77,8 +85,9 @@ private:
                 }
                 eng::Color d = target.pixel(x, y);
                 float al = std::clamp(col.a, 0.0f, 1.0f);
-                target.setPixel(x, y, {col.r * al + d.r * (1 - al), col.g * al + d.g * (1 - al),
-                                       col.b * al + d.b * (1 - al), 1});
+                target.setPixel(x, y,
+                                {col.r * al + d.r * (1 - al), col.g * al + d.g * (1 - al),
+                                 col.b * al + d.b * (1 - al), 1});
             }
     }
 };
@@ -94,7 +103,7 @@ constexpr float kDt = 1.0f / 60;
 
 // An empty world with the input and UI systems, a 1280x720 screen and no input.
 class UiWorld : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         eng::Engine& e = eng::Engine::get();
         e.clearScene(true);

@@ -70,5 +70,5 @@ TEST_P(OtherLayouts, LoadTheSameRecord) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, OtherLayouts,
-                         testing::Values("tolerance_inline", "tolerance_full_records", "tolerance_other_library",
-                                         "tolerance_untyped"));
+                         testing::Values("tolerance_inline", "tolerance_full_records",
+                                         "tolerance_other_library", "tolerance_untyped"));

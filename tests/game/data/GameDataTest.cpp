@@ -12,8 +12,9 @@ TEST(GameData, FirstStartDefaults) {
     EXPECT_EQ(d.survivalRecord, 0.0f);
     EXPECT_EQ(d.huntingRecord, 0.0f);
     EXPECT_EQ(d.DamageUpgradeCount, 0);
-    for (int cap : {d.maxclipsizeupgrade, d.maxAmmoPackupgrade, d.maxZoomupgrade, d.maxDamageUpgrade,
-                    d.maxStabilityUpgrade, d.maxRangeUpgrade, d.maxReloadTimeUpgrade})
+    for (int cap :
+         {d.maxclipsizeupgrade, d.maxAmmoPackupgrade, d.maxZoomupgrade, d.maxDamageUpgrade,
+          d.maxStabilityUpgrade, d.maxRangeUpgrade, d.maxReloadTimeUpgrade})
         EXPECT_EQ(cap, 3);
     ASSERT_EQ(d.carData.size(), 5u);
     for (size_t i = 0; i < d.carData.size(); ++i) {

@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 namespace {
 
 class StoreLinks : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() / ("bf-global-" + std::to_string(getpid()));
         fs::create_directories(dir_ / "settings");
@@ -50,7 +50,8 @@ TEST_F(StoreLinks, EachStoreKindGivesItsLink) {
          "https://gp.test/store/apps/details?id=com.test.other&hl=en"},
         {MARKEET::APP_STORE, "itms://as.test/apps/com.test.pkg", nullptr},
         {MARKEET::AMAZON, "http://az.test/gp/mas/dl/android?p=com.test.pkg", nullptr},
-        {MARKEET::SAMSUNG, "http://sg.test/earth/appquery/appDetail.as?COUNTRY_CODE=PAK&appId=com.test.pkg", nullptr},
+        {MARKEET::SAMSUNG,
+         "http://sg.test/earth/appquery/appDetail.as?COUNTRY_CODE=PAK&appId=com.test.pkg", nullptr},
         {MARKEET(9), "https://ot.test/store/apps/details?id=com.test.pkg", nullptr},
     };
     for (const Case& c : cases) {
@@ -62,7 +63,8 @@ TEST_F(StoreLinks, EachStoreKindGivesItsLink) {
 }
 
 TEST_F(StoreLinks, BrokenSettingsFileIsReportedAndGivesEmptyTexts) {
-    for (const char* text : {"{ not json", R"({"appPackage": 5})", R"({"appPackage": "x", "moreAppsLink": "y"})"}) {
+    for (const char* text :
+         {"{ not json", R"({"appPackage": 5})", R"({"appPackage": "x", "moreAppsLink": "y"})"}) {
         settings(text);
         Global::ReloadSettings();
         size_t lines = eng::log::lines().size();

@@ -12,7 +12,9 @@
 #error "BRAKENFALL_FIXTURES must name tests/fixtures"
 #endif
 
-inline std::string fixturePath(const std::string& rel) { return std::string(BRAKENFALL_FIXTURES) + "/" + rel; }
+inline std::string fixturePath(const std::string& rel) {
+    return std::string(BRAKENFALL_FIXTURES) + "/" + rel;
+}
 
 inline std::vector<uint8_t> parseHexListing(const std::string& text) {
     std::vector<uint8_t> out;

@@ -27,7 +27,9 @@ TEST(JsonHelper, ToJsonWritesEveryFieldInDeclarationOrderAndReadsBack) {
     c.AdsPrice = 2;
     c.ReloadtimeUpgradeDiamond = {3, 4};
     std::string compact = JsonHelper::ToJson(std::vector<Cars>{c});
-    EXPECT_EQ(compact.rfind(R"({"Items":[{"GoldPrice":1,"AdsPrice":2,"Damage":0,"Damageupgrdes":[],)", 0), 0u)
+    EXPECT_EQ(
+        compact.rfind(R"({"Items":[{"GoldPrice":1,"AdsPrice":2,"Damage":0,"Damageupgrdes":[],)", 0),
+        0u)
         << compact;
     EXPECT_NE(compact.find(R"("ReloadtimeUpgradeDiamond":[3,4]}]})"), std::string::npos) << compact;
     std::string pretty = JsonHelper::ToJson(std::vector<Cars>{c, c}, true);
@@ -44,7 +46,8 @@ TEST(JsonHelper, BadTextNamesThePlace) {
         {R"([1, 2])", "top level"},
         {R"({"Items": 3})", "Items: expected an array"},
         {R"({"Items": [{}, 5]})", "Items[1]: expected an object"},
-        {R"({"Items": [{}, {}, {"AdsPrice": "x"}]})", R"(Items[2].AdsPrice: expected a 32-bit integer, got "x")"},
+        {R"({"Items": [{}, {}, {"AdsPrice": "x"}]})",
+         R"(Items[2].AdsPrice: expected a 32-bit integer, got "x")"},
         {R"({"Items": [{"AdsPrice": 1.5}]})", "Items[0].AdsPrice"},
         {R"({"Items": [{"GoldPrice": 3000000000}]})", "Items[0].GoldPrice"},
         {R"({"Items": [{"Rangeupgrdes": [1, null]}]})", "Items[0].Rangeupgrdes[1]"},
@@ -55,7 +58,8 @@ TEST(JsonHelper, BadTextNamesThePlace) {
             JsonHelper::FromJson<Cars>(c.json);
             ADD_FAILURE() << c.json << " was accepted";
         } catch (const JsonHelper::Error& e) {
-            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.json << ": " << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos)
+                << c.json << ": " << e.what();
         }
     }
     EXPECT_TRUE(JsonHelper::FromJson<Cars>("{}").empty());
@@ -71,12 +75,13 @@ TEST(JsonHelper, ShippedCatalogueCoversEveryGunAndUpgradeLevel) {
     for (size_t g = 0; g < guns.size(); ++g) {
         const Cars& c = guns[g];
         for (const auto* table :
-             {&c.Damageupgrdes, &c.DamageUpgradeprice, &c.DamageUpgradeDiamond, &c.clipsizeupgrdes,
-              &c.ClipSizeUpgradeprice, &c.ClipSizeUpgradeDiamond, &c.AmmoPackupgrdes, &c.AmmoPackUpgradeprice,
-              &c.AmmoPackUpgradeDiamond, &c.ZoomLengthValues, &c.ZoomUpgradeprice, &c.ZoomUpgradeDiamond,
-              &c.Stabilityupgrdes, &c.StabilityUpgradeprice, &c.StabilityUpgradeDiamond, &c.Rangeupgrdes,
-              &c.RangeUpgradeprice, &c.RangeUpgradeDiamond, &c.Reloadtimeupgrdes, &c.ReloadtimeUpgradeprice,
-              &c.ReloadtimeUpgradeDiamond}) {
+             {&c.Damageupgrdes,     &c.DamageUpgradeprice,     &c.DamageUpgradeDiamond,
+              &c.clipsizeupgrdes,   &c.ClipSizeUpgradeprice,   &c.ClipSizeUpgradeDiamond,
+              &c.AmmoPackupgrdes,   &c.AmmoPackUpgradeprice,   &c.AmmoPackUpgradeDiamond,
+              &c.ZoomLengthValues,  &c.ZoomUpgradeprice,       &c.ZoomUpgradeDiamond,
+              &c.Stabilityupgrdes,  &c.StabilityUpgradeprice,  &c.StabilityUpgradeDiamond,
+              &c.Rangeupgrdes,      &c.RangeUpgradeprice,      &c.RangeUpgradeDiamond,
+              &c.Reloadtimeupgrdes, &c.ReloadtimeUpgradeprice, &c.ReloadtimeUpgradeDiamond}) {
             EXPECT_GE(table->size(), 4u) << "gun " << g;
         }
         if (g > 0) {

@@ -25,7 +25,8 @@ Bytes readBytes(const std::string& path) {
     return Bytes((std::istreambuf_iterator<char>(in)), {});
 }
 void writeBytes(const std::string& path, const Bytes& b) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), long(b.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(b.data()), long(b.size()));
 }
 
 GameData changedRecord() {
@@ -38,7 +39,7 @@ GameData changedRecord() {
 }
 
 class SaveFile : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() /
                ("bf-save-" + std::to_string(getpid()) + "-" +
@@ -119,11 +120,13 @@ TEST_F(SaveFile, DamagedFilesAreKeptAsideWithALogLine) {
     for (auto& b : random) b = uint8_t(rng());
     Bytes truncated(good.begin(), good.begin() + long(good.size() / 2));
     Bytes flippedLength = good;
-    flippedLength[find_if(good.begin(), good.end(), [](uint8_t b) { return b == 0x0c; }) - good.begin() + 5] ^= 0x40;
+    flippedLength[find_if(good.begin(), good.end(), [](uint8_t b) { return b == 0x0c; }) -
+                  good.begin() + 5] ^= 0x40;
     struct Case {
         const char* what;
         Bytes bytes;
-    } cases[] = {{"truncated", truncated}, {"flipped length byte", flippedLength}, {"random bytes", random}};
+    } cases[] = {
+        {"truncated", truncated}, {"flipped length byte", flippedLength}, {"random bytes", random}};
 
     int n = 0;
     for (const Case& c : cases) {
@@ -132,7 +135,8 @@ TEST_F(SaveFile, DamagedFilesAreKeptAsideWithALogLine) {
             SaveLoadManager::LoadData();
             ADD_FAILURE() << c.what << " loaded";
         } catch (const SaveLoadManager::Error& e) {
-            EXPECT_NE(std::string(e.what()).find("Saved GameData: byte "), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("Saved GameData: byte "), std::string::npos)
+                << e.what();
         }
         std::string aside = path() + ".damaged" + (n ? "-" + std::to_string(n + 1) : "");
         EXPECT_FALSE(fs::exists(path())) << c.what;

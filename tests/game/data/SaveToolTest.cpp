@@ -27,7 +27,7 @@ ToolRun tool(std::vector<std::string> args) {
 }
 
 class SaveToolTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() / ("bf-savetool-" + std::to_string(getpid()));
         fs::remove_all(dir_);

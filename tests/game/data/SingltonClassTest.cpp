@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 namespace {
 
 class Singlton : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() /
                ("bf-singlton-" + std::to_string(getpid()) + "-" +
@@ -94,7 +94,8 @@ TEST_F(Singlton, DamagedSaveStartsFromTheDefaultRecordAndKeepsTheFile) {
 }
 
 TEST_F(Singlton, EveryPlaceholderSceneOpens) {
-    for (auto name : {SceneNames::Mainmenu, SceneNames::MainMenu, SceneNames::ModeSelection,
-                      SceneNames::LevelSelection, SceneNames::VehicleSelection, SceneNames::GameOver})
+    for (auto name :
+         {SceneNames::Mainmenu, SceneNames::MainMenu, SceneNames::ModeSelection,
+          SceneNames::LevelSelection, SceneNames::VehicleSelection, SceneNames::GameOver})
         open(name);
 }
