@@ -63,6 +63,16 @@ void ObjectiveManager::GenerateObjective() {
     level::logEvent("Hunting_DinoTarget_" + std::to_string(count));
 }
 
+namespace {
+// The objective icons sit on the head-up canvas, which bullet time hides while
+// the lethal bullet flies and kills; a routine of this object would then not
+// start, or end half-way. The level controller is never hidden.
+eng::Component& panelRunner(ObjectiveManager& self) {
+    if (GamePlay* gp = GamePlay::instance.get()) return *gp;
+    return self;
+}
+}  // namespace
+
 void ObjectiveManager::ObjectiveTargetKilled(eng::GameObject& obj) {
     bool counted = false;
     for (size_t i = 0; i < targetNames.size() && i < targetsInLine.size(); ++i) {
@@ -72,13 +82,13 @@ void ObjectiveManager::ObjectiveTargetKilled(eng::GameObject& obj) {
         counted = true;
     }
     if (!counted) {
-        startRoutine(HuntingTargetMissed());
+        panelRunner(*this).startRoutine(HuntingTargetMissed());
         return;
     }
     for (const TargetsInLane& lane : targetsInLine)
         if (lane.amount > 0) return;
     GenerateObjective();
-    startRoutine(HuntingTargetComplete());
+    panelRunner(*this).startRoutine(HuntingTargetComplete());
 }
 
 namespace {
