@@ -594,6 +594,9 @@ void GamePlay::ModeGameOver() {
 }
 
 void GamePlay::gameover() {
+    // The player's death and the escape zone write the field itself; the
+    // outcome screen reads the copy that outlives this scene.
+    SetFailMessage(failMessage);
     RunValues::levelfail = true;
     IsPause = false;
     eng::SceneManager::loadSceneAsync(SceneNames::GameOver);

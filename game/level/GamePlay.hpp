@@ -42,8 +42,8 @@ class GamePlay : public eng::Component {
 
     eng::Ref<eng::GameObject> fpsCamera;
     eng::Ref<eng::GameObject> PauseDialouge;
-    // Why the level failed; the outcome screen shows it. Write it through
-    // SetFailMessage so that it outlives this scene.
+    // Why the level failed; the outcome screen shows it. SetFailMessage keeps
+    // it beyond this scene at once; gameover hands over whatever it holds.
     std::string failMessage;
     std::vector<Levels> level;  // entry n - 1 belongs to campaign level n
     eng::Ref<eng::GameObject> player;

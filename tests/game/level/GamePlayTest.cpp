@@ -82,6 +82,20 @@ TEST_F(Level, ACivilianKillFailsTheLevelEvenWithoutTheEventHolder) {
     EXPECT_TRUE(RunValues::levelfail);
 }
 
+TEST_F(Level, AFailureMessageWrittenIntoTheFieldReachesTheOutcomeScreen) {
+    // The player's death and the escape zone write the field itself.
+    GamePlay* gp = start();
+    gp->failMessage = "You are dead ! Try again ?";
+    gp->ModeGameOver();
+    EXPECT_EQ(RunValues::failMessage, "You are dead ! Try again ?");
+    EXPECT_TRUE(RunValues::levelfail);
+    gp = start();
+    EXPECT_EQ(RunValues::failMessage, "");
+    gp->failMessage = "Target Escaped";
+    gp->gameover();
+    EXPECT_EQ(RunValues::failMessage, "Target Escaped");
+}
+
 TEST_F(Level, SurvivalKeepsTheBestTimeAndSavesIt) {
     RunValues::modeType = ModeType::Survival;
     GamePlay* gp = start();
