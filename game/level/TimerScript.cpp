@@ -16,6 +16,21 @@ void TimerScript::describe(eng::TypeBuilder<TimerScript>& t) {
         .op("StopTimer", &TimerScript::StopTimer);
 }
 
+// Bullet time hides the head-up display, and this panel with it, while the
+// game goes on: the seconds of play meanwhile are counted when it comes back.
+void TimerScript::onDisable() { hiddenWhileRunning_ = running; }
+
+void TimerScript::onEnable() {
+    if (hiddenWhileRunning_ && running) {
+        float now = eng::Time::time();
+        while (now > next) {
+            timer += 1;
+            next += 1;
+        }
+    }
+    hiddenWhileRunning_ = false;
+}
+
 void TimerScript::update() {
     if (!running) return;
     // `next` may lie in the past after a start or a resume: that frame counts
@@ -32,6 +47,7 @@ void TimerScript::RunTimer() { running = true; }
 
 void TimerScript::StopTimer() {
     running = false;
+    hiddenWhileRunning_ = false;  // stopped time never counts
     std::string shown = timerText ? timerText->text : level::timeSpan(timer);
     if (GamePlay* gp = GamePlay::instance.get()) gp->TimerStopped(static_cast<float>(timer), shown);
 }

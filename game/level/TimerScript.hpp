@@ -18,8 +18,13 @@ class TimerScript : public eng::Component {
     float next = 1.0f;  // game time at which the next second is counted
     bool running = false;
 
+    void onEnable() override;
+    void onDisable() override;
     void update() override;
     void RunTimer();
     // Stops counting and reports the count to the level controller.
     void StopTimer();
+
+  private:
+    bool hiddenWhileRunning_ = false;
 };
