@@ -191,6 +191,16 @@ void registerBuiltins(StepTable& t) {
         }
         return std::string();
     };
+    t.steps["position"] = [](const Driver::Args& a, Driver& d) {
+        if (auto u = need(a, 2, "position PATH"); !u.empty()) return u;
+        GameObject* g = Engine::get().findPath(a[1]);
+        if (!g) return "no object at \"" + a[1] + "\"";
+        Vec3 p = g->transform().position();
+        Vec3 e = g->transform().eulerAngles();
+        d.out() << a[1] << " at (" << p.x << ", " << p.y << ", " << p.z << "), turned (" << e.x << ", " << e.y
+                << ", " << e.z << ")\n";
+        return std::string();
+    };
     t.steps["print"] = [](const Driver::Args& a, Driver& d) {
         for (size_t i = 1; i < a.size(); ++i) d.out() << (i > 1 ? " " : "") << a[i];
         d.out() << "\n";
@@ -232,6 +242,18 @@ void registerBuiltins(StepTable& t) {
     t.expectations["log"] = [](const Driver::Args& a, Driver&) {
         if (a.size() != 2) return std::string("usage: expect log \"TEXT\"");
         return log::contains(a[1]) ? std::string() : "no log line contains \"" + a[1] + "\"";
+    };
+    t.expectations["position"] = [](const Driver::Args& a, Driver&) {
+        float x, y, z, tol = 0.01f;
+        if ((a.size() != 5 && a.size() != 6) || !toFloat(a[2], x) || !toFloat(a[3], y) || !toFloat(a[4], z) ||
+            (a.size() == 6 && !toFloat(a[5], tol)))
+            return std::string("usage: expect position PATH X Y Z [TOLERANCE]");
+        GameObject* g = Engine::get().findPath(a[1]);
+        if (!g) return "no object at \"" + a[1] + "\"";
+        Vec3 p = g->transform().position();
+        if (Vec3::distance(p, {x, y, z}) <= tol) return std::string();
+        return "\"" + a[1] + "\" is at (" + std::to_string(p.x) + ", " + std::to_string(p.y) + ", " +
+               std::to_string(p.z) + ")";
     };
     t.expectations["scene"] = [](const Driver::Args& a, Driver&) {
         if (a.size() != 2) return std::string("usage: expect scene NAME");

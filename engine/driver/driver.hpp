@@ -14,12 +14,14 @@
 //   setactive PATH true|false       activate or deactivate an object
 //   setting get|set|delete KEY [N]  stored settings
 //   objects                         list every object of the scene with its state
+//   position PATH                   print an object's world position and turn
 //   print TEXT                      echo
 //   expect PATH:Type.field OP VALUE OP: == != < <= > >= (numbers compare within 1e-4)
 //   expect active|inactive PATH
 //   expect exists|missing PATH
 //   expect setting KEY N|absent
 //   expect log "TEXT"              some line of the engine log contains TEXT
+//   expect position PATH X Y Z [TOL] the object's world position, within TOL (0.01)
 //   expect scene NAME
 //
 // Other modules add steps (for example `click PATH`, `expect text PATH "..."`).
