@@ -197,8 +197,8 @@ void registerBuiltins(StepTable& t) {
         if (!g) return "no object at \"" + a[1] + "\"";
         Vec3 p = g->transform().position();
         Vec3 e = g->transform().eulerAngles();
-        d.out() << a[1] << " at (" << p.x << ", " << p.y << ", " << p.z << "), turned (" << e.x << ", " << e.y
-                << ", " << e.z << ")\n";
+        d.out() << a[1] << " at (" << p.x << ", " << p.y << ", " << p.z << "), turned (" << e.x
+                << ", " << e.y << ", " << e.z << ")\n";
         return std::string();
     };
     t.steps["print"] = [](const Driver::Args& a, Driver& d) {
@@ -245,15 +245,15 @@ void registerBuiltins(StepTable& t) {
     };
     t.expectations["position"] = [](const Driver::Args& a, Driver&) {
         float x, y, z, tol = 0.01f;
-        if ((a.size() != 5 && a.size() != 6) || !toFloat(a[2], x) || !toFloat(a[3], y) || !toFloat(a[4], z) ||
-            (a.size() == 6 && !toFloat(a[5], tol)))
+        if ((a.size() != 5 && a.size() != 6) || !toFloat(a[2], x) || !toFloat(a[3], y) ||
+            !toFloat(a[4], z) || (a.size() == 6 && !toFloat(a[5], tol)))
             return std::string("usage: expect position PATH X Y Z [TOLERANCE]");
         GameObject* g = Engine::get().findPath(a[1]);
         if (!g) return "no object at \"" + a[1] + "\"";
         Vec3 p = g->transform().position();
         if (Vec3::distance(p, {x, y, z}) <= tol) return std::string();
-        return "\"" + a[1] + "\" is at (" + std::to_string(p.x) + ", " + std::to_string(p.y) + ", " +
-               std::to_string(p.z) + ")";
+        return "\"" + a[1] + "\" is at (" + std::to_string(p.x) + ", " + std::to_string(p.y) +
+               ", " + std::to_string(p.z) + ")";
     };
     t.expectations["scene"] = [](const Driver::Args& a, Driver&) {
         if (a.size() != 2) return std::string("usage: expect scene NAME");

@@ -10,8 +10,9 @@
 
 #define ENG_KEYS(KEY)                                                                              \
     KEY(None)                                                                                      \
-    KEY(A) KEY(B) KEY(C) KEY(D) KEY(E) KEY(F) KEY(G) KEY(H) KEY(I) KEY(J) KEY(K) KEY(L) KEY(M)     \
-        KEY(N) KEY(O) KEY(P) KEY(Q) KEY(R) KEY(S) KEY(T) KEY(U) KEY(V) KEY(W) KEY(X) KEY(Y) KEY(Z) \
+    KEY(A)                                                                                         \
+    KEY(B) KEY(C) KEY(D) KEY(E) KEY(F) KEY(G) KEY(H) KEY(I) KEY(J) KEY(K) KEY(L) KEY(M) KEY(N)     \
+        KEY(O) KEY(P) KEY(Q) KEY(R) KEY(S) KEY(T) KEY(U) KEY(V) KEY(W) KEY(X) KEY(Y) KEY(Z)        \
             KEY(Alpha0) KEY(Alpha1) KEY(Alpha2) KEY(Alpha3) KEY(Alpha4) KEY(Alpha5) KEY(Alpha6)    \
                 KEY(Alpha7) KEY(Alpha8) KEY(Alpha9) KEY(Space) KEY(Return) KEY(Escape)             \
                     KEY(Backspace) KEY(Tab) KEY(Delete) KEY(LeftShift) KEY(RightShift)             \
