@@ -20,10 +20,6 @@ void AssetCache::registerLoader(const std::string& assetType, Loader loader) {
     store().loaders[assetType] = std::move(loader);
 }
 
-bool AssetCache::hasLoader(const std::string& assetType) {
-    return store().loaders.count(assetType) > 0;
-}
-
 std::shared_ptr<void> AssetCache::load(const std::string& assetType, const std::string& path) {
     auto& s = store();
     auto key = std::make_pair(assetType, path);

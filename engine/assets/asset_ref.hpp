@@ -20,7 +20,6 @@ class AssetCache {
     // The loader receives the full file path and throws LoadError (or std::exception).
     using Loader = std::function<std::shared_ptr<void>(const std::string& fullPath)>;
     static void registerLoader(const std::string& assetType, Loader loader);
-    static bool hasLoader(const std::string& assetType);
     static std::shared_ptr<void> load(const std::string& assetType, const std::string& path);
 
     template <class A>

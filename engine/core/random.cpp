@@ -1,6 +1,5 @@
 #include "engine/core/random.hpp"
 
-#include <cmath>
 #include <random>
 
 namespace eng {
@@ -24,27 +23,6 @@ float Random::range(float min, float max) {
 int Random::range(int min, int max) {
     if (max <= min) return min;
     return std::uniform_int_distribution<int>(min, max - 1)(engine());
-}
-
-Vec3 Random::insideUnitSphere() {
-    for (;;) {
-        Vec3 v{range(-1.0f, 1.0f), range(-1.0f, 1.0f), range(-1.0f, 1.0f)};
-        if (v.sqrMagnitude() <= 1.0f) return v;
-    }
-}
-
-Vec2 Random::insideUnitCircle() {
-    for (;;) {
-        Vec2 v{range(-1.0f, 1.0f), range(-1.0f, 1.0f)};
-        if (v.sqrMagnitude() <= 1.0f) return v;
-    }
-}
-
-Vec3 Random::onUnitSphere() {
-    for (;;) {
-        Vec3 v = insideUnitSphere();
-        if (v.sqrMagnitude() > 1e-4f) return v.normalized();
-    }
 }
 
 }  // namespace eng

@@ -2,8 +2,6 @@
 // The game's random source; seeded for repeatable headless runs.
 #include <cstdint>
 
-#include "engine/math/vec.hpp"
-
 namespace eng {
 
 class Random {
@@ -12,9 +10,6 @@ class Random {
     static float value();                      // [0, 1]
     static float range(float min, float max);  // [min, max]
     static int range(int min, int max);        // [min, max), min when empty
-    static Vec3 insideUnitSphere();
-    static Vec2 insideUnitCircle();
-    static Vec3 onUnitSphere();
 };
 
 }  // namespace eng

@@ -27,7 +27,6 @@ struct Pending {
 struct State {
     std::map<std::string, Registered> scenes;  // by lower-case name
     std::string active;
-    int loaded = 0;
     std::vector<Pending> pending;
 };
 State& state() {
@@ -54,7 +53,6 @@ bool switchTo(const Registered& scene, std::string* error) {
     for (auto* s : e.systems()) s->sceneUnloading();
     e.clearScene();
     state().active = scene.name;
-    state().loaded++;
     e.adopt(std::move(objects));
     for (auto* s : e.systems()) s->sceneLoaded();
     return true;
@@ -120,8 +118,6 @@ bool SceneManager::loadNow(std::string_view name, std::string* error) {
 }
 
 const std::string& SceneManager::activeSceneName() { return state().active; }
-int SceneManager::loadedCount() { return state().loaded; }
-bool SceneManager::switchPending() { return !state().pending.empty(); }
 
 void SceneManager::processPending() {
     auto& pending = state().pending;

@@ -36,8 +36,6 @@ class SceneManager {
 
     // Name of the scene in place, as registered.
     static const std::string& activeSceneName();
-    static int loadedCount();  // scene switches completed in this process
-    static bool switchPending();
 
     // Called by the engine at the end of every frame.
     static void processPending();

@@ -77,8 +77,6 @@ class Transform : public Object {
     bool isChildOf(const Transform& other) const;
     int siblingIndex() const;
     void setSiblingIndex(int index);
-    void setAsFirstSibling() { setSiblingIndex(0); }
-    void setAsLastSibling() { setSiblingIndex(1 << 30); }
 
   private:
     friend class GameObject;

@@ -52,17 +52,6 @@ Mat4 Mat4::perspective(float fovYDeg, float aspect, float n, float f) {
     return r;
 }
 
-Mat4 Mat4::ortho(float l, float rt, float b, float t, float n, float f) {
-    Mat4 r;
-    r.m[0][0] = 2.0f / (rt - l);
-    r.m[1][1] = 2.0f / (t - b);
-    r.m[2][2] = 2.0f / (f - n);
-    r.m[3][0] = -(rt + l) / (rt - l);
-    r.m[3][1] = -(t + b) / (t - b);
-    r.m[3][2] = -(f + n) / (f - n);
-    return r;
-}
-
 Mat4 Mat4::view(Vec3 eye, Quat rot) { return rotate(Quat::inverse(rot)) * translate(-eye); }
 
 Mat4 Mat4::operator*(const Mat4& o) const {

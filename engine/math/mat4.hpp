@@ -14,7 +14,6 @@ struct Mat4 {
     static Mat4 trs(Vec3 t, Quat r, Vec3 s);
     // Left-handed view looking down +Z, clip depth -1..1 (OpenGL).
     static Mat4 perspective(float fovYDeg, float aspect, float nearZ, float farZ);
-    static Mat4 ortho(float left, float right, float bottom, float top, float nearZ, float farZ);
     // World-to-camera matrix of a camera at `eye` with rotation `rot`.
     static Mat4 view(Vec3 eye, Quat rot);
 

@@ -22,10 +22,6 @@ inline float inverseLerp(float a, float b, float v) {
 inline float repeat(float t, float length) {
     return clamp(t - std::floor(t / length) * length, 0.0f, length);
 }
-inline float pingPong(float t, float length) {
-    t = repeat(t, length * 2.0f);
-    return length - std::fabs(t - length);
-}
 // Shortest signed difference between two headings, in (-180, 180].
 inline float deltaAngle(float current, float target) {
     float d = repeat(target - current, 360.0f);
@@ -42,11 +38,6 @@ inline float moveTowardsAngle(float current, float target, float maxDelta) {
     float d = deltaAngle(current, target);
     if (-maxDelta < d && d < maxDelta) return target;
     return moveTowards(current, current + d, maxDelta);
-}
-inline float smoothStep(float from, float to, float t) {
-    t = clamp01(t);
-    t = -2.0f * t * t * t + 3.0f * t * t;
-    return to * t + from * (1.0f - t);
 }
 // 1 for zero and positive values, -1 for negative ones.
 inline float sign(float v) { return v >= 0.0f ? 1.0f : -1.0f; }

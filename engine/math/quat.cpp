@@ -96,19 +96,6 @@ Quat Quat::lookRotation(Vec3 forward, Vec3 up) {
     return q.normalized();
 }
 
-Quat Quat::fromToRotation(Vec3 from, Vec3 to) {
-    Vec3 a = from.normalized(), b = to.normalized();
-    float d = Vec3::dot(a, b);
-    if (d > 0.999999f) return identity();
-    if (d < -0.999999f) {
-        Vec3 axis = Vec3::cross(Vec3::right(), a);
-        if (axis.sqrMagnitude() < 1e-6f) axis = Vec3::cross(Vec3::up(), a);
-        return angleAxis(180.0f, axis);
-    }
-    Vec3 c = Vec3::cross(a, b);
-    return Quat{c.x, c.y, c.z, 1.0f + d}.normalized();
-}
-
 float Quat::angle(Quat a, Quat b) {
     float d = std::fabs(dot(a.normalized(), b.normalized()));
     return d > 1.0f - 1e-6f ? 0.0f : 2.0f * std::acos(std::min(d, 1.0f)) * kRad2Deg;

@@ -17,7 +17,6 @@ struct Quat {
     static Quat euler(Vec3 e) { return euler(e.x, e.y, e.z); }
     // Rotation whose forward (+Z) points along `forward` with `up` as close as possible to up.
     static Quat lookRotation(Vec3 forward, Vec3 up = Vec3::up());
-    static Quat fromToRotation(Vec3 from, Vec3 to);
     static Quat inverse(Quat q) { return {-q.x, -q.y, -q.z, q.w}; }
     static float dot(Quat a, Quat b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
     // Angle in degrees between two rotations.

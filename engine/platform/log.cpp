@@ -7,7 +7,6 @@ namespace eng {
 namespace {
 struct LogState {
     std::FILE* file = nullptr;
-    bool echo = true;
     std::vector<std::string> lines;
     ~LogState() {
         if (file) std::fclose(file);
@@ -24,7 +23,7 @@ void write(LogLevel level, std::string_view text) {
     if (level == LogLevel::Warning) line = "warning: ";
     if (level == LogLevel::Error) line = "error: ";
     line += text;
-    if (s.echo) std::fprintf(stderr, "%s\n", line.c_str());
+    std::fprintf(stderr, "%s\n", line.c_str());
     if (s.file) {
         std::fprintf(s.file, "%s\n", line.c_str());
         std::fflush(s.file);
@@ -44,7 +43,6 @@ void openFile(const std::string& path) {
     s.file = std::fopen(path.c_str(), "a");
     if (!s.file) logWarning("cannot open the log file " + path);
 }
-void setEchoToStderr(bool on) { state().echo = on; }
 const std::vector<std::string>& lines() { return state().lines; }
 bool contains(std::string_view text) {
     for (const auto& l : state().lines)

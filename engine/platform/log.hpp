@@ -16,7 +16,6 @@ void logError(std::string_view text);
 namespace log {
 // Opens (appends to) the log file; until then lines go to stderr only.
 void openFile(const std::string& path);
-void setEchoToStderr(bool on);
 // Every line logged in this process, oldest first (kept for the automation driver).
 const std::vector<std::string>& lines();
 bool contains(std::string_view text);

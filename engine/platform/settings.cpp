@@ -82,12 +82,6 @@ void Settings::deleteKey(std::string_view key) {
     save();
 }
 
-void Settings::deleteAll() {
-    load();
-    store().values.clear();
-    save();
-}
-
 std::vector<std::string> Settings::keys() {
     load();
     std::vector<std::string> out;

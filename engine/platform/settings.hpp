@@ -14,7 +14,6 @@ class Settings {
     static void setInt(std::string_view key, int value);
     static bool hasKey(std::string_view key);
     static void deleteKey(std::string_view key);
-    static void deleteAll();
     static std::vector<std::string> keys();
     // Forgets what is in memory and reads the file again (tests, a new data directory).
     static void reload();
