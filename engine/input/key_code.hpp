@@ -8,18 +8,20 @@
 
 #include "engine/assets/type_registry.hpp"
 
-#define ENG_KEYS(KEY)                                                                              \
-    KEY(None)                                                                                      \
-    KEY(A)                                                                                         \
-    KEY(B) KEY(C) KEY(D) KEY(E) KEY(F) KEY(G) KEY(H) KEY(I) KEY(J) KEY(K) KEY(L) KEY(M) KEY(N)     \
-        KEY(O) KEY(P) KEY(Q) KEY(R) KEY(S) KEY(T) KEY(U) KEY(V) KEY(W) KEY(X) KEY(Y) KEY(Z)        \
-            KEY(Alpha0) KEY(Alpha1) KEY(Alpha2) KEY(Alpha3) KEY(Alpha4) KEY(Alpha5) KEY(Alpha6)    \
-                KEY(Alpha7) KEY(Alpha8) KEY(Alpha9) KEY(Space) KEY(Return) KEY(Escape)             \
-                    KEY(Backspace) KEY(Tab) KEY(Delete) KEY(LeftShift) KEY(RightShift)             \
-                        KEY(LeftControl) KEY(RightControl) KEY(LeftAlt) KEY(RightAlt) KEY(UpArrow) \
-                            KEY(DownArrow) KEY(LeftArrow) KEY(RightArrow) KEY(Home) KEY(End)       \
-                                KEY(F1) KEY(F2) KEY(F3) KEY(F4) KEY(F5) KEY(F6) KEY(F7) KEY(F8)    \
-                                    KEY(F9) KEY(F10) KEY(F11) KEY(F12)
+// clang-format off
+#define ENG_KEYS(KEY)                                                                      \
+    KEY(None)                                                                              \
+    KEY(A) KEY(B) KEY(C) KEY(D) KEY(E) KEY(F) KEY(G) KEY(H) KEY(I) KEY(J) KEY(K) KEY(L)    \
+    KEY(M) KEY(N) KEY(O) KEY(P) KEY(Q) KEY(R) KEY(S) KEY(T) KEY(U) KEY(V) KEY(W) KEY(X)    \
+    KEY(Y) KEY(Z)                                                                          \
+    KEY(Alpha0) KEY(Alpha1) KEY(Alpha2) KEY(Alpha3) KEY(Alpha4)                            \
+    KEY(Alpha5) KEY(Alpha6) KEY(Alpha7) KEY(Alpha8) KEY(Alpha9)                            \
+    KEY(Space) KEY(Return) KEY(Escape) KEY(Backspace) KEY(Tab) KEY(Delete)                 \
+    KEY(LeftShift) KEY(RightShift) KEY(LeftControl) KEY(RightControl) KEY(LeftAlt)         \
+    KEY(RightAlt) KEY(UpArrow) KEY(DownArrow) KEY(LeftArrow) KEY(RightArrow) KEY(Home)     \
+    KEY(End) KEY(F1) KEY(F2) KEY(F3) KEY(F4) KEY(F5) KEY(F6) KEY(F7) KEY(F8) KEY(F9)       \
+    KEY(F10) KEY(F11) KEY(F12)
+// clang-format on
 
 namespace eng {
 
