@@ -31,68 +31,75 @@ int childIndex(const btCollisionWorld::LocalRayResult& r) {
     return r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
 }
 
-struct ClosestRay : btCollisionWorld::RayResultCallback {
-    int mask;
-    Collider* collider = nullptr;
-    btVector3 normal;
-    int triangle = -1;
-    explicit ClosestRay(int m) : mask(m) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return PhysicsSystem::isQueryable(
-            static_cast<const btCollisionObject*>(proxy->m_clientObject));
-    }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r,
-                             bool normalInWorldSpace) override {
-        int idx = childIndex(r);
-        Collider* c = PhysicsSystem::colliderOf(r.m_collisionObject, idx);
-        if (!onLayer(c, mask) || r.m_hitFraction > m_closestHitFraction)
-            return m_closestHitFraction;
-        m_closestHitFraction = r.m_hitFraction;
-        m_collisionObject = r.m_collisionObject;
-        collider = c;
-        normal = normalInWorldSpace
-                     ? r.m_hitNormalLocal
-                     : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        triangle = r.m_collisionObject->getUserIndex() == static_cast<int>(PhysicsOwner::Collider)
-                       ? idx
-                       : -1;
-        return r.m_hitFraction;
-    }
-};
-
-struct AllRays : btCollisionWorld::RayResultCallback {
-    struct Found {
+// What both ray callbacks need of a raw Bullet result.
+struct RayFilter : btCollisionWorld::RayResultCallback {
+    struct Seen {
         Collider* collider;
-        float fraction;
         btVector3 normal;
         int triangle;
     };
     int mask;
-    std::vector<Found> found;
-    explicit AllRays(int m) : mask(m) {}
+    explicit RayFilter(int m) : mask(m) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return PhysicsSystem::isQueryable(
             static_cast<const btCollisionObject*>(proxy->m_clientObject));
     }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r,
-                             bool normalInWorldSpace) override {
+    // The collider struck, in world terms; no collider when the layer is masked out.
+    Seen see(const btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) const {
         int idx = childIndex(r);
         Collider* c = PhysicsSystem::colliderOf(r.m_collisionObject, idx);
-        if (!onLayer(c, mask)) return m_closestHitFraction;
-        m_collisionObject = r.m_collisionObject;
+        if (!onLayer(c, mask)) return {nullptr, {}, -1};
         btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
                                          : r.m_collisionObject->getWorldTransform().getBasis() *
                                                r.m_hitNormalLocal;
         int tri = r.m_collisionObject->getUserIndex() == static_cast<int>(PhysicsOwner::Collider)
                       ? idx
                       : -1;
+        return {c, n, tri};
+    }
+};
+
+struct ClosestRay : RayFilter {
+    Collider* collider = nullptr;
+    btVector3 normal;
+    int triangle = -1;
+    using RayFilter::RayFilter;
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r,
+                             bool normalInWorldSpace) override {
+        if (r.m_hitFraction > m_closestHitFraction) return m_closestHitFraction;
+        Seen s = see(r, normalInWorldSpace);
+        if (!s.collider) return m_closestHitFraction;
+        m_closestHitFraction = r.m_hitFraction;
+        m_collisionObject = r.m_collisionObject;
+        collider = s.collider;
+        normal = s.normal;
+        triangle = s.triangle;
+        return r.m_hitFraction;
+    }
+};
+
+struct AllRays : RayFilter {
+    struct Found {
+        Collider* collider;
+        float fraction;
+        btVector3 normal;
+        int triangle;
+    };
+    std::vector<Found> found;
+    using RayFilter::RayFilter;
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r,
+                             bool normalInWorldSpace) override {
+        Seen s = see(r, normalInWorldSpace);
+        if (!s.collider) return m_closestHitFraction;
+        m_collisionObject = r.m_collisionObject;
         // A mesh crossed by the ray reports each triangle: keep the nearest per collider.
         for (Found& f : found)
-            if (f.collider == c) {
-                if (r.m_hitFraction < f.fraction) f = {c, r.m_hitFraction, n, tri};
+            if (f.collider == s.collider) {
+                if (r.m_hitFraction < f.fraction)
+                    f = {s.collider, r.m_hitFraction, s.normal, s.triangle};
                 return m_closestHitFraction;
             }
-        found.push_back({c, r.m_hitFraction, n, tri});
+        found.push_back({s.collider, r.m_hitFraction, s.normal, s.triangle});
         return m_closestHitFraction;
     }
 };
