@@ -8,11 +8,11 @@
 #include "bench/physics/compare.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/random.hpp"
+#include "engine/nav/internal/nav_mesh_cache.hpp"
+#include "engine/nav/internal/navigation_system.hpp"
 #include "engine/nav/nav_mesh.hpp"
 #include "engine/nav/nav_mesh_agent.hpp"
-#include "engine/nav/nav_mesh_cache.hpp"
 #include "engine/nav/nav_mesh_surface.hpp"
-#include "engine/nav/navigation_system.hpp"
 #include "engine/physics/box_collider.hpp"
 
 using namespace eng;

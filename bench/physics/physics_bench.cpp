@@ -9,8 +9,8 @@
 #include "engine/core/engine.hpp"
 #include "engine/core/random.hpp"
 #include "engine/physics/box_collider.hpp"
+#include "engine/physics/internal/physics_system.hpp"
 #include "engine/physics/physics.hpp"
-#include "engine/physics/physics_system.hpp"
 #include "engine/physics/rigidbody.hpp"
 #include "engine/physics/terrain_collider.hpp"
 

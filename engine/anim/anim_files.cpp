@@ -1,4 +1,4 @@
-#include "engine/anim/anim_files.hpp"
+#include "engine/anim/internal/anim_files.hpp"
 
 namespace eng::anim_files {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/anim/anim_files.hpp"
+#include "engine/anim/internal/anim_files.hpp"
 #include "engine/assets/asset_ref.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/platform/log.hpp"

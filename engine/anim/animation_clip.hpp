@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/assets/type_registry.hpp"
+#include "engine/core/type_registry.hpp"
 
 namespace eng {
 

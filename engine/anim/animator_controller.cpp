@@ -3,7 +3,7 @@
 #include <cmath>
 #include <set>
 
-#include "engine/anim/anim_files.hpp"
+#include "engine/anim/internal/anim_files.hpp"
 
 namespace eng {
 

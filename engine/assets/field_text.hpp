@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/assets/type_registry.hpp"
+#include "engine/core/type_registry.hpp"
 
 namespace eng {
 

@@ -6,11 +6,11 @@
 #include <nlohmann/json.hpp>
 #include <unordered_map>
 
-#include "engine/assets/event_list.hpp"
 #include "engine/assets/field_text.hpp"
 #include "engine/assets/scene_loader.hpp"
 #include "engine/assets/template_ref.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/core/event_list.hpp"
 #include "engine/platform/paths.hpp"
 
 namespace eng {

@@ -6,8 +6,8 @@
 
 #include "engine/assets/asset_ref.hpp"
 #include "engine/audio/audio_system.hpp"
+#include "engine/audio/internal/wav_file.hpp"
 #include "engine/audio/sound_recipe.hpp"
-#include "engine/audio/wav_file.hpp"
 
 namespace eng {
 

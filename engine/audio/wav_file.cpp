@@ -1,4 +1,4 @@
-#include "engine/audio/wav_file.hpp"
+#include "engine/audio/internal/wav_file.hpp"
 
 #include <cstdint>
 #include <cstring>

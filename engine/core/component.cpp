@@ -1,7 +1,7 @@
 #include "engine/core/component.hpp"
 
 #include "engine/core/engine.hpp"
-#include "engine/core/scheduler.hpp"
+#include "engine/core/internal/scheduler.hpp"
 #include "engine/platform/log.hpp"
 
 namespace eng {

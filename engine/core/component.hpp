@@ -15,9 +15,9 @@
 #include <string>
 #include <string_view>
 
-#include "engine/assets/type_registry.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/routine.hpp"
+#include "engine/core/type_registry.hpp"
 
 namespace eng {
 

@@ -4,10 +4,10 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "engine/assets/event_list.hpp"
+#include "engine/core/event_list.hpp"
+#include "engine/core/internal/scheduler.hpp"
+#include "engine/core/internal/time_state.hpp"
 #include "engine/core/scene_manager.hpp"
-#include "engine/core/scheduler.hpp"
-#include "engine/core/time_state.hpp"
 #include "engine/platform/log.hpp"
 
 namespace eng {

@@ -1,10 +1,10 @@
-#include "engine/core/scheduler.hpp"
+#include "engine/core/internal/scheduler.hpp"
 
 #include <algorithm>
 
 #include "engine/core/component.hpp"
 #include "engine/core/game_object.hpp"
-#include "engine/core/time_state.hpp"
+#include "engine/core/internal/time_state.hpp"
 #include "engine/platform/log.hpp"
 
 namespace eng {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/time_state.hpp"
+#include "engine/core/internal/time_state.hpp"
 
 namespace eng {
 

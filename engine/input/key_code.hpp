@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/assets/type_registry.hpp"
+#include "engine/core/type_registry.hpp"
 
 // clang-format off
 #define ENG_KEYS(KEY)                                                                      \

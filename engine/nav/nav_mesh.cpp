@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "engine/nav/navigation_system.hpp"
+#include "engine/nav/internal/navigation_system.hpp"
 
 namespace eng {
 

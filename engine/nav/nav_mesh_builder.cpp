@@ -1,4 +1,4 @@
-#include "engine/nav/nav_mesh_builder.hpp"
+#include "engine/nav/internal/nav_mesh_builder.hpp"
 
 #include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>

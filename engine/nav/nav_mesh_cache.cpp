@@ -1,4 +1,4 @@
-#include "engine/nav/nav_mesh_cache.hpp"
+#include "engine/nav/internal/nav_mesh_cache.hpp"
 
 #include <cstdio>
 #include <filesystem>

@@ -3,14 +3,14 @@
 #include <chrono>
 
 #include "engine/core/engine.hpp"
+#include "engine/nav/internal/nav_mesh_builder.hpp"
+#include "engine/nav/internal/nav_mesh_cache.hpp"
+#include "engine/nav/internal/navigation_system.hpp"
 #include "engine/nav/nav_mesh.hpp"
 #include "engine/nav/nav_mesh_agent.hpp"
-#include "engine/nav/nav_mesh_builder.hpp"
-#include "engine/nav/nav_mesh_cache.hpp"
-#include "engine/nav/navigation_system.hpp"
 #include "engine/physics/character_controller.hpp"
 #include "engine/physics/collider.hpp"
-#include "engine/physics/physics_system.hpp"
+#include "engine/physics/internal/physics_system.hpp"
 #include "engine/platform/log.hpp"
 
 namespace eng {

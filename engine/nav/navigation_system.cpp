@@ -1,4 +1,4 @@
-#include "engine/nav/navigation_system.hpp"
+#include "engine/nav/internal/navigation_system.hpp"
 
 #include <DetourCommon.h>
 #include <DetourCrowd.h>
@@ -9,9 +9,9 @@
 
 #include "engine/core/time.hpp"
 #include "engine/driver/driver.hpp"
+#include "engine/nav/internal/nav_mesh_cache.hpp"
 #include "engine/nav/nav_mesh.hpp"
 #include "engine/nav/nav_mesh_agent.hpp"
-#include "engine/nav/nav_mesh_cache.hpp"
 #include "engine/nav/nav_mesh_surface.hpp"
 #include "engine/platform/log.hpp"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/game_object.hpp"
-#include "engine/physics/bullet_convert.hpp"
+#include "engine/physics/internal/bullet_convert.hpp"
 
 namespace eng {
 

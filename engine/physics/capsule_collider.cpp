@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/game_object.hpp"
-#include "engine/physics/bullet_convert.hpp"
-#include "engine/physics/tessellate.hpp"
+#include "engine/physics/internal/bullet_convert.hpp"
+#include "engine/physics/internal/tessellate.hpp"
 
 namespace eng {
 

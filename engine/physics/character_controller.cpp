@@ -5,9 +5,9 @@
 
 #include "engine/core/game_object.hpp"
 #include "engine/core/time.hpp"
-#include "engine/physics/bullet_convert.hpp"
+#include "engine/physics/internal/bullet_convert.hpp"
+#include "engine/physics/internal/physics_system.hpp"
 #include "engine/physics/physics.hpp"
-#include "engine/physics/physics_system.hpp"
 #include "engine/physics/rigidbody.hpp"
 
 namespace eng {

@@ -1,8 +1,8 @@
 #include "engine/physics/collider.hpp"
 
 #include "engine/core/game_object.hpp"
-#include "engine/physics/bullet_convert.hpp"
-#include "engine/physics/physics_system.hpp"
+#include "engine/physics/internal/bullet_convert.hpp"
+#include "engine/physics/internal/physics_system.hpp"
 #include "engine/physics/raycast_hit.hpp"
 #include "engine/physics/rigidbody.hpp"
 

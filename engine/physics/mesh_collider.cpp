@@ -1,7 +1,7 @@
 #include "engine/physics/mesh_collider.hpp"
 
 #include "engine/core/game_object.hpp"
-#include "engine/physics/bullet_convert.hpp"
+#include "engine/physics/internal/bullet_convert.hpp"
 #include "engine/platform/log.hpp"
 
 namespace eng {

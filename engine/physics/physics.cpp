@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "engine/core/game_object.hpp"
-#include "engine/physics/bullet_convert.hpp"
 #include "engine/physics/collider.hpp"
-#include "engine/physics/physics_system.hpp"
+#include "engine/physics/internal/bullet_convert.hpp"
+#include "engine/physics/internal/physics_system.hpp"
 #include "engine/physics/rigidbody.hpp"
 
 namespace eng {

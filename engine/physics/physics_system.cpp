@@ -1,9 +1,9 @@
-#include "engine/physics/physics_system.hpp"
+#include "engine/physics/internal/physics_system.hpp"
 
 #include <algorithm>
 
-#include "engine/physics/bullet_convert.hpp"
 #include "engine/physics/collider.hpp"
+#include "engine/physics/internal/bullet_convert.hpp"
 #include "engine/physics/rigidbody.hpp"
 #include "engine/platform/log.hpp"
 

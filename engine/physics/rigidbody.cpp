@@ -1,8 +1,8 @@
 #include "engine/physics/rigidbody.hpp"
 
 #include "engine/core/game_object.hpp"
-#include "engine/physics/bullet_convert.hpp"
-#include "engine/physics/physics_system.hpp"
+#include "engine/physics/internal/bullet_convert.hpp"
+#include "engine/physics/internal/physics_system.hpp"
 
 namespace eng {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "engine/core/game_object.hpp"
-#include "engine/physics/bullet_convert.hpp"
+#include "engine/physics/internal/bullet_convert.hpp"
 #include "engine/platform/log.hpp"
 #include "engine/render/terrain.hpp"
 

@@ -4,7 +4,7 @@
 //   "material": {"color": [1, 0, 0], "texture": "pictures/bark.png", "tiling": [4, 4],
 //                "lit": true, "transparent": false}
 #include "engine/assets/asset_ref.hpp"
-#include "engine/assets/type_registry.hpp"
+#include "engine/core/type_registry.hpp"
 #include "engine/math/color.hpp"
 #include "engine/render/image.hpp"
 

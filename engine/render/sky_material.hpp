@@ -6,7 +6,7 @@
 //              "bottomColor": [0.4, 0.4, 0.4], "exponent": 1}
 //   "skybox": {"kind": "Cube", "right": "#ff0000", "left": ..., "up": ..., "down": ..., "front":
 //   ..., "back": ...}
-#include "engine/assets/type_registry.hpp"
+#include "engine/core/type_registry.hpp"
 #include "engine/math/color.hpp"
 
 namespace eng {

@@ -1,4 +1,4 @@
-#include "engine/ui/font.hpp"
+#include "engine/ui/internal/font.hpp"
 
 #include <stb/stb_truetype.h>
 

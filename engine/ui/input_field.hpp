@@ -7,7 +7,7 @@
 // the focus goes.
 #include <string>
 
-#include "engine/assets/event_list.hpp"
+#include "engine/core/event_list.hpp"
 #include "engine/ui/selectable.hpp"
 #include "engine/ui/text.hpp"
 

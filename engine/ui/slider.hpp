@@ -8,7 +8,7 @@
 // also when code or a script wrote `value` directly (noticed at the next layout).
 #include <cmath>
 
-#include "engine/assets/event_list.hpp"
+#include "engine/core/event_list.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/selectable.hpp"
 

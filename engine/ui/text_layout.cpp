@@ -4,7 +4,7 @@
 #include <cmath>
 #include <map>
 
-#include "engine/ui/font.hpp"
+#include "engine/ui/internal/font.hpp"
 #include "engine/ui/rich_text.hpp"
 #include "engine/ui/ui_mesh.hpp"
 

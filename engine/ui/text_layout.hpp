@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/assets/type_registry.hpp"
+#include "engine/core/type_registry.hpp"
 #include "engine/math/color.hpp"
 #include "engine/ui/rect.hpp"
 

@@ -4,7 +4,7 @@
 // directly, noticed at the next layout).
 #include <optional>
 
-#include "engine/assets/event_list.hpp"
+#include "engine/core/event_list.hpp"
 #include "engine/ui/selectable.hpp"
 
 namespace eng::ui {

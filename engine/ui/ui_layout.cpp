@@ -1,4 +1,4 @@
-#include "engine/ui/ui_layout.hpp"
+#include "engine/ui/internal/ui_layout.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -20,9 +20,9 @@
 #include "engine/input/input.hpp"
 #include "engine/input/input_system.hpp"
 #include "engine/ui/input_field.hpp"
+#include "engine/ui/internal/ui_layout.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
-#include "engine/ui/ui_layout.hpp"
 #include "engine/ui/ui_system.hpp"
 
 namespace eng {

@@ -6,8 +6,8 @@
 #include "engine/render/screen_layers.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/gui.hpp"
+#include "engine/ui/internal/ui_layout.hpp"
 #include "engine/ui/pointer_handler.hpp"
-#include "engine/ui/ui_layout.hpp"
 
 namespace eng {
 

@@ -3,7 +3,7 @@
 // save file; names are the member names written there.
 #include <cstdint>
 
-#include "engine/assets/type_registry.hpp"
+#include "engine/core/type_registry.hpp"
 
 class CarData {
   public:

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/assets/type_registry.hpp"
+#include "engine/core/type_registry.hpp"
 #include "game/data/CarData.hpp"
 
 class GameData {

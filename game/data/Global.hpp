@@ -11,7 +11,7 @@
 // A missing or broken file is reported in the log once and gives empty texts.
 #include <string>
 
-#include "engine/assets/type_registry.hpp"
+#include "engine/core/type_registry.hpp"
 
 enum class MARKEET { GOOGLE_PLAY = 0, APP_STORE = 1, AMAZON = 2, SAMSUNG = 3 };
 ENG_ENUM(MARKEET, "GOOGLE_PLAY", "APP_STORE", "AMAZON", "SAMSUNG")

@@ -4,8 +4,8 @@
 // upgrades] and grip[stability upgrades].
 #include <vector>
 
-#include "engine/assets/type_registry.hpp"
 #include "engine/core/game_object.hpp"
+#include "engine/core/type_registry.hpp"
 
 class Gunparts {
   public:

@@ -11,7 +11,7 @@
 //   GamePlay.instance.failMessage        -> RunValues::failMessage
 #include <string>
 
-#include "engine/assets/type_registry.hpp"
+#include "engine/core/type_registry.hpp"
 
 enum class ModeType { Survival = 0, Hunter = 1, Campaign = 2 };
 ENG_ENUM(ModeType, "Survival", "Hunter", "Campaign")

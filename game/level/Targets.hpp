@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/assets/asset_ref.hpp"
-#include "engine/assets/type_registry.hpp"
+#include "engine/core/type_registry.hpp"
 #include "engine/render/image.hpp"
 
 struct Targets {

@@ -3,7 +3,7 @@
 // it must still die.
 #include <string>
 
-#include "engine/assets/type_registry.hpp"
+#include "engine/core/type_registry.hpp"
 
 struct TargetsInLane {
     ENG_RECORD(TargetsInLane)

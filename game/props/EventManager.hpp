@@ -3,8 +3,8 @@
 //
 // Incomplete: only the civilian-killed event is here; the interaction zones
 // and level props come with the level props issue.
-#include "engine/assets/event_list.hpp"
 #include "engine/core/component.hpp"
+#include "engine/core/event_list.hpp"
 
 class EventManager : public eng::Component {
     ENG_COMPONENT(EventManager)

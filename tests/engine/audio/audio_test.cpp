@@ -2,7 +2,7 @@
 #include <filesystem>
 
 #include "audio_world.hpp"
-#include "engine/audio/wav_file.hpp"
+#include "engine/audio/internal/wav_file.hpp"
 
 namespace {
 

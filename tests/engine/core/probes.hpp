@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/assets/event_list.hpp"
 #include "engine/assets/template_ref.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/core/event_list.hpp"
 
 namespace probe {
 

@@ -1,4 +1,4 @@
-#include "engine/core/scheduler.hpp"
+#include "engine/core/internal/scheduler.hpp"
 #include "fixture.hpp"
 
 namespace {

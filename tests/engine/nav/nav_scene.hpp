@@ -9,7 +9,7 @@
 #include "engine/assets/scene_loader.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/time.hpp"
-#include "engine/nav/nav_mesh_cache.hpp"
+#include "engine/nav/internal/nav_mesh_cache.hpp"
 
 namespace nav_test {
 

@@ -16,8 +16,8 @@
 #include "engine/platform/screen.hpp"
 #include "engine/render/image.hpp"
 #include "engine/render/painter2d.hpp"
+#include "engine/ui/internal/ui_layout.hpp"
 #include "engine/ui/rect_transform.hpp"
-#include "engine/ui/ui_layout.hpp"
 #include "engine/ui/ui_system.hpp"
 
 namespace uitest {

@@ -1,4 +1,4 @@
-#include "engine/assets/event_list.hpp"
+#include "engine/core/event_list.hpp"
 
 #include "engine/core/game_object.hpp"
 #include "engine/platform/log.hpp"

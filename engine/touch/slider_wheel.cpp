@@ -1,4 +1,4 @@
-#include "engine/input/slider_wheel.hpp"
+#include "engine/touch/slider_wheel.hpp"
 
 #include <cmath>
 

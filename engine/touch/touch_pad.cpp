@@ -1,4 +1,4 @@
-#include "engine/input/touch_pad.hpp"
+#include "engine/touch/touch_pad.hpp"
 
 #include <cmath>
 

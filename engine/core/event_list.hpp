@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/assets/type_registry.hpp"
 #include "engine/core/object.hpp"
+#include "engine/core/type_registry.hpp"
 
 namespace eng {
 

@@ -1,8 +1,8 @@
 // The touch-controls layer as the player input reads it: the look pad's drag as
 // "Mouse X" / "Mouse Y", on-screen buttons as named buttons and virtual keys.
-#include "engine/input/slider_wheel.hpp"
-#include "engine/input/touch_button.hpp"
-#include "engine/input/touch_pad.hpp"
+#include "engine/touch/slider_wheel.hpp"
+#include "engine/touch/touch_button.hpp"
+#include "engine/touch/touch_pad.hpp"
 #include "engine/ui/slider.hpp"
 #include "tests/engine/ui/ui_test_support.hpp"
 

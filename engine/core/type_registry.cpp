@@ -1,4 +1,4 @@
-#include "engine/assets/type_registry.hpp"
+#include "engine/core/type_registry.hpp"
 
 #include <charconv>
 #include <cstdlib>

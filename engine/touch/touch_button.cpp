@@ -1,4 +1,4 @@
-#include "engine/input/touch_button.hpp"
+#include "engine/touch/touch_button.hpp"
 
 #include <algorithm>
 
