@@ -37,6 +37,8 @@ bool CharacterController::ignores(const btCollisionObject* o) const {
     // Nor its own rig: colliders on this object or below it.
     Collider* c = PhysicsSystem::colliderOf(o, -1);
     if (!c) return true;
+    if (!PhysicsSystem::get().layersCollide(gameObject().layer & 31, PhysicsSystem::layerOf(o)))
+        return true;
     const Transform& mine = transform();
     Rigidbody* rb = c->attachedRigidbody();
     if (&c->transform() == &mine || c->transform().isChildOf(mine)) return true;

@@ -90,6 +90,7 @@ class Collider : public Component {
     Rigidbody* body_ = nullptr;  // attached body (solid child or trigger)
     int childIndex_ = -1;        // index in the body's compound shape
     int group_ = 0;
+    int builtLayer_ = 0;    // the layer its own Bullet object's pairs were found on
     int index_ = -1;        // in the system's list
     std::uint32_t id_ = 0;  // stable order of events
     int shapeVersion_ = 0;

@@ -222,6 +222,66 @@ bool Physics::checkSphere(Vec3 center, float radius, int layerMask) {
     return overlap(center, radius, out, layerMask, true) > 0;
 }
 
+namespace {
+struct ClosestSweep : btCollisionWorld::ConvexResultCallback {
+    int mask;
+    Collider* collider = nullptr;
+    btVector3 normal, point;
+    int triangle = -1;
+    explicit ClosestSweep(int m) : mask(m) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return PhysicsSystem::isQueryable(
+            static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r,
+                             bool normalInWorldSpace) override {
+        // A zero fraction is a sphere that starts inside: not a hit along the way.
+        if (r.m_hitFraction > m_closestHitFraction || r.m_hitFraction <= 0)
+            return m_closestHitFraction;
+        int idx = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        Collider* c = PhysicsSystem::colliderOf(r.m_hitCollisionObject, idx);
+        if (!onLayer(c, mask)) return m_closestHitFraction;
+        m_closestHitFraction = r.m_hitFraction;
+        collider = c;
+        normal = normalInWorldSpace
+                     ? r.m_hitNormalLocal
+                     : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        point = r.m_hitPointLocal;  // Bullet gives the sweep's point in world space
+        triangle = r.m_hitCollisionObject->getUserIndex() == static_cast<int>(PhysicsOwner::Collider)
+                       ? idx
+                       : -1;
+        return r.m_hitFraction;
+    }
+};
+}  // namespace
+
+bool Physics::sphereCast(Vec3 origin, float radius, Vec3 direction, RaycastHit& hit,
+                         float maxDistance, int layerMask) {
+    if (!(radius > 0) || !std::isfinite(radius)) return false;
+    if (!prepareRay(origin, direction, maxDistance)) return false;
+    PhysicsSystem& s = PhysicsSystem::get();
+    s.flush();
+    btSphereShape sphere(radius);
+    btTransform from(btQuaternion::getIdentity(), bt::vec(origin));
+    btTransform to(btQuaternion::getIdentity(), bt::vec(origin + direction * maxDistance));
+    ClosestSweep cb(layerMask);
+    s.world().convexSweepTest(&sphere, from, to, cb, 0);
+    if (!cb.collider) return false;
+    hit = makeHit(origin, direction, maxDistance, cb.m_closestHitFraction, cb.collider, cb.normal,
+                  cb.triangle);
+    hit.point = bt::vec(cb.point);
+    return true;
+}
+
+void Physics::ignoreLayerCollision(int layerA, int layerB, bool ignore) {
+    PhysicsSystem::get().setLayersCollide(layerA, layerB, !ignore);
+}
+bool Physics::getIgnoreLayerCollision(int layerA, int layerB) {
+    return !PhysicsSystem::get().layersCollide(layerA, layerB);
+}
+int Physics::layerCollisionMask(int layer) { return PhysicsSystem::get().layerMask(layer); }
+void Physics::resetLayerCollisions() { PhysicsSystem::get().resetLayerCollisions(); }
+
 Vec3 Physics::gravity() { return PhysicsSystem::get().gravity(); }
 void Physics::setGravity(Vec3 g) { PhysicsSystem::get().setGravity(g); }
 void Physics::syncTransforms() { PhysicsSystem::get().syncTransforms(); }

@@ -4,6 +4,16 @@
 // Layer masks are bit sets of object layers (bit n = layer n). Every query defaults
 // to every layer but 2 ("ignore ray cast"); pass kAllLayers to include it. Queries
 // hit trigger colliders too. Hits of raycastAll come in no promised order.
+//
+// The layer collision matrix says which pairs of layers meet: a pair that is
+// ignored makes no contacts, no collision calls and no trigger calls, and the
+// character controller passes through it (a player's bullets on their own layer
+// neither hit the player's capsule nor each other). A query has no layer of its
+// own: a cast made on behalf of an object passes layerCollisionMask(its layer).
+// Every pair meets until told otherwise; PhysicsSettings authors the matrix of a
+// scene. A collider counts on its own object's layer; the colliders of a rigid
+// body make contacts on the body's object's layer. Changing the matrix, or an
+// object's layer, takes effect at the next physics step.
 #include <limits>
 #include <vector>
 
@@ -42,6 +52,21 @@ class Physics {
     static int overlapSphere(Vec3 center, float radius, std::vector<Collider*>& out,
                              int layerMask = kDefaultRaycastLayers);
     static bool checkSphere(Vec3 center, float radius, int layerMask = kDefaultRaycastLayers);
+
+    // First collider met by a sphere of `radius` swept from `origin` along `direction`.
+    // `hit.distance` is how far the centre travelled, `hit.point` the touching point
+    // and `hit.normal` the surface's normal there. Colliders the sphere already
+    // overlaps at the origin are not reported (use overlapSphere for those).
+    static bool sphereCast(Vec3 origin, float radius, Vec3 direction, RaycastHit& hit,
+                           float maxDistance = kInfinity, int layerMask = kDefaultRaycastLayers);
+
+    // The layer collision matrix (see above); symmetric, layers 0..31.
+    static void ignoreLayerCollision(int layerA, int layerB, bool ignore = true);
+    static bool getIgnoreLayerCollision(int layerA, int layerB);
+    // The layers that `layer` meets, as a mask for queries.
+    static int layerCollisionMask(int layer);
+    // Every pair meets again.
+    static void resetLayerCollisions();
 
     static Vec3 gravity();
     static void setGravity(Vec3 g);

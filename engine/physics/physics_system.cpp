@@ -43,14 +43,20 @@ Rigidbody* bodyOf(const btCollisionObject* o) {
     }
 }
 
-// Group and mask as Bullet does, and never a body against its own triggers.
+// Group and mask as Bullet does, the layer collision matrix, and never a body
+// against its own triggers.
 struct PairFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
         if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
             !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
             return false;
-        Rigidbody* b0 = bodyOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
-        return !b0 || b0 != bodyOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
+        auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
+        auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
+        if (g_system &&
+            !g_system->layersCollide(PhysicsSystem::layerOf(o0), PhysicsSystem::layerOf(o1)))
+            return false;
+        Rigidbody* b0 = bodyOf(o0);
+        return !b0 || b0 != bodyOf(o1);
     }
 };
 PairFilter g_filter;
@@ -100,6 +106,7 @@ PhysicsSystem& PhysicsSystem::get() {
 PhysicsSystem* PhysicsSystem::current() { return g_system; }
 
 PhysicsSystem::PhysicsSystem() {
+    layerMasks_.fill(~0u);
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
@@ -155,6 +162,60 @@ Collider* PhysicsSystem::colliderOf(const btCollisionObject* o, int childIndex) 
         default:
             return nullptr;
     }
+}
+
+int PhysicsSystem::layerOf(const btCollisionObject* o) {
+    switch (static_cast<PhysicsOwner>(o->getUserIndex())) {
+        case PhysicsOwner::Collider:
+            return static_cast<Collider*>(o->getUserPointer())->gameObject().layer & 31;
+        case PhysicsOwner::Body:
+            return static_cast<Rigidbody*>(o->getUserPointer())->gameObject().layer & 31;
+        default:
+            return 0;
+    }
+}
+
+// ---- the layer collision matrix -------------------------------------------------
+
+namespace {
+bool validLayer(int l) { return l >= 0 && l < 32; }
+}  // namespace
+
+bool PhysicsSystem::layersCollide(int a, int b) const {
+    if (!validLayer(a) || !validLayer(b)) return true;
+    return (layerMasks_[static_cast<size_t>(a)] >> b) & 1u;
+}
+
+int PhysicsSystem::layerMask(int layer) const {
+    return validLayer(layer) ? static_cast<int>(layerMasks_[static_cast<size_t>(layer)]) : ~0;
+}
+
+void PhysicsSystem::setLayersCollide(int a, int b, bool collide) {
+    if (!validLayer(a) || !validLayer(b) || layersCollide(a, b) == collide) return;
+    auto set = [&](int x, int y) {
+        std::uint32_t bit = 1u << y;
+        auto& m = layerMasks_[static_cast<size_t>(x)];
+        m = collide ? (m | bit) : (m & ~bit);
+    };
+    set(a, b);
+    set(b, a);
+    refreshAllPairs();
+}
+
+void PhysicsSystem::resetLayerCollisions() {
+    bool changed = false;
+    for (auto m : layerMasks_) changed |= m != ~0u;
+    layerMasks_.fill(~0u);
+    if (changed) refreshAllPairs();
+}
+
+void PhysicsSystem::refreshPairs(btCollisionObject* o) {
+    if (o->getBroadphaseHandle()) world_->refreshBroadphaseProxy(o);
+}
+
+void PhysicsSystem::refreshAllPairs() {
+    btCollisionObjectArray& all = world_->getCollisionObjectArray();
+    for (int i = 0; i < all.size(); ++i) refreshPairs(all[i]);
 }
 
 bool PhysicsSystem::isQueryable(const btCollisionObject* o) {
@@ -328,6 +389,7 @@ void PhysicsSystem::buildStandalone(Collider& c) {
     o.setCollisionFlags(flags);
     o.setUserPointer(&c);
     o.setUserIndex(static_cast<int>(PhysicsOwner::Collider));
+    c.builtLayer_ = c.gameObject().layer;
     world_->addRigidBody(&o, group, physics_group::maskOf(group));
     if (moving) o.forceActivationState(DISABLE_DEACTIVATION);
     c.group_ = group;
@@ -354,6 +416,7 @@ void PhysicsSystem::addBodyToWorld(Rigidbody& b) {
     if (b.inWorld_ || !b.body_) return;
     int group = b.builtKinematic_ ? physics_group::kKinematic : physics_group::kDynamic;
     int mask = b.solids_.empty() ? 0 : physics_group::maskOf(group);
+    b.builtLayer_ = b.gameObject().layer;
     world_->addRigidBody(b.body_.get(), group, mask);
     if (b.builtKinematic_)
         b.body_->forceActivationState(DISABLE_DEACTIVATION);
@@ -498,9 +561,21 @@ void PhysicsSystem::syncTransforms() {
         }
     }
     flush();
-    for (Rigidbody* b : bodies_) syncBody(*b);
-    for (Collider* c : colliders_)
-        if (c->object_ && c->inWorld_) syncStandalone(*c);
+    for (Rigidbody* b : bodies_) {
+        if (b->inWorld_ && b->gameObject().layer != b->builtLayer_) {
+            b->builtLayer_ = b->gameObject().layer;
+            refreshPairs(b->body_.get());
+        }
+        syncBody(*b);
+    }
+    for (Collider* c : colliders_) {
+        if (!c->object_ || !c->inWorld_) continue;
+        if (c->gameObject().layer != c->builtLayer_) {
+            c->builtLayer_ = c->gameObject().layer;
+            refreshPairs(c->object_.get());
+        }
+        syncStandalone(*c);
+    }
 }
 
 void PhysicsSystem::syncBody(Rigidbody& b) {

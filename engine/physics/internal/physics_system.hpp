@@ -3,6 +3,7 @@
 // engine the first time a physics component or query needs it, and runs at the
 // engine's fixed step: stepSimulation(dt, 1, dt), then the objects' poses are
 // written back and trigger and collision calls go out to both sides.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -66,6 +67,14 @@ class PhysicsSystem : public System {
     static Collider* colliderOf(const btCollisionObject* object, int childIndex);
     static bool isQueryable(const btCollisionObject* object);
 
+    // The layer collision matrix; see physics.hpp. Layers outside 0..31 are ignored.
+    bool layersCollide(int a, int b) const;
+    int layerMask(int layer) const;
+    void setLayersCollide(int a, int b, bool collide);
+    void resetLayerCollisions();
+    // The layer a Bullet object makes contacts on: its collider's object, or its body's.
+    static int layerOf(const btCollisionObject* object);
+
     int colliderCount() const { return static_cast<int>(colliders_.size()); }
     int bodyCount() const { return static_cast<int>(bodies_.size()); }
     int stepCount() const { return steps_; }
@@ -99,6 +108,10 @@ class PhysicsSystem : public System {
     void collectEvents();
     void dispatchEvents();
     void forgetPairs(const Collider& c);
+    // Drops and finds again the broadphase pairs of `o`, after its layer or the
+    // matrix changed.
+    void refreshPairs(btCollisionObject* o);
+    void refreshAllPairs();
 
     struct Pair {
         std::uint64_t key = 0;  // ordered stable ids of the two colliders
@@ -127,6 +140,7 @@ class PhysicsSystem : public System {
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
     Vec3 gravity_{0, -9.81f, 0};
+    std::array<std::uint32_t, 32> layerMasks_;  // bit b of [a]: layers a and b meet
 
     std::vector<Collider*> colliders_;
     std::vector<Rigidbody*> bodies_;
