@@ -1,6 +1,7 @@
 #include "game/level/GamePlay.hpp"
 
 #include "engine/audio/audio_source.hpp"
+#include "engine/assets/field_text.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "engine/core/time.hpp"
@@ -16,6 +17,7 @@
 #include "game/data/SceneNames.hpp"
 #include "game/data/SettingsKeys.hpp"
 #include "game/data/SingltonClass.hpp"
+#include "game/level/CampaignLevel.hpp"
 #include "game/level/HunterCutscene.hpp"
 #include "game/level/LevelHelpers.hpp"
 #include "game/level/ObjectiveManager.hpp"
@@ -119,6 +121,7 @@ void GamePlay::awake() {
     instance = this;
     observer = Observer{};
     SetFailMessage(failMessage);
+    gatherLevels();
 
     eng::TemplateRef* chosen = nullptr;
     if (testing) {
@@ -144,9 +147,11 @@ void GamePlay::awake() {
         case ModeType::Campaign: {
             Levels* L = currentLevel();
             if (!L) {
+                int setUp = 0;
+                for (const Levels& l : level) setUp += l.LevelsObject ? 1 : 0;
                 eng::logError("GamePlay: campaign level " +
                               std::to_string(RunValues::CurrentLevel) +
-                              " is not set up in this scene (" + std::to_string(level.size()) +
+                              " is not set up in this scene (" + std::to_string(setUp) +
                               " levels are); playing it without targets");
                 break;
             }
@@ -195,10 +200,35 @@ void GamePlay::SetFailMessage(const std::string& msg) {
     RunValues::failMessage = msg;
 }
 
+void GamePlay::gatherLevels() {
+    // Each level file carries its own setup; a copy is counted down here, so
+    // the file's record stays whole for the next load.
+    level.clear();
+    for (CampaignLevel* c : eng::findObjectsOfType<CampaignLevel>(true)) {
+        if (c->number < 1) {
+            eng::logError("GamePlay: " + eng::objectPath(c->gameObject()) +
+                          ": campaign level number " + std::to_string(c->number) +
+                          " is not a level; left out");
+            continue;
+        }
+        auto i = static_cast<size_t>(c->number - 1);
+        if (i >= level.size()) level.resize(i + 1);
+        if (level[i].LevelsObject) {
+            eng::logError("GamePlay: " + eng::objectPath(c->gameObject()) + ": level " +
+                          std::to_string(c->number) + " is already " +
+                          eng::objectPath(*level[i].LevelsObject) + "; left out");
+            continue;
+        }
+        level[i] = c->setup;
+        if (!level[i].LevelsObject) level[i].LevelsObject = &c->gameObject();
+    }
+}
+
 Levels* GamePlay::currentLevel() {
     int i = RunValues::CurrentLevel - 1;
     if (i < 0 || i >= static_cast<int>(level.size())) return nullptr;
-    return &level[static_cast<size_t>(i)];
+    Levels& L = level[static_cast<size_t>(i)];
+    return L.LevelsObject ? &L : nullptr;  // a number no level file has
 }
 
 FPSInputController* GamePlay::input() const {

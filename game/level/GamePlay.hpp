@@ -45,7 +45,9 @@ class GamePlay : public eng::Component {
     // Why the level failed; the outcome screen shows it. SetFailMessage keeps
     // it beyond this scene at once; gameover hands over whatever it holds.
     std::string failMessage;
-    std::vector<Levels> level;  // entry n - 1 belongs to campaign level n
+    // Entry n - 1 belongs to campaign level n. Filled at creation from the
+    // scene's CampaignLevel objects (one file per level under assets/levels/).
+    std::vector<Levels> level;
     eng::Ref<eng::GameObject> player;
     eng::Ref<eng::GameObject> mainCanvas, cfPanel, trackPad;
     int EnemyCount = 0;  // kills in hunting mode
@@ -129,7 +131,7 @@ class GamePlay : public eng::Component {
     void FreezeAll();
     void UnFreezeAll();
 
-    // The campaign level being played, or nullptr when `level` has no entry for it.
+    // The campaign level being played, or nullptr when no level file has its number.
     Levels* currentLevel();
     FPSInputController* input() const;
     SharkSpawner* survivalSpawner() const;
@@ -137,6 +139,7 @@ class GamePlay : public eng::Component {
     TimerScript* levelTimer() const;
 
   private:
+    void gatherLevels();
     void onCivilianKilledEvent();
     eng::Routine sliderHint();
     eng::Routine shootHint();

@@ -2,11 +2,13 @@
 // past the configured ones, a civilian kill without the event holder, and the
 // survival record across runs.
 #include "LevelFixture.hpp"
+#include "engine/assets/template_ref.hpp"
 #include "engine/platform/log.hpp"
 #include "engine/ui/text.hpp"
 #include "game/combat/ScoreManager.hpp"
 #include "game/data/SaveLoadManager.hpp"
 #include "game/data/SingltonClass.hpp"
+#include "game/level/CampaignLevel.hpp"
 #include "game/level/GamePlay.hpp"
 #include "game/level/LevelHelpers.hpp"
 #include "game/level/TimerScript.hpp"
@@ -22,8 +24,10 @@ constexpr const char* kLevel = R"({"objects": [
    "children": [{"name": "Text", "components": [{"type": "Text"}]}]},
   {"name": "Record", "active": false, "children": [
      {"name": "Yours", "components": [{"type": "Text"}]}, {"name": "Best", "components": [{"type": "Text"}]}]},
+  {"name": "Level1", "components": [{"type": "CampaignLevel", "number": 1,
+     "setup": {"targets": [{"targetName": "Soldier", "targetCount": 1}]}}]},
+  {"name": "Level2", "components": [{"type": "CampaignLevel", "number": 2}]},
   {"name": "Controller", "components": [{"type": "GamePlay", "player": "Player",
-     "level": [{"targets": [{"targetName": "Soldier", "targetCount": 1}]}, {"targets": []}],
      "uiContainer": {"timerPanel": "Timer", "survivalRecordPanel": "Record",
                      "yourSurvivalTimeText": "Record/Yours", "survivalRecordText": "Record/Best"}}]}]})";
 
@@ -120,6 +124,58 @@ TEST_F(Level, SurvivalKeepsTheBestTimeAndSavesIt) {
         EXPECT_EQ(level::text(at("Record/Yours")), "shown " + std::to_string(r.seconds));
         gp->Revive();
     }
+}
+
+TEST_F(Level, EachLevelFileFillsTheEntryOfItsNumber) {
+    // Out of order, a gap at 2, a second claim on 1 and a number that is no level.
+    load(R"({"objects": [
+      {"name": "Three", "active": false, "children": [{"name": "Start", "position": [5, 0, 0]}],
+       "components": [{"type": "CampaignLevel", "number": 3,
+         "setup": {"Playerpos": "Three/Start", "targets": [{"targetName": "X", "targetCount": 2}]}}]},
+      {"name": "One", "components": [{"type": "CampaignLevel", "number": 1}]},
+      {"name": "OneAgain", "components": [{"type": "CampaignLevel", "number": 1}]},
+      {"name": "Zero", "components": [{"type": "CampaignLevel"}]},
+      {"name": "Player", "tag": "Player"},
+      {"name": "Controller", "components": [{"type": "GamePlay", "player": "Player"}]}]})");
+    GamePlay* gp = comp<GamePlay>("Controller");
+    ASSERT_EQ(gp->level.size(), 3u);
+    EXPECT_EQ(gp->level[0].LevelsObject.get(), at("One"));
+    EXPECT_FALSE(gp->level[1].LevelsObject);
+    EXPECT_EQ(gp->level[2].LevelsObject.get(), at("Three"));
+    EXPECT_TRUE(eng::log::contains("OneAgain: level 1 is already One; left out"));
+    EXPECT_TRUE(eng::log::contains("Zero: campaign level number 0 is not a level"));
+
+    RunValues::CurrentLevel = 2;
+    load(R"({"objects": [
+      {"name": "One", "components": [{"type": "CampaignLevel", "number": 1}]},
+      {"name": "Three", "components": [{"type": "CampaignLevel", "number": 3}]},
+      {"name": "Controller", "components": [{"type": "GamePlay"}]}]})");
+    EXPECT_TRUE(eng::log::contains("campaign level 2 is not set up in this scene (2 levels are)"));
+    EXPECT_EQ(comp<GamePlay>("Controller")->currentLevel(), nullptr);
+}
+
+TEST_F(Level, PlayingALevelCountsDownACopyOfItsFile) {
+    RunValues::CurrentLevel = 3;
+    load(R"({"objects": [
+      {"name": "Levels", "position": [0, 0, 100],
+       "children": [{"template": "levels/Level3", "name": "Level3"}]},
+      {"name": "Player", "tag": "Player"},
+      {"name": "Controller", "components": [{"type": "GamePlay", "player": "Player"}]}]})");
+    GamePlay* gp = comp<GamePlay>("Controller");
+    EXPECT_TRUE(at("Levels/Level3")->activeSelf());
+    EXPECT_EQ(gp->targetCount, 4);
+    gp->EnemyKilled(*at("Levels/Level3/Ridge/Sniper"));
+    EXPECT_EQ(gp->level[2].targets[0].targetCount, 1);
+    EXPECT_EQ(comp<CampaignLevel>("Levels/Level3")->setup.targets[0].targetCount, 2);
+    EXPECT_EQ(eng::TemplateCache::load("levels/Level3")
+                  .getComponent<CampaignLevel>()
+                  ->setup.targets[0]
+                  .targetCount,
+              2);
+    // The player stands on the level's own start point, not the template's.
+    eng::Vec3 p = at("Player")->transform().position();
+    EXPECT_FLOAT_EQ(p.y, 6);
+    EXPECT_FLOAT_EQ(p.z, 100);
 }
 
 TEST_F(Level, DirectStartPlaysItsLevelWithTheFirstGun) {
