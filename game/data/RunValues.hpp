@@ -16,6 +16,13 @@
 enum class ModeType { Survival = 0, Hunter = 1, Campaign = 2 };
 ENG_ENUM(ModeType, "Survival", "Hunter", "Campaign")
 
+// What a campaign level's shots achieved, taken when its last target fell.
+struct LevelResult {
+    int targets = 0;
+    int headShots = 0;
+    float longestShot = 0;  // units (metres)
+};
+
 struct RunValues {
     // Chosen mode; every newly created mode screen first sets Campaign.
     static inline ModeType modeType = ModeType::Campaign;
@@ -25,6 +32,8 @@ struct RunValues {
     static inline bool leveldone = false;
     static inline bool levelfail = false;
     static inline int Score = 0;
+    // What the level's shots achieved, for the outcome screen's breakdown.
+    static inline LevelResult levelResult;
     // Failure message shown on the outcome screen.
     static inline std::string failMessage;
 };

@@ -122,6 +122,7 @@ void GamePlay::awake() {
     observer = Observer{};
     SetFailMessage(failMessage);
     gatherLevels();
+    RunValues::levelResult = {};
 
     eng::TemplateRef* chosen = nullptr;
     if (testing) {
@@ -437,6 +438,7 @@ void GamePlay::EnemyKilled(eng::GameObject& obj) {
                     if (tg.targetCount <= 0) continue;
                     tg.targetCount -= 1;
                     targetCount -= 1;
+                    RunValues::levelResult.targets += 1;
                     if (targetManager)
                         targetManager->UpdateTarget(static_cast<int>(i), tg.targetCount);
                     break;
