@@ -18,6 +18,11 @@ namespace {
 
 class Outcome : public LevelWorld {
   protected:
+    void SetUp() override {
+        LevelWorld::SetUp();
+        // The progress holder comes from the first screen and outlives the rest.
+        load(R"({"objects": [{"name": "SingltonClass", "components": [{"type": "SingltonClass"}]}]})");
+    }
     // Opens the outcome screen; `beforeStart` runs once its objects exist but
     // before it took the hand-over.
     GameOver* open(const std::function<void()>& beforeStart = {}) {
@@ -196,7 +201,6 @@ TEST_F(Outcome, NavigationSwitchesOnceAndNeverToALockedLevel) {
     EXPECT_EQ(RunValues::CurrentLevel, 3);
 
     // Level 5 is not unlocked after failing level 4.
-    eng::Engine::get().clearScene(true);
     RunValues::CurrentLevel = 4;
     RunValues::levelfail = true;
     go = open();

@@ -51,6 +51,11 @@ class Level : public LevelWorld {
         gp->StartLevel();
         return gp;
     }
+    // The outcome screen took the hand-over and shows this dialog.
+    static bool outcomeShows(const std::string& dialog) {
+        eng::GameObject* g = at(dialog);
+        return g && g->activeInHierarchy() && !RunValues::leveldone && !RunValues::levelfail;
+    }
     // Runs 6 seconds and tells whether the level asked for the outcome screen.
     bool endsWithin6s() {
         frames(120);
@@ -75,7 +80,7 @@ TEST_F(Level, ALevelWithoutTargetsCompletesOnItsFirstKill) {
     GamePlay* gp = start();
     gp->EnemyKilled(*at("Soldier"));
     EXPECT_TRUE(endsWithin6s());
-    EXPECT_TRUE(RunValues::leveldone);
+    EXPECT_TRUE(outcomeShows("Canvas/LevelComplete"));
 }
 
 TEST_F(Level, ACivilianKillFailsTheLevelEvenWithoutTheEventHolder) {
@@ -83,7 +88,7 @@ TEST_F(Level, ACivilianKillFailsTheLevelEvenWithoutTheEventHolder) {
     gp->CivilianKilled();
     EXPECT_EQ(RunValues::failMessage, "Civilian has been killed");
     EXPECT_TRUE(endsWithin6s());
-    EXPECT_TRUE(RunValues::levelfail);
+    EXPECT_TRUE(outcomeShows("Canvas/LevelFailed"));
 }
 
 TEST_F(Level, AFailureMessageWrittenIntoTheFieldReachesTheOutcomeScreen) {
