@@ -75,6 +75,11 @@ int main(int argc, char** argv) {
     if (!opts->assetsDir.empty()) eng::paths::setAssetsRoot(opts->assetsDir);
     if (!opts->dataDir.empty()) eng::paths::setDataDirectory(opts->dataDir);
     if (!opts->tool.empty()) return runSaveTool(opts->tool);
+    // Two games on one data directory would each save over the other's progress.
+    if (!eng::paths::lockDataDirectory(&error)) {
+        std::cerr << "brakenfall: " << error << "\n";
+        return 2;
+    }
     eng::log::openFile(eng::paths::dataFile("brakenfall.log"));
     eng::Random::seed(opts->seed);
     if (eng::SceneManager::registerAll() == 0) {

@@ -1,6 +1,8 @@
 #include "engine/platform/settings.hpp"
 
+#include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
 
@@ -20,29 +22,47 @@ Store& store() {
 }
 std::string file() { return paths::dataFile("settings.json"); }
 
+// A store of a few dozen integers; anything this big is not ours.
+constexpr size_t kMaxFileBytes = 1u << 20;
+
+void setAside(const std::string& why) {
+    std::string aside = paths::freeName(file() + ".damaged");
+    std::rename(file().c_str(), aside.c_str());
+    logError("stored settings file " + file() + " " + why + "; kept as " + aside +
+             ", starting with empty settings");
+}
+
 void load() {
     auto& s = store();
     if (s.loaded) return;
     s.loaded = true;
     s.values.clear();
-    std::string text;
-    if (!paths::readFile(file(), text)) return;
+    std::string text, error;
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(file(), ec))) return;
+    if (!paths::readFile(file(), text, &error, kMaxFileBytes)) {
+        // A pipe or a directory in its place is not damaged data: leave it be.
+        if (error.rfind("larger than", 0) == 0) return setAside("is " + error);
+        logError("stored settings file " + file() + " cannot be read (" + error +
+                 "); starting with empty settings");
+        return;
+    }
     auto j = nlohmann::json::parse(text, nullptr, false);
-    bool ok = j.is_object();
-    if (ok)
-        for (auto& [k, v] : j.items()) {
-            if (!v.is_number_integer()) {
-                ok = false;
-                break;
-            }
-            s.values[k] = v.get<int>();
+    if (!j.is_object()) return setAside("is damaged");
+    for (auto& [k, v] : j.items()) {
+        // Stored settings are 32-bit integers; a wider number would wrap silently.
+        bool fits = false;
+        if (v.is_number_unsigned()) {
+            fits = v.get<unsigned long long>() <= INT32_MAX;
+        } else if (v.is_number_integer()) {
+            long long n = v.get<long long>();
+            fits = n >= INT32_MIN && n <= INT32_MAX;
         }
-    if (!ok) {
-        s.values.clear();
-        std::string aside = file() + ".damaged";
-        std::rename(file().c_str(), aside.c_str());
-        logError("stored settings file " + file() + " is damaged; kept as " + aside +
-                 ", starting with empty settings");
+        if (!fits) {
+            s.values.clear();
+            return setAside("is damaged (\"" + k + "\" is not a 32-bit integer)");
+        }
+        s.values[k] = static_cast<int>(v.get<long long>());
     }
 }
 

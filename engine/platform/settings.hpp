@@ -1,7 +1,9 @@
 #pragma once
 // Stored settings: a persistent store of integers by key, kept in the data
 // directory as settings.json and rewritten atomically on every change. A damaged
-// file is set aside (settings.json.damaged), reported, and replaced by an empty store.
+// file (not JSON, a value that is not a 32-bit integer, more than 1 MiB) is set
+// aside under a free name (settings.json.damaged, -2, ...), reported, and replaced
+// by an empty store. A pipe or directory in its place is reported and left alone.
 #include <string>
 #include <string_view>
 #include <vector>

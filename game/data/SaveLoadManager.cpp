@@ -13,40 +13,55 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Where a damaged save is kept: "<path>.damaged", or "<path>.damaged-2", -3 ...
-// so an older damaged file is never overwritten.
-std::string asideName(const std::string& path) {
-    std::string base = path + std::string(SaveLoadManager::kDamagedSuffix);
-    std::error_code ec;
-    if (!fs::exists(base, ec)) return base;
-    for (int n = 2; n < 1000; ++n) {
-        std::string candidate = base + "-" + std::to_string(n);
-        if (!fs::exists(candidate, ec)) return candidate;
+// The whole file, or Error when it cannot be read: missing, not a regular file
+// (a pipe is refused, never waited on), or too big to be a save.
+std::string readBytes(const std::string& path) {
+    std::string bytes, why;
+    if (!eng::paths::readFile(path, bytes, &why, SaveLoadManager::kMaxFileSize))
+        throw SaveLoadManager::Error("cannot read " + path + ": " + why);
+    return bytes;
+}
+
+GameData decode(const std::string& path, const std::string& bytes) {
+    try {
+        return GameDataCodec::Decode(
+            std::vector<uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()),
+                                 reinterpret_cast<const uint8_t*>(bytes.data()) + bytes.size()));
+    } catch (const nrbf::Error& e) {
+        throw SaveLoadManager::Error(path + ": " + e.what());
     }
-    return base + "-last";
+}
+
+// Before a save replaces the file, the file becomes the newest backup, if it is
+// a good save: a damaged file never pushes a good backup out.
+void keepBackup(const std::string& path) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return;
+    try {
+        SaveLoadManager::ReadFile(path);
+    } catch (const SaveLoadManager::Error&) {
+        return;
+    }
+    fs::remove(SaveLoadManager::BackupPath(SaveLoadManager::kBackups), ec);
+    for (int n = SaveLoadManager::kBackups - 1; n >= 1; --n)
+        if (fs::exists(SaveLoadManager::BackupPath(n), ec))
+            fs::rename(SaveLoadManager::BackupPath(n), SaveLoadManager::BackupPath(n + 1), ec);
+    // A second name for the same bytes; the save itself is then replaced by rename.
+    fs::create_hard_link(path, SaveLoadManager::BackupPath(1), ec);
+    if (ec) fs::copy_file(path, SaveLoadManager::BackupPath(1), ec);
+    if (ec) eng::logError("no backup of the save file kept: " + ec.message());
 }
 
 }  // namespace
 
 std::string SaveLoadManager::SavePath() { return eng::paths::dataFile(kFileName); }
 
+std::string SaveLoadManager::BackupPath(int n) {
+    return SavePath() + std::string(kBackupSuffix) + std::to_string(n);
+}
+
 GameData SaveLoadManager::ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw Error("cannot open " + path);
-    std::vector<uint8_t> bytes;
-    char buf[4096];
-    while (in.read(buf, sizeof buf) || in.gcount() > 0) {
-        if (bytes.size() + size_t(in.gcount()) > kMaxFileSize)
-            throw Error(path + ": larger than " + std::to_string(kMaxFileSize) +
-                        " bytes, not a save file");
-        bytes.insert(bytes.end(), buf, buf + in.gcount());
-    }
-    if (in.bad()) throw Error("cannot read " + path);
-    try {
-        return GameDataCodec::Decode(bytes);
-    } catch (const nrbf::Error& e) {
-        throw Error(path + ": " + e.what());
-    }
+    return decode(path, readBytes(path));
 }
 
 void SaveLoadManager::WriteFile(const std::string& path, const GameData& data) {
@@ -61,7 +76,16 @@ void SaveLoadManager::WriteFile(const std::string& path, const GameData& data) {
     if (!eng::paths::writeFileAtomically(path, view, &err)) throw Error("not saved: " + err);
 }
 
-void SaveLoadManager::SaveData(const GameData& data) { WriteFile(SavePath(), data); }
+void SaveLoadManager::SaveData(const GameData& data) {
+    // Encode first: a record that cannot be written must not rotate the backups.
+    try {
+        GameDataCodec::Encode(data);
+    } catch (const nrbf::Error& e) {
+        throw Error(std::string("not saved: ") + e.what());
+    }
+    keepBackup(SavePath());
+    WriteFile(SavePath(), data);
+}
 
 void SaveLoadManager::SaveDefualtData(GameData& data) {
     std::string path = SavePath();
@@ -74,29 +98,36 @@ void SaveLoadManager::SaveDefualtData(GameData& data) {
 std::optional<GameData> SaveLoadManager::LoadData() {
     std::string path = SavePath();
     std::error_code ec;
-    if (!fs::exists(path, ec)) {
+    if (!fs::exists(fs::symlink_status(path, ec))) {
         eng::logError(kNoFileMessage);
         return std::nullopt;
     }
-    // A file that cannot be opened is not damaged: leave it where it is.
-    if (fs::is_directory(path, ec) || !std::ifstream(path, std::ios::binary)) {
-        std::string msg = "cannot open the save file " + path;
-        eng::logError(msg + "; starting from the default record");
-        throw Error(msg);
+    // A file that cannot be read is not damaged: leave it where it is.
+    std::string bytes;
+    try {
+        bytes = readBytes(path);
+    } catch (const Error& e) {
+        eng::logError(std::string(e.what()) + "; starting from the default record");
+        throw;
     }
     try {
-        return ReadFile(path);
+        return decode(path, bytes);
     } catch (const Error& e) {
-        std::string aside = asideName(path);
+        std::string aside = eng::paths::freeName(path + std::string(kDamagedSuffix));
         fs::rename(path, aside, ec);
-        if (ec) {
-            eng::logError(std::string("Damaged save file: ") + e.what() +
-                          "; could not move it aside (" + ec.message() +
-                          "), starting from the default record");
-        } else {
-            eng::logError(std::string("Damaged save file: ") + e.what() + "; kept as \"" + aside +
-                          "\", starting from the default record");
+        std::string kept =
+            ec ? "could not move it aside (" + ec.message() + ")" : "kept as \"" + aside + "\"";
+        for (int n = 1; n <= kBackups; ++n) {
+            try {
+                GameData backup = ReadFile(BackupPath(n));
+                eng::logError(std::string("Damaged save file: ") + e.what() + "; " + kept +
+                              ", loaded the backup \"" + BackupPath(n) + "\"");
+                return backup;
+            } catch (const Error&) {
+            }
         }
+        eng::logError(std::string("Damaged save file: ") + e.what() + "; " + kept +
+                      ", starting from the default record");
         throw;
     }
 }

@@ -55,3 +55,41 @@ TEST_F(StoredSettings, DamagedFileIsReportedSetAsideAndReplaced) {
         fs::remove(dir / "settings.json.damaged");
     }
 }
+
+TEST_F(StoredSettings, ValuesPastThirtyTwoBitsAndHugeFilesAreRefusedNotWrapped) {
+    struct Case {
+        std::string text;
+        bool kept;
+    } cases[] = {
+        {R"({"sound": 2147483647, "firstPlay": -2147483648})", true},
+        {R"({"sound": 2147483648})", false},
+        {R"({"sound": -2147483649})", false},
+        {R"({"sound": 18446744073709551615})", false},
+        {"{\"sound\": 1, \"pad\": 0" + std::string(2 << 20, ' ') + "}", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 60));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        std::ofstream(dir / "settings.json") << c.text;
+        eng::Settings::reload();
+        EXPECT_EQ(eng::Settings::hasKey("sound"), c.kept);
+        EXPECT_EQ(fs::exists(dir / "settings.json.damaged"), !c.kept);
+        if (c.kept) {
+            EXPECT_EQ(eng::Settings::getInt("sound"), 2147483647);
+        }
+    }
+}
+
+TEST_F(StoredSettings, ASecondDamagedFileDoesNotOverwriteTheFirstCopy) {
+    std::ofstream(dir / "settings.json") << "first damage";
+    eng::Settings::reload();
+    std::ofstream(dir / "settings.json") << "second damage";
+    eng::Settings::reload();
+    auto text = [](const fs::path& p) {
+        std::ifstream in(p);
+        return std::string((std::istreambuf_iterator<char>(in)), {});
+    };
+    EXPECT_EQ(text(dir / "settings.json.damaged"), "first damage");
+    EXPECT_EQ(text(dir / "settings.json.damaged-2"), "second damage");
+}

@@ -2,12 +2,14 @@
 // file, damaged files kept aside, and saves interrupted by a killed process.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <set>
 
 #include "engine/platform/log.hpp"
 #include "engine/platform/paths.hpp"
@@ -89,8 +91,10 @@ TEST_F(SaveFile, SecondSaveReplacesTheFirst) {
     SaveLoadManager::SaveData(small);
     EXPECT_EQ(readBytes(path()), GameDataCodec::Encode(small));  // one graph, nothing appended
     EXPECT_EQ(*SaveLoadManager::LoadData(), small);
-    // No temporary files are left beside it.
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+    // No temporary files are left beside it: only the save and its backup.
+    std::set<std::string> files;
+    for (auto& e : fs::directory_iterator(dir_)) files.insert(e.path().filename().string());
+    EXPECT_EQ(files, (std::set<std::string>{"Saved GameData", "Saved GameData.backup1"}));
 }
 
 TEST_F(SaveFile, DeletedFileLogsAndTheNextSaveRecreatesIt) {
@@ -178,4 +182,47 @@ TEST_F(SaveFile, KilledWhileSavingNeverLeavesABrokenFile) {
         GameData now = SaveLoadManager::ReadFile(path());  // throws if broken
         EXPECT_TRUE(now == a || now == b) << "round " << round;
     }
+}
+
+TEST_F(SaveFile, APipeInPlaceOfTheSaveIsRefusedAtOnceAndLeftAlone) {
+    ASSERT_EQ(mkfifo(path().c_str(), 0644), 0);
+    try {
+        SaveLoadManager::LoadData();
+        ADD_FAILURE() << "a pipe loaded";
+    } catch (const SaveLoadManager::Error& e) {
+        EXPECT_NE(std::string(e.what()).find("not a regular file"), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(fs::is_fifo(path()));
+    EXPECT_FALSE(fs::exists(path() + ".damaged"));
+}
+
+TEST_F(SaveFile, ADamagedSaveLoadsTheNewestGoodBackup) {
+    GameData first, second, third;
+    first.balance = 1;
+    second.balance = 2;
+    third.balance = 3;
+    for (const GameData& d : {first, second, third}) SaveLoadManager::SaveData(d);
+    // The newest backup is damaged too: the one before it is loaded.
+    writeBytes(SaveLoadManager::BackupPath(1), {1, 2, 3});
+    writeBytes(path(), {4, 5, 6});
+    auto loaded = SaveLoadManager::LoadData();
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->balance, 1);
+    EXPECT_NE(eng::log::lines().back().find("loaded the backup"), std::string::npos);
+    EXPECT_EQ(readBytes(path() + ".damaged"), (Bytes{4, 5, 6}));  // still set aside
+}
+
+TEST_F(SaveFile, OnlyGoodSavesBecomeBackupsAndThreeAreKept) {
+    for (int i = 1; i <= 5; ++i) {
+        GameData d;
+        d.balance = i;
+        SaveLoadManager::SaveData(d);
+    }
+    for (int n = 1; n <= 3; ++n)
+        EXPECT_EQ(SaveLoadManager::ReadFile(SaveLoadManager::BackupPath(n)).balance, 5 - n);
+    EXPECT_FALSE(fs::exists(path() + ".backup4"));
+    // A save over a damaged file keeps the good backups as they were.
+    writeBytes(path(), {9, 9});
+    SaveLoadManager::SaveData(GameData{});
+    EXPECT_EQ(SaveLoadManager::ReadFile(SaveLoadManager::BackupPath(1)).balance, 4);
 }
