@@ -503,18 +503,57 @@ struct Builder {
     }
 };
 
-json parseJson(const std::string& text, const std::string& shownAs) {
+// Far deeper than any authored file; bounds the loader's recursion on hostile input.
+constexpr int kMaxJsonDepth = 200;
+
+// The line at which `text` nests deeper than kMaxJsonDepth, or 0.
+int lineTooDeep(const std::string& text) {
+    int depth = 0, line = 1;
+    bool inString = false, escaped = false;
+    for (char c : text) {
+        if (c == '\n') ++line;
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxJsonDepth) return line;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return 0;
+}
+
+// Parses a whole asset file's text; errors carry no file name (the caller adds it).
+json parseText(const std::string& text) {
+    if (int line = lineTooDeep(text))
+        throw LoadError("line " + std::to_string(line) + ": nested deeper than " +
+                        std::to_string(kMaxJsonDepth) + " levels");
     try {
         return json::parse(text);
-    } catch (const json::parse_error& e) {
-        throw LoadError(shownAs + ": malformed JSON: " + e.what());
+    } catch (const json::exception& e) {  // out_of_range too: a number such as 1e400
+        throw LoadError(std::string("malformed JSON: ") + e.what());
+    }
+}
+
+json parseJson(const std::string& text, const std::string& shownAs) {
+    try {
+        return parseText(text);
+    } catch (const LoadError& e) {
+        throw LoadError(shownAs + ": " + e.what());
     }
 }
 
 json parseFile(const std::string& file) {
-    std::string text;
-    if (!paths::readFile(paths::asset(file), text))
-        throw LoadError(paths::display(file) + ": cannot read the file");
+    std::string text, why;
+    if (!paths::readFile(paths::asset(file), text, &why))
+        throw LoadError(paths::display(file) + ": cannot read the file (" + why + ")");
     return parseJson(text, paths::display(file));
 }
 
@@ -704,14 +743,10 @@ std::string fieldToText(const FieldInfo& f, const void* storage) {
 }
 
 void readRecordFile(const TypeInfo& type, void* record, const std::string& fullPath) {
-    std::string text;
-    if (!paths::readFile(fullPath, text)) throw LoadError("cannot read the file");
-    json j;
-    try {
-        j = json::parse(text);
-    } catch (const json::parse_error& e) {
-        throw LoadError(std::string("malformed JSON: ") + e.what());
-    }
+    std::string text, why;
+    if (!paths::readFile(fullPath, text, &why))
+        throw LoadError("cannot read the file (" + why + ")");
+    json j = parseText(text);
     // Asset files stand alone: they refer to no scene objects.
     readRecord(type, record, j, Resolver{}, "");
 }

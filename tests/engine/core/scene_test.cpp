@@ -116,10 +116,20 @@ TEST_F(Copies, ChangesToATemplateReachLaterCopies) {
 using Loading = World;
 
 TEST_F(Loading, EveryClassOfBadFileIsNamedWithItsPlace) {
+    // Mutated files that once overflowed the stack: arrays, and children, nested 100,000 deep.
+    std::string deepArrays =
+        R"({"objects": )" + std::string(100000, '[') + std::string(100000, ']') + "}";
+    std::string deepChildren = R"({"objects": [)";
+    for (int i = 0; i < 100000; ++i) deepChildren += R"({"name": "A", "children": [)";
+    for (int i = 0; i < 100000; ++i) deepChildren += "]}";
+    deepChildren += "]}";
     struct Case {
-        const char* text;
-        const char* message;
+        std::string text;
+        std::string message;
     } cases[] = {
+        {deepArrays, "test: line 1: nested deeper than 200 levels"},
+        {deepChildren, "test: line 1: nested deeper than 200 levels"},
+        {R"({"objects": [{"name": "A", "position": [1e400, 0, 0]}]})", "test: malformed JSON: "},
         {R"({"objects": [ {"name": "A",, } ]})", "test: malformed JSON: "},
         {R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
          "test: objects[0].components[0].type: unknown component \"Nope\""},
@@ -140,13 +150,12 @@ TEST_F(Loading, EveryClassOfBadFileIsNamedWithItsPlace) {
         {R"({"objects": [{"name": "A", "colour": 1}]})", "test: objects[0].colour: unknown key"},
     };
     for (auto& c : cases) {
-        SCOPED_TRACE(c.text);
+        SCOPED_TRACE(c.text.substr(0, 200));
         try {
             load(c.text);
             ADD_FAILURE() << "loaded";
         } catch (const eng::LoadError& e) {
-            EXPECT_EQ(std::string(e.what()).substr(0, std::string(c.message).size()), c.message)
-                << e.what();
+            EXPECT_EQ(std::string(e.what()).substr(0, c.message.size()), c.message) << e.what();
         }
         EXPECT_TRUE(eng::Engine::get().allObjects().empty()) << "nothing is loaded half-way";
     }
