@@ -14,6 +14,7 @@
 #include "engine/platform/log.hpp"
 #include "engine/platform/screen.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/render/effect_renderer.hpp"
 #include "engine/render/light.hpp"
 #include "engine/render/mesh_data.hpp"
 #include "engine/render/mesh_renderer.hpp"
@@ -149,6 +150,21 @@ uniform sampler2D uTex;
 out vec4 fragColor;
 void main() {
     fragColor = texture(uTex, vUv) * vColor;
+}
+)";
+
+// Particles, decals and trails: world-space triangles, a picture and a colour each.
+const char* kEffectVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uViewProj * vec4(aPos, 1.0);
 }
 )";
 
@@ -386,6 +402,7 @@ class GlRenderSystem : public RenderSystem {
                   reinterpret_cast<const char*>(glGetString(GL_VERSION));
         sky_ = link(gles_, kSkyVertex, kSkyFragment, "sky");
         paint_ = link(gles_, kPainterVertex, kPainterFragment, "painter");
+        effect_ = link(gles_, kEffectVertex, kPainterFragment, "effect");
         glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
 
         const MeshData shapes[] = {meshes::box(),      meshes::sphere(), meshes::capsule(),
@@ -408,6 +425,19 @@ class GlRenderSystem : public RenderSystem {
         glEnableVertexAttribArray(2);
         glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex2D),
                               reinterpret_cast<void*>(offsetof(Vertex2D, color)));
+        glGenVertexArrays(1, &effectVao_);
+        glGenBuffers(1, &effectVbo_);
+        glBindVertexArray(effectVao_);
+        glBindBuffer(GL_ARRAY_BUFFER, effectVbo_);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(EffectVertex),
+                              reinterpret_cast<void*>(offsetof(EffectVertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(EffectVertex),
+                              reinterpret_cast<void*>(offsetof(EffectVertex, uv)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(EffectVertex),
+                              reinterpret_cast<void*>(offsetof(EffectVertex, color)));
         glBindVertexArray(0);
 
         const unsigned char white[4] = {255, 255, 255, 255};
@@ -419,6 +449,8 @@ class GlRenderSystem : public RenderSystem {
 
         glUseProgram(paint_.id);
         glUniform1i(paint_.at("uTex"), 0);
+        glUseProgram(effect_.id);
+        glUniform1i(effect_.at("uTex"), 0);
         glUseProgram(0);
         if (GLenum e = glGetError(); e != GL_NO_ERROR)
             throw std::runtime_error("GL error " + std::to_string(e) +
@@ -445,7 +477,9 @@ class GlRenderSystem : public RenderSystem {
         glDeleteVertexArrays(1, &emptyVao_);
         glDeleteVertexArrays(1, &paintVao_);
         glDeleteBuffers(1, &paintVbo_);
-        for (Program* p : {&sky_, &paint_}) glDeleteProgram(p->id);
+        glDeleteVertexArrays(1, &effectVao_);
+        glDeleteBuffers(1, &effectVbo_);
+        for (Program* p : {&sky_, &paint_, &effect_}) glDeleteProgram(p->id);
         for (auto& [key, p] : meshPrograms_) glDeleteProgram(p.id);
         meshPrograms_.clear();
         screen_.release();
@@ -794,7 +828,80 @@ class GlRenderSystem : public RenderSystem {
             for (const Item& it : clear) drawItem(it);
             glDisable(GL_BLEND);
         }
+        drawEffects(cam, frustum);
         glDepthMask(GL_TRUE);
+    }
+
+    // Every effect of the pass in one vertex upload; one draw call per run of effects
+    // sharing a picture and a blend: blended ones farthest first, then added ones.
+    void drawEffects(const Camera& cam, const Frustum& frustum) {
+        struct Near {
+            EffectRenderer* e;
+            float distance;
+        };
+        std::vector<Near> items;
+        const Vec3 eye = passUniforms_.eye;
+        for (EffectRenderer* e : EffectRenderer::allEffects()) {
+            if (!cam.drawsLayer(e->gameObject().layer)) continue;
+            Vec3 centre;
+            float radius = 0;
+            if (!e->worldBounds(centre, radius) || frustum.outside(centre, radius)) continue;
+            items.push_back({e, (centre - eye).magnitude()});
+        }
+        if (items.empty()) return;
+        // Added light does not depend on order: it goes last, by picture.
+        std::stable_sort(items.begin(), items.end(), [](const Near& a, const Near& b) {
+            if (a.e->additive != b.e->additive) return b.e->additive;
+            if (a.e->additive) return &a.e->picture() < &b.e->picture();
+            return a.distance > b.distance;
+        });
+        const Transform& ct = cam.transform();
+        const EffectView view{eye, ct.right(), ct.up(), ct.forward()};
+        struct Batch {
+            const Image* image;
+            bool additive;
+            size_t first, count;
+        };
+        std::vector<Batch> batches;
+        effectVertices_.clear();
+        for (const Near& n : items) {
+            size_t first = effectVertices_.size();
+            n.e->build(view, effectVertices_);
+            size_t count = effectVertices_.size() - first;
+            if (count == 0) continue;
+            const Image* img = &n.e->picture();
+            if (!batches.empty() && batches.back().image == img &&
+                batches.back().additive == n.e->additive)
+                batches.back().count += count;
+            else
+                batches.push_back({img, n.e->additive, first, count});
+        }
+        if (effectVertices_.empty()) return;
+        glBindVertexArray(effectVao_);
+        glBindBuffer(GL_ARRAY_BUFFER, effectVbo_);
+        glBufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(effectVertices_.size() * sizeof(EffectVertex)),
+                     effectVertices_.data(), GL_STREAM_DRAW);
+        glUseProgram(effect_.id);
+        glUniformMatrix4fv(effect_.at("uViewProj"), 1, GL_FALSE, passUniforms_.viewProj.data());
+        glEnable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glActiveTexture(GL_TEXTURE0);
+        for (const Batch& b : batches) {
+            // The picture's alpha stays out of the target's alpha either way.
+            if (b.additive)
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+            else
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+            glBindTexture(GL_TEXTURE_2D, texture(*b.image, false));
+            glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
+            ++stats_.drawCalls;
+            stats_.triangles += static_cast<long long>(b.count / 3);
+        }
+        glDisable(GL_BLEND);
+        glBindVertexArray(0);
     }
 
     void drawItem(const Item& it) {
@@ -835,7 +942,8 @@ class GlRenderSystem : public RenderSystem {
     bool live_ = false;
     bool gles_ = false;
     std::string driver_;
-    Program sky_, paint_;
+    Program sky_, paint_, effect_;
+    std::vector<EffectVertex> effectVertices_;
     std::unordered_map<int, Program> meshPrograms_;
     std::unordered_map<int, int> programPass_;  // the camera pass each variant last got
     PassUniforms passUniforms_;
@@ -845,6 +953,7 @@ class GlRenderSystem : public RenderSystem {
     std::vector<TerrainMesh> terrains_;
     std::unordered_map<std::uint64_t, Texture> textures_;
     GLuint emptyVao_ = 0, paintVao_ = 0, paintVbo_ = 0, white_ = 0;
+    GLuint effectVao_ = 0, effectVbo_ = 0;
     GLint maxSamples_ = 0;
     Target screen_, scene_;
     bool useScene_ = false;

@@ -1,0 +1,151 @@
+#include "engine/render/particle_system.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/engine.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/random.hpp"
+#include "engine/core/time.hpp"
+#include "engine/math/mathf.hpp"
+
+namespace eng {
+
+ENG_REGISTER(ParticleSystem)
+
+void ParticleSystem::describe(TypeBuilder<ParticleSystem>& t) {
+    t.base<EffectRenderer>()
+        .field("burstCount", &ParticleSystem::burstCount)
+        .field("rate", &ParticleSystem::rate)
+        .field("duration", &ParticleSystem::duration)
+        .field("lifetime", &ParticleSystem::lifetime)
+        .field("speed", &ParticleSystem::speed)
+        .field("spreadAngle", &ParticleSystem::spreadAngle)
+        .field("startSize", &ParticleSystem::startSize)
+        .field("endSize", &ParticleSystem::endSize)
+        .field("startColor", &ParticleSystem::startColor)
+        .field("endColor", &ParticleSystem::endColor)
+        .field("gravity", &ParticleSystem::gravity)
+        .field("drag", &ParticleSystem::drag)
+        .field("randomness", &ParticleSystem::randomness)
+        .field("maxParticles", &ParticleSystem::maxParticles)
+        .field("playOnAwake", &ParticleSystem::playOnAwake)
+        .field("destroyWhenDone", &ParticleSystem::destroyWhenDone)
+        .field("texture", &ParticleSystem::texture)
+        .op("Play", &ParticleSystem::Play)
+        .op("Stop", &ParticleSystem::Stop)
+        .op("Emit", &ParticleSystem::Emit)
+        .op("Clear", &ParticleSystem::Clear);
+}
+
+void ParticleSystem::start() {
+    if (playOnAwake) Play();
+}
+
+void ParticleSystem::Play() {
+    emitting_ = rate > 0;
+    emitTime_ = 0;
+    owed_ = 0;
+    Emit(burstCount);
+}
+
+void ParticleSystem::Stop() { emitting_ = false; }
+
+void ParticleSystem::Clear() {
+    emitting_ = false;
+    particles_.clear();
+}
+
+void ParticleSystem::Emit(int count) {
+    Transform& t = transform();
+    Vec3 origin = t.position();
+    Vec3 forward = t.forward().normalized(), right = t.right().normalized(),
+         up = t.up().normalized();
+    // Evenly over the spherical cap within the spread: cos of the angle uniform.
+    float cosMax = std::cos(mathf::clamp(spreadAngle, 0.0f, 180.0f) * mathf::kDeg2Rad);
+    float shrink = mathf::clamp01(randomness);
+    int room = std::max(0, maxParticles - particleCount());
+    count = std::min(count, room);
+    for (int i = 0; i < count; ++i) {
+        float c = 1 - Random::value() * (1 - cosMax);
+        float s = std::sqrt(std::max(0.0f, 1 - c * c));
+        float a = Random::value() * 2 * mathf::kPi;
+        Vec3 dir = forward * c + (right * std::cos(a) + up * std::sin(a)) * s;
+        auto vary = [&] { return 1 - shrink * Random::value(); };
+        Particle p;
+        p.position = origin;
+        p.velocity = dir * (speed * vary());
+        p.life = std::max(1e-3f, lifetime * vary());
+        p.size = vary();
+        particles_.push_back(p);
+    }
+}
+
+void ParticleSystem::update() { simulate(Time::deltaTime()); }
+
+void ParticleSystem::simulate(float dt) {
+    if (dt <= 0) return;
+    if (emitting_) {
+        float span = dt;
+        if (duration > 0 && emitTime_ + dt >= duration) {
+            span = std::max(0.0f, duration - emitTime_);
+            emitting_ = false;
+        }
+        emitTime_ += span;
+        owed_ += rate * span;
+        int n = static_cast<int>(owed_);
+        owed_ -= static_cast<float>(n);
+        Emit(n);
+    }
+    float slow = drag > 0 ? std::exp(-drag * dt) : 1.0f;
+    for (Particle& p : particles_) {
+        p.age += dt;
+        p.velocity.y -= gravity * dt;
+        p.velocity *= slow;
+        p.position += p.velocity * dt;
+    }
+    std::erase_if(particles_, [](const Particle& p) { return p.age >= p.life; });
+    if (destroyWhenDone && !isAlive() && !destroying_) {
+        destroying_ = true;
+        destroy(gameObject());
+    }
+}
+
+float ParticleSystem::sizeOf(const Particle& p) const {
+    return mathf::lerp(startSize, endSize, p.age / p.life) * p.size;
+}
+
+Color ParticleSystem::colorOf(const Particle& p) const {
+    return Color::lerp(startColor, endColor, p.age / p.life);
+}
+
+const Image& ParticleSystem::picture() const {
+    return texture ? *texture.get() : softDot();
+}
+
+bool ParticleSystem::worldBounds(Vec3& centre, float& radius) const {
+    if (particles_.empty()) return false;
+    Vec3 lo = particles_[0].position, hi = lo;
+    float big = 0;
+    for (const Particle& p : particles_) {
+        for (int k = 0; k < 3; ++k) {
+            lo[k] = std::min(lo[k], p.position[k]);
+            hi[k] = std::max(hi[k], p.position[k]);
+        }
+        big = std::max(big, sizeOf(p));
+    }
+    centre = (lo + hi) * 0.5f;
+    radius = (hi - lo).magnitude() * 0.5f + big;
+    return true;
+}
+
+void ParticleSystem::build(const EffectView& view, std::vector<EffectVertex>& out) const {
+    out.reserve(out.size() + particles_.size() * 6);
+    for (const Particle& p : particles_) {
+        float s = sizeOf(p);
+        Vec3 u = view.right * s, v = view.up * s;
+        quad(out, p.position - (u + v) * 0.5f, u, v, colorOf(p));
+    }
+}
+
+}  // namespace eng
