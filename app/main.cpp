@@ -19,8 +19,8 @@
 
 namespace {
 
-// The first screen of the game (the main menu until the terms screen exists).
-constexpr const char* kFirstScene = "Mainmenu";
+// The first screen of the game.
+constexpr const char* kFirstScene = "Terms";
 
 int runHeadless(const app::Options& o) {
     eng::Time::setMaximumDeltaTime(std::max(eng::Time::maximumDeltaTime(), o.frameTime));

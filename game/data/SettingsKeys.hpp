@@ -14,4 +14,10 @@ inline constexpr std::string_view Cutscene = "Cutscene";
 inline constexpr std::string_view rateusdone = "rateusdone";
 // 1: the player accepted the cross-promotion install offer.
 inline constexpr std::string_view installSharkGame = "installSharkGame";
+// 1: the player accepted the terms and privacy policy; the terms screen then
+// only passes on to the main menu.
+inline constexpr std::string_view termsAccepted = "termsAccepted";
+// The graphics quality level the player chose on the main menu (absent: the
+// default level).
+inline constexpr std::string_view graphicsQuality = "graphicsQuality";
 }  // namespace SettingsKeys
