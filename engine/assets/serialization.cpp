@@ -11,6 +11,7 @@
 #include "engine/assets/template_ref.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/event_list.hpp"
+#include "engine/core/scene_manager.hpp"
 #include "engine/platform/paths.hpp"
 
 namespace eng {
@@ -580,6 +581,9 @@ std::vector<std::unique_ptr<GameObject>> buildScene(const json& j, const std::st
 std::vector<std::unique_ptr<GameObject>> loadSceneFile(const std::string& file) {
     return buildScene(parseFile(file), paths::display(file));
 }
+
+// Scenes switch through this loader wherever the scene files are linked in.
+static const bool sceneLoaderInstalled = (SceneManager::setLoader(&loadSceneFile), true);
 
 std::vector<std::unique_ptr<GameObject>> loadSceneText(const std::string& text,
                                                        const std::string& shownAs) {

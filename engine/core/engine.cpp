@@ -8,6 +8,7 @@
 #include "engine/core/internal/scheduler.hpp"
 #include "engine/core/internal/time_state.hpp"
 #include "engine/core/scene_manager.hpp"
+#include "engine/platform/device.hpp"
 #include "engine/platform/log.hpp"
 
 namespace eng {
@@ -168,6 +169,9 @@ void Engine::shutdown() {
     clearScene(true);
     while (!systems_.empty()) systems_.pop_back();
 }
+
+void Engine::requestQuit() { Device::quit(); }
+bool Engine::quitRequested() const { return Device::quitRequested(); }
 
 void Engine::callOnGUI() {
     for (size_t i = 0; i < behaviours_.size(); ++i) {

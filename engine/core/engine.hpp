@@ -78,9 +78,10 @@ class Engine {
     // Called by the renderer while drawing the screen.
     void callOnGUI();
 
-    // The game asked to quit (the platform shell ends the loop).
-    void requestQuit() { quit_ = true; }
-    bool quitRequested() const { return quit_; }
+    // The game or the platform (a closed window) asked to quit; the shell ends the
+    // loop. The request itself is kept by the platform (Device::quit).
+    void requestQuit();
+    bool quitRequested() const;
 
     Scheduler& scheduler() { return *scheduler_; }
     std::vector<System*> systems() const {
@@ -117,7 +118,6 @@ class Engine {
     };
     std::vector<Delayed> delayedDestroy_;
     bool anyDestroyed_ = false;
-    bool quit_ = false;
 };
 
 // Shorthands for game code.

@@ -4,9 +4,8 @@
 #include <cctype>
 #include <filesystem>
 #include <map>
+#include <stdexcept>
 
-#include "engine/assets/asset_ref.hpp"
-#include "engine/assets/scene_loader.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/platform/log.hpp"
 #include "engine/platform/paths.hpp"
@@ -25,6 +24,7 @@ struct Pending {
     std::shared_ptr<AsyncLoad> op;
 };
 struct State {
+    SceneManager::Loader loader;
     std::map<std::string, Registered> scenes;  // by lower-case name
     std::string active;
     std::vector<Pending> pending;
@@ -43,7 +43,8 @@ std::string lower(std::string_view s) {
 bool switchTo(const Registered& scene, std::string* error) {
     std::vector<std::unique_ptr<GameObject>> objects;
     try {
-        objects = loadSceneFile(scene.file);
+        if (!state().loader) throw std::runtime_error("no scene loader installed");
+        objects = state().loader(scene.file);
     } catch (const std::exception& ex) {
         if (error) *error = ex.what();
         logError(std::string("scene '") + scene.name + "' not loaded: " + ex.what());
@@ -58,6 +59,8 @@ bool switchTo(const Registered& scene, std::string* error) {
     return true;
 }
 }  // namespace
+
+void SceneManager::setLoader(Loader loader) { state().loader = std::move(loader); }
 
 void SceneManager::registerScene(const std::string& name, const std::string& file) {
     state().scenes[lower(name)] = {name, file};

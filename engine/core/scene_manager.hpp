@@ -6,12 +6,15 @@
 // one completes at the end of a later frame; the current scene keeps running
 // meanwhile. Objects marked to survive are kept; everything else is destroyed.
 // A scene file that fails to load leaves the current scene as it was.
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace eng {
+
+class GameObject;
 
 struct AsyncLoad {
     bool isDone = false;
@@ -21,6 +24,11 @@ struct AsyncLoad {
 
 class SceneManager {
   public:
+    // Reads a scene file (relative to the assets folder) into objects off-world, or
+    // throws with the reason. The scene file reader (engine/assets) installs itself.
+    using Loader = std::function<std::vector<std::unique_ptr<GameObject>>(const std::string& file)>;
+    static void setLoader(Loader loader);
+
     // `file` is relative to the assets folder.
     static void registerScene(const std::string& name, const std::string& file);
     // Registers every scenes/<Name>.json under the assets folder by its file name.

@@ -1,4 +1,4 @@
-#include "engine/nav/nav_mesh.hpp"
+#include "engine/nav/internal/nav_mesh.hpp"
 
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>

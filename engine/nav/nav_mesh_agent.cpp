@@ -3,8 +3,8 @@
 #include <DetourCrowd.h>
 
 #include "engine/core/game_object.hpp"
+#include "engine/nav/internal/nav_mesh.hpp"
 #include "engine/nav/internal/navigation_system.hpp"
-#include "engine/nav/nav_mesh.hpp"
 #include "engine/platform/log.hpp"
 
 namespace eng {

@@ -3,14 +3,14 @@
 #include <chrono>
 
 #include "engine/core/engine.hpp"
+#include "engine/nav/internal/nav_mesh.hpp"
 #include "engine/nav/internal/nav_mesh_builder.hpp"
 #include "engine/nav/internal/nav_mesh_cache.hpp"
 #include "engine/nav/internal/navigation_system.hpp"
-#include "engine/nav/nav_mesh.hpp"
 #include "engine/nav/nav_mesh_agent.hpp"
 #include "engine/physics/character_controller.hpp"
 #include "engine/physics/collider.hpp"
-#include "engine/physics/internal/physics_system.hpp"
+#include "engine/physics/physics.hpp"
 #include "engine/platform/log.hpp"
 
 namespace eng {
@@ -60,7 +60,7 @@ NavBuildSettings NavMeshSurface::settings() const {
 
 void NavMeshSurface::collectGeometry(std::vector<Vec3>& vertices,
                                      std::vector<int>& triangles) const {
-    PhysicsSystem::get().flush();
+    Physics::syncTransforms();
     Bounds limit(center, size);
     for (Collider* c : findObjectsOfType<Collider>()) {
         if (!c->isActiveAndEnabled() || c->isTrigger || c->attachedRigidbody()) continue;

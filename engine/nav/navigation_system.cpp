@@ -9,8 +9,8 @@
 
 #include "engine/core/time.hpp"
 #include "engine/driver/driver.hpp"
+#include "engine/nav/internal/nav_mesh.hpp"
 #include "engine/nav/internal/nav_mesh_cache.hpp"
-#include "engine/nav/nav_mesh.hpp"
 #include "engine/nav/nav_mesh_agent.hpp"
 #include "engine/nav/nav_mesh_surface.hpp"
 #include "engine/platform/log.hpp"

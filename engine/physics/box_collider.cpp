@@ -13,7 +13,7 @@ void BoxCollider::describe(TypeBuilder<BoxCollider>& t) {
     t.base<Collider>().field("center", &BoxCollider::center).field("size", &BoxCollider::size);
 }
 
-std::unique_ptr<btCollisionShape> BoxCollider::buildShape(Vec3 scale, Vec3& offset) const {
+std::unique_ptr<NativeShape> BoxCollider::buildShape(Vec3 scale, Vec3& offset) const {
     Vec3 half = Vec3::scale(size, scale) * 0.5f;
     half = {std::max(std::fabs(half.x), 1e-3f), std::max(std::fabs(half.y), 1e-3f),
             std::max(std::fabs(half.z), 1e-3f)};
@@ -22,7 +22,7 @@ std::unique_ptr<btCollisionShape> BoxCollider::buildShape(Vec3 scale, Vec3& offs
     // Bullet keeps its margin inside the box; thin boxes need a thinner one.
     float smallest = std::min({half.x, half.y, half.z});
     box->setMargin(std::min(0.04f, smallest * 0.5f));
-    return box;
+    return bt::own(std::move(box));
 }
 
 void BoxCollider::collectTriangles(std::vector<Vec3>& vertices, std::vector<int>& indices) const {

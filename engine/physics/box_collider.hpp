@@ -16,7 +16,7 @@ class BoxCollider : public Collider {
     ShapeKey shapeKey() const override {
         return {center.x, center.y, center.z, size.x, size.y, size.z};
     }
-    std::unique_ptr<btCollisionShape> buildShape(Vec3 scale, Vec3& offset) const override;
+    std::unique_ptr<NativeShape> buildShape(Vec3 scale, Vec3& offset) const override;
 };
 
 }  // namespace eng

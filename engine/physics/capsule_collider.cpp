@@ -30,14 +30,14 @@ void scaledDims(const CapsuleCollider& c, Vec3 scale, int axis, float& r, float&
 }
 }  // namespace
 
-std::unique_ptr<btCollisionShape> CapsuleCollider::buildShape(Vec3 scale, Vec3& offset) const {
+std::unique_ptr<NativeShape> CapsuleCollider::buildShape(Vec3 scale, Vec3& offset) const {
     offset = Vec3::scale(center, scale);
     int axis = std::clamp(direction, 0, 2);
     float r, halfLine;
     scaledDims(*this, scale, axis, r, halfLine);
-    if (axis == 0) return std::make_unique<btCapsuleShapeX>(r, halfLine * 2);
-    if (axis == 2) return std::make_unique<btCapsuleShapeZ>(r, halfLine * 2);
-    return std::make_unique<btCapsuleShape>(r, halfLine * 2);
+    if (axis == 0) return bt::own(std::make_unique<btCapsuleShapeX>(r, halfLine * 2));
+    if (axis == 2) return bt::own(std::make_unique<btCapsuleShapeZ>(r, halfLine * 2));
+    return bt::own(std::make_unique<btCapsuleShape>(r, halfLine * 2));
 }
 
 void CapsuleCollider::collectTriangles(std::vector<Vec3>& vertices,

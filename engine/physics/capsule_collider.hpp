@@ -19,7 +19,7 @@ class CapsuleCollider : public Collider {
     ShapeKey shapeKey() const override {
         return {center.x, center.y, center.z, radius, height, static_cast<float>(direction)};
     }
-    std::unique_ptr<btCollisionShape> buildShape(Vec3 scale, Vec3& offset) const override;
+    std::unique_ptr<NativeShape> buildShape(Vec3 scale, Vec3& offset) const override;
 };
 
 }  // namespace eng

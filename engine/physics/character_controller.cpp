@@ -25,28 +25,31 @@ void CharacterController::describe(TypeBuilder<CharacterController>& t) {
         .field("minMoveDistance", &CharacterController::minMoveDistance);
 }
 
-std::unique_ptr<btCollisionShape> CharacterController::buildShape(Vec3 scale, Vec3& offset) const {
+std::unique_ptr<NativeShape> CharacterController::buildShape(Vec3 scale, Vec3& offset) const {
     offset = Vec3::scale(center, scale);
     float r = std::max(std::fabs(radius) * std::max(scale.x, scale.z), 1e-3f);
     float line = std::max(0.0f, std::fabs(height) * scale.y - 2 * r);
-    return std::make_unique<btCapsuleShape>(r, line);
+    return bt::own(std::make_unique<btCapsuleShape>(r, line));
 }
 
-bool CharacterController::ignores(const btCollisionObject* o) const {
-    if (o == ownObject() || !o->hasContactResponse() || !PhysicsSystem::isQueryable(o)) return true;
-    // Nor its own rig: colliders on this object or below it.
+namespace {
+// What the character's casts pass through: its own object (`own`), what does not
+// block, and its own rig (colliders on its object or below it).
+bool passesThrough(const CharacterController& self, const btCollisionObject* own,
+                   const btCollisionObject* o) {
+    if (o == own || !o->hasContactResponse() || !PhysicsSystem::isQueryable(o)) return true;
     Collider* c = PhysicsSystem::colliderOf(o, -1);
     if (!c) return true;
-    if (!PhysicsSystem::get().layersCollide(gameObject().layer & 31, PhysicsSystem::layerOf(o)))
+    if (!PhysicsSystem::get().layersCollide(self.gameObject().layer & 31,
+                                            PhysicsSystem::layerOf(o)))
         return true;
-    const Transform& mine = transform();
+    const Transform& mine = self.transform();
     Rigidbody* rb = c->attachedRigidbody();
     if (&c->transform() == &mine || c->transform().isChildOf(mine)) return true;
     if (rb && (&rb->transform() == &mine || rb->transform().isChildOf(mine))) return true;
     return false;
 }
 
-namespace {
 struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
     const CharacterController* self;
     btVector3 dir;
@@ -98,11 +101,13 @@ struct PushCallback : btCollisionWorld::ContactResultCallback {
 CharacterController::SweepHit CharacterController::sweep(Vec3 from, Vec3 to) const {
     SweepHit out;
     if ((to - from).sqrMagnitude() < 1e-12f) return out;
-    auto* capsule = static_cast<const btConvexShape*>(shape());
+    auto* capsule = static_cast<const btConvexShape*>(shape()->bt.get());
     btTransform a(btQuaternion::getIdentity(), bt::vec(from)),
         b(btQuaternion::getIdentity(), bt::vec(to));
     SweepCallback cb(a.getOrigin(), b.getOrigin(),
-                     [this](const btCollisionObject* o) { return ignores(o); });
+                     [this, own = ownObject()](const btCollisionObject* o) {
+                         return passesThrough(*this, own, o);
+                     });
     PhysicsSystem::get().world().convexSweepTest(capsule, a, b, cb, 0);
     if (cb.hasHit()) {
         out.hit = true;
@@ -123,22 +128,27 @@ bool CharacterController::walkableAt(Vec3 contact, Vec3 normal, float minWalkY) 
     btVector3 a = bt::vec(from), b = bt::vec(from - Vec3::up() * 0.1f);
     struct Down : btCollisionWorld::ClosestRayResultCallback {
         const CharacterController* self;
-        Down(const btVector3& f, const btVector3& t, const CharacterController* s)
-            : ClosestRayResultCallback(f, t), self(s) {}
+        const btCollisionObject* own;
+        Down(const btVector3& f, const btVector3& t, const CharacterController* s,
+             const btCollisionObject* o)
+            : ClosestRayResultCallback(f, t), self(s), own(o) {}
         bool needsCollision(btBroadphaseProxy* proxy) const override {
-            return !self->ignores(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+            return !passesThrough(*self, own,
+                                  static_cast<const btCollisionObject*>(proxy->m_clientObject));
         }
-    } cb(a, b, this);
+    } cb(a, b, this, ownObject());
     PhysicsSystem::get().world().rayTest(a, b, cb);
     return cb.hasHit() && cb.m_hitNormalWorld.normalized().y() >= minWalkY;
 }
 
 Vec3 CharacterController::recover(Vec3 pos) const {
     btCollisionObject probe;
-    probe.setCollisionShape(const_cast<btCollisionShape*>(shape()));
+    probe.setCollisionShape(shape()->bt.get());
     for (int i = 0; i < 4; ++i) {
         probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), bt::vec(pos)));
-        PushCallback cb(&probe, [this](const btCollisionObject* o) { return ignores(o); });
+        PushCallback cb(&probe, [this, own = ownObject()](const btCollisionObject* o) {
+            return passesThrough(*this, own, o);
+        });
         PhysicsSystem::get().world().contactTest(&probe, cb);
         if (cb.deepest > -1e-4f) break;
         pos += bt::vec(cb.push) * 1.01f;
@@ -169,7 +179,7 @@ int CharacterController::move(Vec3 motion) {
     const float skin = std::max(skinWidth, 1e-3f);
     const float minWalkY =
         std::cos(mathf::clamp(slopeLimit, 0.0f, 90.0f) * mathf::kDeg2Rad) - 1e-4f;
-    const auto* capsule = static_cast<const btCapsuleShape*>(shape());
+    const auto* capsule = static_cast<const btCapsuleShape*>(shape()->bt.get());
     // Anything touched higher than this above the feet is a wall, not a step.
     const float stepTop = pos.y - (capsule->getHalfHeight() + capsule->getRadius()) +
                           std::max(stepOffset, 0.0f) + 1e-3f;

@@ -38,7 +38,7 @@ class CharacterController : public Collider {
 
   protected:
     ShapeKey shapeKey() const override { return {center.x, center.y, center.z, radius, height}; }
-    std::unique_ptr<btCollisionShape> buildShape(Vec3 scale, Vec3& offset) const override;
+    std::unique_ptr<NativeShape> buildShape(Vec3 scale, Vec3& offset) const override;
     bool isCharacter() const override { return true; }
     bool upright() const override { return true; }
 
@@ -51,7 +51,6 @@ class CharacterController : public Collider {
     };
     SweepHit sweep(Vec3 from, Vec3 to) const;
     Vec3 recover(Vec3 pos) const;
-    bool ignores(const btCollisionObject* o) const;
     // The surface under a contact: walkable ground, or the edge of some (a step's).
     bool walkableAt(Vec3 contact, Vec3 normal, float minWalkY) const;
 

@@ -64,7 +64,7 @@ Bounds Collider::bounds() const {
     Quat q;
     shapeFrame(p, q);
     btVector3 lo, hi;
-    shape_->getAabb(bt::pose(p, q), lo, hi);
+    shape_->bt->getAabb(bt::pose(p, q), lo, hi);
     return Bounds::fromMinMax(bt::vec(lo), bt::vec(hi));
 }
 

@@ -12,14 +12,13 @@
 #include "engine/math/quat.hpp"
 #include "engine/physics/bounds.hpp"
 
-class btCollisionShape;
-class btCollisionObject;
-class btRigidBody;
-
 namespace eng {
 
 class Rigidbody;
 class PhysicsSystem;
+// The physics world's own objects, opaque outside the physics folder.
+struct NativeShape;
+class NativeBody;
 
 class Collider : public Component {
     ENG_COMPONENT(Collider)
@@ -53,7 +52,7 @@ class Collider : public Component {
     virtual ShapeKey shapeKey() const { return {}; }
     // Builds the shape for the object's world scale. `offset` receives the shape's
     // centre in the object's space, already scaled.
-    virtual std::unique_ptr<btCollisionShape> buildShape(Vec3 scale, Vec3& offset) const = 0;
+    virtual std::unique_ptr<NativeShape> buildShape(Vec3 scale, Vec3& offset) const = 0;
     // A character controller keeps its own Bullet object, never part of a body.
     virtual bool isCharacter() const { return false; }
     // Shape for a moving (non-kinematic) body: concave shapes need a convex stand-in.
@@ -68,8 +67,8 @@ class Collider : public Component {
     void shapeFrame(Vec3& position, Quat& rotation) const;
     Vec3 shapeOffset() const { return offset_; }
 
-    btRigidBody* ownObject() const { return object_.get(); }
-    btCollisionShape* shape() const { return shape_.get(); }
+    NativeBody* ownObject() const { return object_.get(); }
+    NativeShape* shape() const { return shape_.get(); }
 
   private:
     friend class PhysicsSystem;
@@ -78,8 +77,8 @@ class Collider : public Component {
     bool shapeStale() const;
     void rebuildShape();
 
-    std::unique_ptr<btCollisionShape> shape_;
-    std::unique_ptr<btRigidBody> object_;  // own Bullet object (static, trigger, character)
+    std::unique_ptr<NativeShape> shape_;
+    std::unique_ptr<NativeBody> object_;  // own Bullet object (static, trigger, character)
     ShapeKey builtKey_{};
     Vec3 builtScale_;
     int builtVersion_ = -1;

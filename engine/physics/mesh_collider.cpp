@@ -51,7 +51,7 @@ void MeshCollider::setMesh(std::vector<Vec3> v, std::vector<int> t) {
     markShapeChanged();
 }
 
-std::unique_ptr<btCollisionShape> MeshCollider::buildShape(Vec3 scale, Vec3& offset) const {
+std::unique_ptr<NativeShape> MeshCollider::buildShape(Vec3 scale, Vec3& offset) const {
     offset = Vec3::zero();
     if (convex || forMovingBody()) {
         if (vertices.size() < 4) return nullptr;
@@ -59,7 +59,7 @@ std::unique_ptr<btCollisionShape> MeshCollider::buildShape(Vec3 scale, Vec3& off
         for (Vec3 v : vertices) hull->addPoint(bt::vec(Vec3::scale(v, scale)), false);
         hull->recalcLocalAabb();
         hull->optimizeConvexHull();
-        return hull;
+        return bt::own(std::move(hull));
     }
     std::vector<int> tris = checkedTriangles(*this);
     if (tris.empty()) return nullptr;
@@ -69,7 +69,7 @@ std::unique_ptr<btCollisionShape> MeshCollider::buildShape(Vec3 scale, Vec3& off
                           bt::vec(Vec3::scale(vertices[static_cast<size_t>(tris[i + 1])], scale)),
                           bt::vec(Vec3::scale(vertices[static_cast<size_t>(tris[i + 2])], scale)),
                           false);
-    return std::make_unique<OwnedMeshShape>(std::move(mesh));
+    return bt::own(std::make_unique<OwnedMeshShape>(std::move(mesh)));
 }
 
 void MeshCollider::collectTriangles(std::vector<Vec3>& out, std::vector<int>& indices) const {

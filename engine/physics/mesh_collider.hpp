@@ -23,7 +23,7 @@ class MeshCollider : public Collider {
         return {static_cast<float>(vertices.size()), static_cast<float>(triangles.size()),
                 convex ? 1.0f : 0.0f, forMovingBody() ? 1.0f : 0.0f};
     }
-    std::unique_ptr<btCollisionShape> buildShape(Vec3 scale, Vec3& offset) const override;
+    std::unique_ptr<NativeShape> buildShape(Vec3 scale, Vec3& offset) const override;
 };
 
 }  // namespace eng

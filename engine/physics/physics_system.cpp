@@ -372,8 +372,8 @@ void PhysicsSystem::buildStandalone(Collider& c) {
                 : c.body_       ? physics_group::kBodyTrigger
                 : c.isTrigger   ? physics_group::kStaticTrigger
                                 : physics_group::kStatic;
-    btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, c.shape_.get());
-    c.object_ = std::make_unique<btRigidBody>(info);
+    btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, c.shape_->bt.get());
+    c.object_ = std::make_unique<NativeBody>(info);
     btRigidBody& o = *c.object_;
     Vec3 p;
     Quat q;
@@ -440,21 +440,21 @@ void PhysicsSystem::rebuildBody(Rigidbody& b) {
     b.compoundChildren_ = false;
     std::erase_if(b.solids_, [](Collider* c) { return !c->shape_; });
     if (b.solids_.empty()) {
-        if (!b.placeholder_) b.placeholder_ = std::make_unique<btSphereShape>(0.5f);
-        shape = b.placeholder_.get();
+        if (!b.placeholder_) b.placeholder_ = bt::own(std::make_unique<btSphereShape>(0.5f));
+        shape = b.placeholder_->bt.get();
     } else if (b.solids_.size() == 1 && &b.solids_[0]->gameObject() == &b.gameObject() &&
                b.solids_[0]->offset_ == Vec3::zero()) {
-        shape = b.solids_[0]->shape_.get();
+        shape = b.solids_[0]->shape_->bt.get();
         b.solids_[0]->childIndex_ = 0;
     } else {
-        b.compound_ = std::make_unique<btCompoundShape>(true, static_cast<int>(b.solids_.size()));
+        b.compound_ = std::make_unique<NativeCompound>(true, static_cast<int>(b.solids_.size()));
         btTransform inv = bodyPose.inverse();
         for (size_t i = 0; i < b.solids_.size(); ++i) {
             Collider* c = b.solids_[i];
             Vec3 p;
             Quat q;
             c->shapeFrame(p, q);
-            b.compound_->addChildShape(inv * bt::pose(p, q), c->shape_.get());
+            b.compound_->addChildShape(inv * bt::pose(p, q), c->shape_->bt.get());
             c->childIndex_ = static_cast<int>(i);
             if (&c->gameObject() != &b.gameObject()) b.compoundChildren_ = true;
         }
@@ -463,7 +463,7 @@ void PhysicsSystem::rebuildBody(Rigidbody& b) {
 
     if (!b.body_) {
         btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, shape);
-        b.body_ = std::make_unique<btRigidBody>(info);
+        b.body_ = std::make_unique<NativeBody>(info);
         b.body_->setUserPointer(&b);
         b.body_->setUserIndex(static_cast<int>(PhysicsOwner::Body));
         b.builtKinematic_ = false;

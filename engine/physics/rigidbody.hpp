@@ -9,16 +9,16 @@
 #include "engine/core/component.hpp"
 #include "engine/math/quat.hpp"
 
-class btRigidBody;
-class btCompoundShape;
-class btCollisionShape;
-
 namespace eng {
 
 enum class ForceMode { Force, Acceleration, Impulse, VelocityChange };
 
 class Collider;
 class PhysicsSystem;
+// The physics world's own objects, opaque outside the physics folder.
+struct NativeShape;
+class NativeBody;
+class NativeCompound;
 
 }  // namespace eng
 
@@ -80,11 +80,11 @@ class Rigidbody : public Component {
     Vec3 angularFactor() const;
     Vec3 linearFactor() const;
 
-    std::unique_ptr<btRigidBody> body_;
-    std::unique_ptr<btCompoundShape> compound_;
-    std::unique_ptr<btCollisionShape> placeholder_;  // a body with no solid collider
-    std::vector<Collider*> solids_;                  // by compound child index
-    std::vector<Collider*> triggers_;                // trigger colliders riding on the body
+    std::unique_ptr<NativeBody> body_;
+    std::unique_ptr<NativeCompound> compound_;
+    std::unique_ptr<NativeShape> placeholder_;  // a body with no solid collider
+    std::vector<Collider*> solids_;             // by compound child index
+    std::vector<Collider*> triggers_;           // trigger colliders riding on the body
     // Parameters as last given to Bullet.
     float builtMass_ = -1;
     float builtDrag_ = -1;

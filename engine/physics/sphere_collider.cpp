@@ -16,10 +16,10 @@ void SphereCollider::describe(TypeBuilder<SphereCollider>& t) {
         .field("radius", &SphereCollider::radius);
 }
 
-std::unique_ptr<btCollisionShape> SphereCollider::buildShape(Vec3 scale, Vec3& offset) const {
+std::unique_ptr<NativeShape> SphereCollider::buildShape(Vec3 scale, Vec3& offset) const {
     offset = Vec3::scale(center, scale);
     float r = std::max(std::fabs(radius) * std::max({scale.x, scale.y, scale.z}), 1e-3f);
-    return std::make_unique<btSphereShape>(r);
+    return bt::own(std::make_unique<btSphereShape>(r));
 }
 
 void SphereCollider::collectTriangles(std::vector<Vec3>& vertices,

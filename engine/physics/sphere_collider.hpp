@@ -14,7 +14,7 @@ class SphereCollider : public Collider {
 
   protected:
     ShapeKey shapeKey() const override { return {center.x, center.y, center.z, radius}; }
-    std::unique_ptr<btCollisionShape> buildShape(Vec3 scale, Vec3& offset) const override;
+    std::unique_ptr<NativeShape> buildShape(Vec3 scale, Vec3& offset) const override;
 };
 
 }  // namespace eng

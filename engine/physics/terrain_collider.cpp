@@ -77,7 +77,7 @@ void TerrainCollider::setHeights(std::vector<float> h, int res) {
     markShapeChanged();
 }
 
-std::unique_ptr<btCollisionShape> TerrainCollider::buildShape(Vec3 scale, Vec3& offset) const {
+std::unique_ptr<NativeShape> TerrainCollider::buildShape(Vec3 scale, Vec3& offset) const {
     const std::vector<float>& heights = samples();
     const int resolution = samplesPerSide();
     const Vec3 size = extent();
@@ -107,7 +107,7 @@ std::unique_ptr<btCollisionShape> TerrainCollider::buildShape(Vec3 scale, Vec3& 
     shape->buildAccelerator();
     // Bullet centres the field on its box.
     offset = Vec3::scale(Vec3{size.x * 0.5f, (minH + maxH) * 0.5f, size.z * 0.5f}, scale);
-    return shape;
+    return bt::own(std::move(shape));
 }
 
 bool TerrainCollider::heightAt(float x, float z, float& y) const {

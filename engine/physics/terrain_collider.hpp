@@ -40,7 +40,7 @@ class TerrainCollider : public Collider {
 
   protected:
     ShapeKey shapeKey() const override;
-    std::unique_ptr<btCollisionShape> buildShape(Vec3 scale, Vec3& offset) const override;
+    std::unique_ptr<NativeShape> buildShape(Vec3 scale, Vec3& offset) const override;
 
   private:
     const Terrain* drawn() const;

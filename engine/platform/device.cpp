@@ -2,13 +2,12 @@
 
 #include <SDL.h>
 
-#include "engine/core/engine.hpp"
-
 namespace eng {
 
 namespace {
 int sleepSetting = Device::kSystemSetting;
 int frameRate = Device::kDefaultFrameRate;
+bool quitAsked = false;
 }  // namespace
 
 int Device::systemMemorySize() { return SDL_GetSystemRAM(); }
@@ -31,6 +30,7 @@ void Device::applySleepTimeout() {
 int Device::targetFrameRate() { return frameRate; }
 void Device::setTargetFrameRate(int fps) { frameRate = fps > 0 ? fps : kDefaultFrameRate; }
 
-void Device::quit() { Engine::get().requestQuit(); }
+void Device::quit() { quitAsked = true; }
+bool Device::quitRequested() { return quitAsked; }
 
 }  // namespace eng

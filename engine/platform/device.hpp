@@ -23,8 +23,10 @@ class Device {
     static int targetFrameRate();
     static void setTargetFrameRate(int fps);
 
-    // Asks the game to end after the current frame.
+    // Asks the game to end after the current frame. The window asks too when it is
+    // closed; the engine reads the request (Engine::quitRequested).
     static void quit();
+    static bool quitRequested();
 };
 
 }  // namespace eng

@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-#include "engine/core/engine.hpp"
 #include "engine/platform/device.hpp"
 #include "engine/platform/log.hpp"
 #include "engine/platform/screen.hpp"
@@ -13,13 +12,15 @@ namespace {
 
 Window* open = nullptr;
 
+SDL_Window* sdl(void* window) { return static_cast<SDL_Window*>(window); }
+
 // Sees every event as SDL queues it, whoever reads the queue afterwards.
 int watchEvents(void* self, SDL_Event* e) {
     auto* w = static_cast<Window*>(self);
     if (e->type == SDL_QUIT) {
-        Engine::get().requestQuit();
+        Device::quit();
     } else if (e->type == SDL_WINDOWEVENT && e->window.event == SDL_WINDOWEVENT_SIZE_CHANGED &&
-               SDL_GetWindowID(w->handle()) == e->window.windowID) {
+               SDL_GetWindowID(sdl(w->nativeHandle())) == e->window.windowID) {
         Screen::setSize(w->drawableWidth(), w->drawableHeight());
     }
     return 1;
@@ -60,12 +61,12 @@ std::unique_ptr<Window> Window::create(const WindowOptions& o, std::string* erro
             SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              std::max(1, o.width), std::max(1, o.height), flags);
         if (!w->window_) continue;
-        w->context_ = SDL_GL_CreateContext(w->window_);
+        w->context_ = SDL_GL_CreateContext(sdl(w->window_));
         if (w->context_) {
             w->gles_ = gles;
             break;
         }
-        SDL_DestroyWindow(w->window_);
+        SDL_DestroyWindow(sdl(w->window_));
         w->window_ = nullptr;
     }
     if (!w->context_) {
@@ -86,7 +87,7 @@ Window::~Window() {
     if (open == this) open = nullptr;
     SDL_DelEventWatch(watchEvents, this);
     if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
-    if (window_) SDL_DestroyWindow(window_);
+    if (window_) SDL_DestroyWindow(sdl(window_));
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
@@ -102,12 +103,14 @@ void Window::pumpEvents() {
         syncScreenSize();
 }
 
-void Window::swapBuffers() { SDL_GL_SwapWindow(window_); }
+void Window::swapBuffers() { SDL_GL_SwapWindow(sdl(window_)); }
 
-void Window::makeCurrent() { SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_)); }
+void Window::makeCurrent() {
+    SDL_GL_MakeCurrent(sdl(window_), static_cast<SDL_GLContext>(context_));
+}
 
 bool Window::setFullscreen(bool on) {
-    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    if (SDL_SetWindowFullscreen(sdl(window_), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         logWarning(std::string("cannot change to or from full screen: ") + SDL_GetError());
         return false;
     }
@@ -129,20 +132,20 @@ bool Window::setVsync(bool on) {
 
 int Window::refreshRate() const {
     SDL_DisplayMode mode;
-    int display = SDL_GetWindowDisplayIndex(window_);
+    int display = SDL_GetWindowDisplayIndex(sdl(window_));
     if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
     return mode.refresh_rate;
 }
 
 int Window::drawableWidth() const {
     int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(window_, &w, &h);
+    SDL_GL_GetDrawableSize(sdl(window_), &w, &h);
     return w;
 }
 
 int Window::drawableHeight() const {
     int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(window_, &w, &h);
+    SDL_GL_GetDrawableSize(sdl(window_), &w, &h);
     return h;
 }
 

@@ -4,14 +4,12 @@
 //
 // Events: the input system polls SDL events in its beginFrame. The window only
 // watches them as they arrive (SDL event watch): a size change updates
-// eng::Screen, closing the window asks the engine to quit. pumpEvents(), called once
+// eng::Screen, closing the window asks to quit (Device::quit). pumpEvents(), called once
 // per frame by the shell before Engine::frame, is the one place the shell itself
 // pumps; it also throws away the queue when nobody has been reading it (no input
 // system), so it cannot grow without end.
 #include <memory>
 #include <string>
-
-struct SDL_Window;
 
 namespace eng {
 
@@ -51,13 +49,15 @@ class Window {
     int drawableWidth() const;
     int drawableHeight() const;
     bool isGles() const { return gles_; }
-    SDL_Window* handle() const { return window_; }
+    // The platform's own window (an SDL_Window), opaque to everything above the
+    // platform; for code that talks to SDL itself (tests).
+    void* nativeHandle() const { return window_; }
 
   private:
     Window() = default;
     void syncScreenSize();
-    SDL_Window* window_ = nullptr;
-    void* context_ = nullptr;
+    void* window_ = nullptr;   // SDL_Window
+    void* context_ = nullptr;  // SDL_GLContext
     bool fullscreen_ = false;
     bool vsync_ = false;
     bool gles_ = false;

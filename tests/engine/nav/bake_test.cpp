@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "engine/driver/driver.hpp"
-#include "engine/nav/nav_mesh.hpp"
+#include "engine/nav/internal/nav_mesh.hpp"
 #include "engine/nav/nav_mesh_surface.hpp"
 #include "engine/platform/log.hpp"
 #include "nav_scene.hpp"

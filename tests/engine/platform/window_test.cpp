@@ -99,7 +99,7 @@ TEST(Window, DrawsIntoItsFramebufferAndFollowsResizes) {
     EXPECT_EQ(img.pixel(2, 2), eng::Color::blue());
 
     // A resize (by the user or the window manager) reaches the screen size and the picture.
-    SDL_SetWindowSize(window->handle(), 240, 160);
+    SDL_SetWindowSize(static_cast<SDL_Window*>(window->nativeHandle()), 240, 160);
     for (int i = 0; i < 50 && eng::Screen::width() != 240; ++i) {
         window->pumpEvents();
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
