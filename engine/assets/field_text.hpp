@@ -25,6 +25,9 @@ std::optional<FieldHandle> resolveField(std::string_view address, std::string* e
 std::string fieldToText(const FieldInfo& f, const void* storage);
 // Parses `json` into the field; references resolve against the running scene.
 bool fieldFromText(const FieldInfo& f, void* storage, std::string_view json, std::string* error);
+// The argument of `op` from text; an object or component argument is a path
+// ("Path/To/Object", "Path:Type") in the running scene.
+std::optional<OpArg> parseOpArg(const OpInfo& op, std::string_view text, std::string* error);
 // Reads a JSON file into a registered record, for asset files such as animation
 // controllers and sound recipes; throws LoadError naming the place of a fault.
 void readRecordFile(const TypeInfo& type, void* record, const std::string& fullPath);

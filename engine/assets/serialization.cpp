@@ -158,6 +158,7 @@ void readEvents(EventList& list, const json& j, const Resolver& r, const std::st
         GameObject* g = r.find(path);
         if (!g) fail(at + ".target", "dangling reference \"" + target + "\"");
         entry.target = g;
+        const OpInfo* op = nullptr;
         ArgKind want = ArgKind::None;
         if (entry.component.empty()) {
             if (entry.op != "SetActive")
@@ -166,17 +167,28 @@ void readEvents(EventList& list, const json& j, const Resolver& r, const std::st
         } else {
             const TypeInfo* t = TypeRegistry::get().find(entry.component);
             if (!t) fail(at + ".target", "unknown component \"" + entry.component + "\"");
-            const OpInfo* op = t->op(entry.op);
+            if (!g->getComponent(entry.component))
+                fail(at + ".target", "dangling reference \"" + target + "\": no " +
+                                         entry.component + " there");
+            op = t->op(entry.op);
             if (!op) fail(at + ".op", t->name + " has no operation \"" + entry.op + "\"");
             want = op->arg;
         }
         if (e.contains("arg")) {
             const json& a = e["arg"];
-            std::string text = a.is_string() ? a.get<std::string>() : a.dump();
-            auto parsed = OpArg::parse(want, text);
-            if (!parsed || want == ArgKind::None)
-                fail(at + ".arg", "does not fit the operation: " + shortDump(a));
-            entry.arg = *parsed;
+            if (want == ArgKind::Object) {
+                if (a.is_null()) expected(at + ".arg", "an object path", a);
+                entry.arg = OpArg::object(*parseObjectRef(a, r, at + ".arg"));
+            } else if (want == ArgKind::Component) {
+                if (a.is_null()) expected(at + ".arg", "\"path:Type\"", a);
+                entry.arg = OpArg::component(*parseComponentRef(a, *op->argType(), r, at + ".arg"));
+            } else {
+                std::string text = a.is_string() ? a.get<std::string>() : a.dump();
+                auto parsed = OpArg::parse(want, text);
+                if (!parsed || want == ArgKind::None)
+                    fail(at + ".arg", "does not fit the operation: " + shortDump(a));
+                entry.arg = *parsed;
+            }
         } else if (want != ArgKind::None) {
             fail(at, "the operation needs an \"arg\"");
         }
@@ -363,7 +375,14 @@ json writeValue(const FieldInfo& f, const void* cp) {
                                               (e.component.empty() ? "" : ":" + e.component))
                                        : json(nullptr);
                 o["op"] = e.op;
-                if (e.arg.kind != ArgKind::None) o["arg"] = e.arg.toString();
+                if (auto* g = dynamic_cast<GameObject*>(e.arg.ref.get()))
+                    o["arg"] = objectPath(*g);
+                else if (auto* c = dynamic_cast<Component*>(e.arg.ref.get()))
+                    o["arg"] = objectPath(c->gameObject()) + ":" + c->type().name;
+                else if (e.arg.kind == ArgKind::Object || e.arg.kind == ArgKind::Component)
+                    o["arg"] = nullptr;  // destroyed since
+                else if (e.arg.kind != ArgKind::None)
+                    o["arg"] = e.arg.toString();
                 a.push_back(o);
             }
             return a;
@@ -753,6 +772,23 @@ void readRecordFile(const TypeInfo& type, void* record, const std::string& fullP
     json j = parseText(text);
     // Asset files stand alone: they refer to no scene objects.
     readRecord(type, record, j, Resolver{}, "");
+}
+
+std::optional<OpArg> parseOpArg(const OpInfo& op, std::string_view text, std::string* error) {
+    if (op.arg != ArgKind::Object && op.arg != ArgKind::Component) {
+        auto a = OpArg::parse(op.arg, text);
+        if (!a && error) *error = "argument \"" + std::string(text) + "\" does not fit " + op.name;
+        return a;
+    }
+    try {
+        json path = std::string(text);
+        if (op.arg == ArgKind::Object)
+            return OpArg::object(*parseObjectRef(path, liveResolver(), op.name));
+        return OpArg::component(*parseComponentRef(path, *op.argType(), liveResolver(), op.name));
+    } catch (const LoadError& e) {
+        if (error) *error = e.what();
+        return std::nullopt;
+    }
 }
 
 bool fieldFromText(const FieldInfo& f, void* storage, std::string_view text, std::string* error) {

@@ -1,5 +1,6 @@
 #include "engine/core/component.hpp"
 
+#include "engine/core/assert.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/internal/scheduler.hpp"
 #include "engine/platform/log.hpp"
@@ -27,21 +28,29 @@ void Component::setEnabled(bool on) {
     }
 }
 
-void Component::invoke(std::string_view op, float delay) {
-    if (destroyed_) return;
-    Engine::get().scheduler().invoke(*this, std::string(op), delay, 0, false);
+bool Component::knowsOp(OpName op, const std::source_location& where) const {
+    return ENG_ASSERT_AT(type().op(op.str()), "delayed call of unknown operation " + type().name +
+                                                  "." + std::string(op.str()),
+                         where);
 }
-void Component::invokeRepeating(std::string_view op, float delay, float rate) {
-    if (destroyed_) return;
-    Engine::get().scheduler().invoke(*this, std::string(op), delay, rate, true);
+
+void Component::invoke(OpName op, float delay, std::source_location where) {
+    if (destroyed_ || !knowsOp(op, where)) return;
+    Engine::get().scheduler().invoke(*this, std::string(op.str()), delay, 0, false);
+}
+void Component::invokeRepeating(OpName op, float delay, float rate, std::source_location where) {
+    if (destroyed_ || !knowsOp(op, where)) return;
+    Engine::get().scheduler().invoke(*this, std::string(op.str()), delay, rate, true);
 }
 void Component::cancelInvoke() { Engine::get().scheduler().cancelInvoke(*this, nullptr); }
-void Component::cancelInvoke(std::string_view op) {
-    std::string s(op);
+void Component::cancelInvoke(OpName op, std::source_location where) {
+    if (!knowsOp(op, where)) return;
+    std::string s(op.str());
     Engine::get().scheduler().cancelInvoke(*this, &s);
 }
-bool Component::isInvoking(std::string_view op) const {
-    std::string s(op);
+bool Component::isInvoking(OpName op, std::source_location where) const {
+    if (!knowsOp(op, where)) return false;
+    std::string s(op.str());
     return Engine::get().scheduler().isInvoking(*this, &s);
 }
 bool Component::isInvoking() const { return Engine::get().scheduler().isInvoking(*this, nullptr); }

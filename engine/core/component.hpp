@@ -12,6 +12,7 @@
 //   onDestroy    when destroyed (only if awake ran)
 //
 // Exceptions thrown from a hook are logged and do not stop the frame.
+#include <source_location>
 #include <string>
 #include <string_view>
 
@@ -49,12 +50,16 @@ class Component : public Object {
     T* getComponentInParent() const;
 
     // Delayed calls of this component's registered operations, on scaled time.
-    // They keep running while the component is disabled and end with it.
-    void invoke(std::string_view op, float delay);
-    void invokeRepeating(std::string_view op, float delay, float rate);
+    // They keep running while the component is disabled and end with it. Names
+    // are the component's OpName constants (type_registry.hpp); a name this
+    // component has not registered is a programmer error (assert.hpp).
+    void invoke(OpName op, float delay,
+                std::source_location where = std::source_location::current());
+    void invokeRepeating(OpName op, float delay, float rate,
+                         std::source_location where = std::source_location::current());
     void cancelInvoke();
-    void cancelInvoke(std::string_view op);
-    bool isInvoking(std::string_view op) const;
+    void cancelInvoke(OpName op, std::source_location where = std::source_location::current());
+    bool isInvoking(OpName op, std::source_location where = std::source_location::current()) const;
     bool isInvoking() const;
 
     // Timed routines; see routine.hpp. Starting one on an inactive object does nothing.
@@ -87,6 +92,7 @@ class Component : public Object {
   private:
     friend class Engine;
     friend class GameObject;
+    bool knowsOp(OpName op, const std::source_location& where) const;
     GameObject* owner_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;

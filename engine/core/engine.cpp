@@ -227,6 +227,8 @@ void remapValue(const FieldInfo& f, void* p, const ObjectMap& map) {
             for (auto& e : static_cast<EventList*>(p)->entries) {
                 auto it = map.find(e.target.get());
                 if (it != map.end()) e.target = static_cast<GameObject*>(it->second);
+                if (Object* arg = e.arg.ref.get())
+                    if (auto a = map.find(arg); a != map.end()) e.arg.ref = a->second;
             }
             return;
         }
@@ -319,6 +321,14 @@ void Engine::destroy(Component& c, float delay) {
     }
     c.destroyed_ = true;
     anyDestroyed_ = true;
+}
+
+bool Engine::cancelDestroy(GameObject& obj) {
+    return std::erase_if(delayedDestroy_, [&](const Delayed& d) { return d.obj == &obj; }) > 0;
+}
+
+bool Engine::cancelDestroy(Component& c) {
+    return std::erase_if(delayedDestroy_, [&](const Delayed& d) { return d.comp == &c; }) > 0;
 }
 
 void Engine::dontDestroyOnLoad(GameObject& obj) {

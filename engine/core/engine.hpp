@@ -57,6 +57,11 @@ class Engine {
                             Transform* parent = nullptr);
     void destroy(GameObject& obj, float delay = 0);
     void destroy(Component& c, float delay = 0);
+    // Calls off every destruction of `obj` (or `c`) still waiting for its delay, so
+    // it stays alive (a bullet whose flight outlives its timed destroy); true if
+    // one was waiting. A destruction without delay is final.
+    bool cancelDestroy(GameObject& obj);
+    bool cancelDestroy(Component& c);
     void dontDestroyOnLoad(GameObject& obj);
 
     std::vector<GameObject*> rootObjects() const;
@@ -130,6 +135,8 @@ inline GameObject* instantiate(const GameObject& original, Vec3 p, Quat r,
 }
 inline void destroy(GameObject& obj, float delay = 0) { Engine::get().destroy(obj, delay); }
 inline void destroy(Component& c, float delay = 0) { Engine::get().destroy(c, delay); }
+inline bool cancelDestroy(GameObject& obj) { return Engine::get().cancelDestroy(obj); }
+inline bool cancelDestroy(Component& c) { return Engine::get().cancelDestroy(c); }
 inline void dontDestroyOnLoad(GameObject& obj) { Engine::get().dontDestroyOnLoad(obj); }
 
 // First live active object with this name, or at this path ("Canvas/Panel").

@@ -1,9 +1,37 @@
 #include "engine/core/event_list.hpp"
 
+#include "engine/core/assert.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/platform/log.hpp"
 
 namespace eng {
+
+namespace {
+// Why `arg` cannot be the argument of `op`, or empty.
+std::string misfit(const OpInfo& op, const OpArg& arg) {
+    if (arg.kind != op.arg)
+        return "the argument does not fit " + op.name;
+    if (op.arg == ArgKind::Object && !dynamic_cast<GameObject*>(arg.ref.get()))
+        return op.name + " needs an object";
+    if (op.arg == ArgKind::Component) {
+        auto* c = dynamic_cast<Component*>(arg.ref.get());
+        if (!c || !c->type().derivesFrom(*op.argType()))
+            return op.name + " needs a " + op.argType()->name;
+    }
+    return "";
+}
+}  // namespace
+
+void EventList::add(Component& target, OpName op, OpArg arg, std::source_location where) {
+    const TypeInfo& type = target.type();
+    const OpInfo* info = type.op(op.str());
+    if (!ENG_ASSERT_AT(info, type.name + " has no operation \"" + std::string(op.str()) + "\"",
+                       where))
+        return;
+    std::string why = misfit(*info, arg);
+    if (!ENG_ASSERT_AT(why.empty(), type.name + "." + info->name + ": " + why, where)) return;
+    entries.push_back({&target.gameObject(), type.name, info->name, std::move(arg)});
+}
 
 void EventList::invoke() const {
     // Copy: a call may change the list (or destroy its owner).
@@ -20,7 +48,10 @@ void EventList::invoke() const {
             logWarning("no " + e.component + " on '" + g->name + "' for " + e.op);
             continue;
         }
-        c->callOperation(e.op, e.arg);
+        // Files and add() check their entries; one that still misses was
+        // written into `entries` by hand.
+        ENG_ASSERT(c->callOperation(e.op, e.arg),
+                   e.component + " has no operation \"" + e.op + "\" (event list)");
     }
 }
 

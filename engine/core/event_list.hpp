@@ -1,9 +1,12 @@
 #pragma once
 // A list of calls authored in a scene file, such as a button's click:
 //   [{"target": "Canvas/Pause:GamePlay", "op": "Resume"},
-//    {"target": "Canvas/Pause", "op": "SetActive", "arg": false}]
+//    {"target": "Canvas/Pause", "op": "SetActive", "arg": false},
+//    {"target": "LevelController:GamePlay", "op": "EnemyKilled", "arg": "Levels/Level1/Guard"}]
 // Entries run in order. A target without a component type takes the object's
-// own operation "SetActive".
+// own operation "SetActive". The scene loader checks every entry of a file;
+// code adds entries with `add`, which checks them the same way.
+#include <source_location>
 #include <string>
 #include <vector>
 
@@ -25,6 +28,11 @@ class EventList {
   public:
     std::vector<EventEntry> entries;
 
+    // Adds a call of `target`'s operation `op` (one of its OpName constants). An
+    // operation the target's type has not registered, or an argument that does
+    // not fit it, is a programmer error (assert.hpp) and adds nothing.
+    void add(Component& target, OpName op, OpArg arg = {},
+             std::source_location where = std::source_location::current());
     // Runs every entry whose target still exists.
     void invoke() const;
     bool empty() const { return entries.empty(); }

@@ -145,10 +145,7 @@ void Scheduler::stopAll(const Component& owner) {
 bool Scheduler::running(RoutineId id) const { return id != 0 && find(id) != nullptr; }
 
 void Scheduler::invoke(Component& owner, std::string op, float delay, float rate, bool repeat) {
-    if (!owner.type().op(op)) {
-        logError("delayed call of unknown operation " + owner.type().name + "." + op);
-        return;
-    }
+    // The component checked the name.
     invokes_.push_back({&owner, std::move(op), timeState().time + std::max(0.0f, delay),
                         std::max(rate, 1e-4f), repeat});
 }

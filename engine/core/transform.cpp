@@ -1,8 +1,8 @@
 #include "engine/core/transform.hpp"
 
 #include <algorithm>
-#include <stdexcept>
 
+#include "engine/core/assert.hpp"
 #include "engine/core/game_object.hpp"
 
 namespace eng {
@@ -136,8 +136,9 @@ void Transform::detachFromParent() {
 
 void Transform::setParent(Transform* newParent, bool worldPositionStays) {
     if (newParent == parent_) return;
-    if (newParent && newParent->isChildOf(*this))
-        throw std::logic_error("cannot parent '" + owner_.name + "' under its own descendant");
+    if (!ENG_ASSERT(!newParent || !newParent->isChildOf(*this),
+                    "cannot parent '" + owner_.name + "' under its own descendant"))
+        return;
     bool wasActive = owner_.activeInHierarchy();
     Vec3 wp = position();
     Quat wr = rotation();

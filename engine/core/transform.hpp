@@ -68,6 +68,8 @@ class Transform : public Object {
     Transform* parent() const { return parent_; }
     Transform& root();
     // Keeps the world pose by default, like moving an object in an editor.
+    // Parenting under this transform's own descendant is a programmer error
+    // (assert.hpp) and changes nothing.
     void setParent(Transform* newParent, bool worldPositionStays = true);
     int childCount() const { return static_cast<int>(children_.size()); }
     Transform* child(int index) const;

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "engine/core/game_object.hpp"
+
 namespace eng {
 
 const std::string* EnumInfo::nameOf(int v) const {
@@ -46,8 +48,25 @@ std::optional<OpArg> OpArg::parse(ArgKind want, std::string_view text) {
         case ArgKind::String:
             a.s = t;
             return a;
+        case ArgKind::Object:
+        case ArgKind::Component:
+            return std::nullopt;
     }
     return std::nullopt;
+}
+
+OpArg OpArg::object(GameObject& g) {
+    OpArg a;
+    a.kind = ArgKind::Object;
+    a.ref = &g;
+    return a;
+}
+
+OpArg OpArg::component(Component& c) {
+    OpArg a;
+    a.kind = ArgKind::Component;
+    a.ref = &c;
+    return a;
 }
 
 std::string OpArg::toString() const {
@@ -65,6 +84,9 @@ std::string OpArg::toString() const {
         }
         case ArgKind::String:
             return s;
+        case ArgKind::Object:
+        case ArgKind::Component:
+            return "";  // a path, which only the scene files know how to write
     }
     return "";
 }

@@ -17,6 +17,22 @@
 //
 // The scene loader sets fields by these names, delayed calls and button bindings
 // call operations by name, and the automation driver reads and writes both.
+//
+// An operation that code calls by name (a delayed call, an event entry built in
+// code) takes its name from a constant declared beside the component and used in
+// describe() too, so a misspelt name does not compile:
+//
+//   class GamePlay : public eng::Component {
+//       ENG_COMPONENT(GamePlay)
+//       struct Op { static constexpr eng::OpName gameover{"gameover"}; };
+//       void gameover();
+//   };
+//   t.op(Op::gameover, &GamePlay::gameover);   ...   invoke(Op::gameover, 5);
+//
+// An operation may take one argument: bool, int, float, text, a scene object
+// (`eng::GameObject&`) or a component (`Gun&`). Scene files give an object as
+// its path and a component as "Path:Type" (or the path alone for the first
+// component of the wanted type); the loader resolves and checks both.
 #include <cstddef>
 #include <functional>
 #include <map>
@@ -98,22 +114,38 @@ struct FieldInfo {
     const void* in(const void* owner) const { return access(const_cast<void*>(owner)); }
 };
 
+// The name of a registered operation, for calls by name from code; see above.
+class OpName {
+  public:
+    explicit constexpr OpName(std::string_view name) : name_(name) {}
+    constexpr std::string_view str() const { return name_; }
+
+  private:
+    std::string_view name_;
+};
+
 // The argument of an operation called by name.
-enum class ArgKind { None, Bool, Int, Float, String };
+enum class ArgKind { None, Bool, Int, Float, String, Object, Component };
 struct OpArg {
     ArgKind kind = ArgKind::None;
     bool b = false;
     int i = 0;
     float f = 0;
     std::string s;
+    Ref<Object> ref;  // Object: the GameObject; Component: the component
     // Parses text for an operation expecting `want`; nullopt if it does not fit.
+    // Objects and components are paths: resolve them with parseOpArg (field_text.hpp)
+    // or the scene loader.
     static std::optional<OpArg> parse(ArgKind want, std::string_view text);
+    static OpArg object(GameObject& g);
+    static OpArg component(Component& c);
     std::string toString() const;
 };
 
 struct OpInfo {
     std::string name;
     ArgKind arg = ArgKind::None;
+    const TypeInfo* (*argType)(){};  // Component: the wanted type
     std::function<void(Component&, const OpArg&)> call;
 };
 
@@ -260,10 +292,25 @@ constexpr ArgKind argKindOf() {
         return ArgKind::Int;
     else if constexpr (std::is_same_v<D, float>)
         return ArgKind::Float;
-    else {
-        static_assert(std::is_same_v<D, std::string>, "operations take bool, int, float or text");
+    else if constexpr (std::is_same_v<D, std::string>)
         return ArgKind::String;
+    else if constexpr (std::is_same_v<D, GameObject>) {
+        static_assert(std::is_lvalue_reference_v<A>, "take a scene object as GameObject&");
+        return ArgKind::Object;
+    } else {
+        static_assert(std::is_base_of_v<Component, D> && std::is_lvalue_reference_v<A>,
+                      "operations take bool, int, float, text, GameObject& or a component&");
+        return ArgKind::Component;
     }
+}
+// The target of an object or component argument; absent once it was destroyed
+// (the call then fails as any use of a missing reference does).
+template <class D>
+D& argTarget(const OpArg& a) {
+    Object* o = a.ref.get();
+    D* d = dynamic_cast<D*>(o);
+    if (!d) throw MissingReference("the argument is missing or destroyed");
+    return *d;
 }
 template <class A>
 decltype(auto) argValue(const OpArg& a) {
@@ -274,8 +321,10 @@ decltype(auto) argValue(const OpArg& a) {
         return a.i;
     else if constexpr (std::is_same_v<D, float>)
         return a.f;
-    else
+    else if constexpr (std::is_same_v<D, std::string>)
         return (a.s);
+    else
+        return argTarget<D>(a);
 }
 // Starts a routine returned by an operation; defined with the engine.
 void startRoutineFor(Component& c, Routine r);
@@ -296,22 +345,34 @@ class TypeBuilder {
         return *this;
     }
 
-    // An operation callable by name: void() or void(bool|int|float|std::string); an
-    // operation returning a Routine is started as a routine of the component.
+    // An operation callable by name: void() or void(A) with A one of bool, int,
+    // float, std::string, GameObject& or a component&; an operation returning a
+    // Routine is started as a routine of the component.
     template <class R>
     TypeBuilder& op(std::string name, R (T::*fn)()) {
-        info_.ops.push_back({std::move(name), ArgKind::None, [fn](Component& c, const OpArg&) {
+        info_.ops.push_back({std::move(name), ArgKind::None, nullptr,
+                             [fn](Component& c, const OpArg&) {
                                  run<R>(c, [&] { return (static_cast<T&>(c).*fn)(); });
                              }});
         return *this;
     }
     template <class R, class A>
     TypeBuilder& op(std::string name, R (T::*fn)(A)) {
-        info_.ops.push_back(
-            {std::move(name), detail::argKindOf<A>(), [fn](Component& c, const OpArg& a) {
-                 run<R>(c, [&] { return (static_cast<T&>(c).*fn)(detail::argValue<A>(a)); });
-             }});
+        using D = std::remove_cvref_t<A>;
+        OpInfo info{std::move(name), detail::argKindOf<A>(), nullptr,
+                    [fn](Component& c, const OpArg& a) {
+                        run<R>(c, [&] {
+                            return (static_cast<T&>(c).*fn)(detail::argValue<A>(a));
+                        });
+                    }};
+        if constexpr (detail::argKindOf<A>() == ArgKind::Component)
+            info.argType = [] { return &TypeInfo::of<D>(); };
+        info_.ops.push_back(std::move(info));
         return *this;
+    }
+    template <class Fn>
+    TypeBuilder& op(OpName name, Fn fn) {
+        return op(std::string(name.str()), fn);
     }
 
     // Inherits the fields and operations of a registered base class.

@@ -152,8 +152,8 @@ void registerBuiltins(StepTable& t) {
         if (!op) return c->type().name + " has no operation " + a[2];
         if ((op->arg == ArgKind::None) != (a.size() == 3))
             return a[2] + (op->arg == ArgKind::None ? " takes no argument" : " needs an argument");
-        auto arg = OpArg::parse(op->arg, a.size() == 4 ? a[3] : "");
-        if (!arg) return "argument \"" + a[3] + "\" does not fit " + a[2];
+        auto arg = parseOpArg(*op, a.size() == 4 ? a[3] : "", &err);
+        if (!arg) return err;
         c->callOperation(a[2], *arg);
         return std::string();
     };

@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 
+#include "engine/core/assert.hpp"
 #include "engine/core/time.hpp"
 
 namespace eng {
@@ -313,7 +314,8 @@ void Input::addAxis(std::string_view name, float value) {
 }
 void Input::addSource(VirtualInputSource* s) {
     auto& v = sources();
-    if (std::find(v.begin(), v.end(), s) == v.end()) v.push_back(s);
+    if (ENG_ASSERT(std::find(v.begin(), v.end(), s) == v.end(), "input source added twice"))
+        v.push_back(s);
 }
 void Input::removeSource(VirtualInputSource* s) {
     auto& v = sources();

@@ -140,6 +140,8 @@ class Input {
     static void holdButton(std::string_view name);
     static void holdKey(Key k);
     static void addAxis(std::string_view name, float value);
+    // A control adds itself while enabled; adding one twice is a programmer error
+    // (assert.hpp).
     static void addSource(VirtualInputSource* s);
     static void removeSource(VirtualInputSource* s);
 

@@ -67,35 +67,35 @@ void GamePlay::describe(eng::TypeBuilder<GamePlay>& t) {
         .op("SkipCutscene", &GamePlay::SkipCutscene)
         .op("EnableUI", &GamePlay::EnableUI)
         .op("DisableUI", &GamePlay::DisableUI)
-        .op("EnableScopeOnStart", &GamePlay::EnableScopeOnStart)
+        .op(Op::EnableScopeOnStart, &GamePlay::EnableScopeOnStart)
         .op("SetEnemyAlarm", &GamePlay::SetEnemyAlarm)
-        .op("DisableEnemyAlarm", &GamePlay::DisableEnemyAlarm)
+        .op(Op::DisableEnemyAlarm, &GamePlay::DisableEnemyAlarm)
         .op("ShowNotifPanel", &GamePlay::showNotifText)
-        .op("HideNotifPanel", &GamePlay::HideNotifPanel)
+        .op(Op::HideNotifPanel, &GamePlay::HideNotifPanel)
         .op("PauseButtonClick", &GamePlay::PauseButtonClick)
         .op("Resume", &GamePlay::Resume)
         .op("mainmenu", &GamePlay::mainmenu)
         .op("Restart", &GamePlay::Restart)
         .op("gotogunselection", &GamePlay::gotogunselection)
-        .op("EnemyKilled", &GamePlay::enemyKilledAt)
-        .op("ObjectiveAcheived", &GamePlay::objectiveAcheivedAt)
+        .op("EnemyKilled", &GamePlay::EnemyKilled)
+        .op("ObjectiveAcheived", &GamePlay::ObjectiveAcheived)
         .op("CivilianKilled", &GamePlay::CivilianKilled)
-        .op("OnCivilianKilled", &GamePlay::onCivilianKilledEvent)
+        .op(Op::OnCivilianKilled, &GamePlay::onCivilianKilledEvent)
         .op("ShowEnemyWaveUI", &GamePlay::ShowEnemyWaveUI)
-        .op("HideEnemyWaveUI", &GamePlay::HideEnemyWaveUI)
+        .op(Op::HideEnemyWaveUI, &GamePlay::HideEnemyWaveUI)
         .op("ActiveCompletedPanel", &GamePlay::ActiveCompletedPanel)
         .op("NextSurvivalWave", &GamePlay::NextSurvivalWave)
         .op("NextHuntingTarget", &GamePlay::NextHuntingTarget)
         .op("ShowAdToRevive", &GamePlay::ShowAdToRevive)
         .op("Revive", &GamePlay::Revive)
         .op("ModeGameOver", &GamePlay::ModeGameOver)
-        .op("gameover", &GamePlay::gameover)
-        .op("levelcomplete", &GamePlay::levelcomplete)
+        .op(Op::gameover, &GamePlay::gameover)
+        .op(Op::levelcomplete, &GamePlay::levelcomplete)
         .op("NextScene", &GamePlay::NextScene)
         .op("ShowSliderPanel", &GamePlay::ShowSliderPanel)
         .op("ShowShootPanel", &GamePlay::ShowShootPanel)
         .op("firstfiredone", &GamePlay::firstfiredone)
-        .op("RegisterObserver", &GamePlay::registerObserverAt)
+        .op("RegisterObserver", &GamePlay::RegisterObserver)
         .op("FreezeAll", &GamePlay::FreezeAll)
         .op("UnFreezeAll", &GamePlay::UnFreezeAll);
 }
@@ -177,7 +177,7 @@ void GamePlay::awake() {
 
 void GamePlay::start() {
     if (EventManager* ev = EventManager::instance.get())
-        ev->CivilianKilled.entries.push_back({&gameObject(), "GamePlay", "OnCivilianKilled", {}});
+        ev->CivilianKilled.add(*this, Op::OnCivilianKilled);
 
     // The start point's own heading, pitch and roll are kept: set-up placed the
     // player there already, this only undoes anything that turned it since.
@@ -287,7 +287,7 @@ void GamePlay::StartLevel() {
     }
     setCrosshair(true);
     EnableUI();
-    invoke("EnableScopeOnStart", 1);
+    invoke(Op::EnableScopeOnStart, 1);
     if (eng::Settings::getInt(SettingsKeys::firstPlay) == 0)
         level::setActive(uiContainer.swipePanel, true);
 }
@@ -358,7 +358,7 @@ void GamePlay::SetEnemyAlarm(std::string msg) {
         level::setText(uiContainer.alarmUI.get(), msg);
         level::setTextEnabled(uiContainer.alarmUI.get(), true);
     }
-    invoke("DisableEnemyAlarm", 3);
+    invoke(Op::DisableEnemyAlarm, 3);
 }
 
 void GamePlay::DisableEnemyAlarm() {
@@ -371,7 +371,7 @@ void GamePlay::ShowNotifPanel(std::string msg, eng::Color colour) {
     level::setText(uiContainer.wavesPanel.get(), msg);
     level::setTextColour(uiContainer.wavesPanel.get(), colour);
     level::setActive(uiContainer.wavesPanel, true);
-    invoke("HideNotifPanel", 6);
+    invoke(Op::HideNotifPanel, 6);
 }
 
 void GamePlay::showNotifText(std::string msg) {
@@ -445,11 +445,11 @@ void GamePlay::EnemyKilled(eng::GameObject& obj) {
                 }
                 if (!listed && L->noOtherKills) {
                     SetFailMessage("You shot the wrong target");
-                    invoke("gameover", 5);
+                    invoke(Op::gameover, 5);
                 }
                 if (targetCount <= 0) {
                     RunValues::Score = ScoreManager::instance ? ScoreManager::instance->Score : 0;
-                    invoke("levelcomplete", 5);
+                    invoke(Op::levelcomplete, 5);
                 }
             }
             break;
@@ -473,35 +473,17 @@ void GamePlay::CivilianKilled() {
                                   // level
 }
 
-void GamePlay::onCivilianKilledEvent() { invoke("gameover", 5); }
+void GamePlay::onCivilianKilledEvent() { invoke(Op::gameover, 5); }
 
 void GamePlay::NotifyObserver() {
     if (player) observer.NotifyAlert(*player);
-}
-
-namespace {
-eng::GameObject* objectAt(const std::string& path, const char* op) {
-    eng::GameObject* obj = eng::Engine::get().findPath(path);
-    if (!obj) eng::logError(std::string("GamePlay.") + op + ": no object at \"" + path + "\"");
-    return obj;
-}
-}  // namespace
-
-void GamePlay::enemyKilledAt(std::string path) {
-    if (eng::GameObject* obj = objectAt(path, "EnemyKilled")) EnemyKilled(*obj);
-}
-void GamePlay::objectiveAcheivedAt(std::string path) {
-    if (eng::GameObject* obj = objectAt(path, "ObjectiveAcheived")) ObjectiveAcheived(*obj);
-}
-void GamePlay::registerObserverAt(std::string path) {
-    if (eng::GameObject* obj = objectAt(path, "RegisterObserver")) RegisterObserver(*obj);
 }
 
 // ---------------------------------------------------------------- survival waves, hunting targets
 
 void GamePlay::ShowEnemyWaveUI() {
     level::setActive(uiContainer.wavesPanel, true);
-    invoke("HideEnemyWaveUI", 3);
+    invoke(Op::HideEnemyWaveUI, 3);
     enemyWaves += 1;
     level::setText(uiContainer.wavesPanel.get(), "Wave  " + std::to_string(enemyWaves));
     if (SharkSpawner* s = survivalSpawner()) s->IncreaseDifficulty();

@@ -40,6 +40,17 @@ class GamePlay : public eng::Component {
 
     static eng::Ref<GamePlay> instance;
 
+    // Operations called by name from code: delayed calls and event entries.
+    struct Op {
+        static constexpr eng::OpName EnableScopeOnStart{"EnableScopeOnStart"};
+        static constexpr eng::OpName DisableEnemyAlarm{"DisableEnemyAlarm"};
+        static constexpr eng::OpName HideNotifPanel{"HideNotifPanel"};
+        static constexpr eng::OpName HideEnemyWaveUI{"HideEnemyWaveUI"};
+        static constexpr eng::OpName OnCivilianKilled{"OnCivilianKilled"};
+        static constexpr eng::OpName gameover{"gameover"};
+        static constexpr eng::OpName levelcomplete{"levelcomplete"};
+    };
+
     eng::Ref<eng::GameObject> fpsCamera;
     eng::Ref<eng::GameObject> PauseDialouge;
     // Why the level failed; the outcome screen shows it. SetFailMessage keeps
@@ -145,10 +156,5 @@ class GamePlay : public eng::Component {
     eng::Routine shootHint();
     void setCrosshair(bool on);
     void setCameraVolume(float volume);
-    // Kills and other object operations by the object's path, for scene events
-    // and the automation driver.
-    void enemyKilledAt(std::string path);
-    void objectiveAcheivedAt(std::string path);
-    void registerObserverAt(std::string path);
     void showNotifText(std::string msg);
 };

@@ -1,6 +1,5 @@
 #include "game/level/ObjectiveManager.hpp"
 
-#include "engine/core/engine.hpp"
 #include "engine/platform/log.hpp"
 #include "game/level/GamePlay.hpp"
 #include "game/level/LevelHelpers.hpp"
@@ -19,7 +18,7 @@ void ObjectiveManager::describe(eng::TypeBuilder<ObjectiveManager>& t) {
         .field("targetSprites", &ObjectiveManager::targetSprites)
         .field("targetsInLine", &ObjectiveManager::targetsInLine)
         .op("GenerateObjective", &ObjectiveManager::GenerateObjective)
-        .op("ObjectiveTargetKilled", &ObjectiveManager::killedAt)
+        .op("ObjectiveTargetKilled", &ObjectiveManager::ObjectiveTargetKilled)
         .op("HuntingTargetComplete", &ObjectiveManager::HuntingTargetComplete)
         .op("HuntingTargetMissed", &ObjectiveManager::HuntingTargetMissed);
 }
@@ -119,11 +118,4 @@ eng::Routine ObjectiveManager::HuntingTargetMissed() {
     if (GamePlay* gp = GamePlay::instance.get())
         level::setActive(gp->uiContainer.huntingTargetMissedPanel, true);
     stopHuntingSpawner();
-}
-
-void ObjectiveManager::killedAt(std::string path) {
-    if (eng::GameObject* obj = eng::Engine::get().findPath(path))
-        ObjectiveTargetKilled(*obj);
-    else
-        eng::logError("ObjectiveManager.ObjectiveTargetKilled: no object at \"" + path + "\"");
 }

@@ -55,5 +55,4 @@ class ObjectiveManager : public eng::Component {
 
   private:
     void showLane(size_t lane);
-    void killedAt(std::string path);
 };

@@ -163,3 +163,22 @@ TEST_F(References, DelayedDestructionUsesScaledTime) {
     frames(1);
     EXPECT_FALSE(a);
 }
+
+TEST_F(References, DelayedDestructionCanBeCalledOff) {
+    load(kTwoObjects);
+    eng::Ref<eng::GameObject> a = at("A");
+    eng::Ref<LifecycleProbe> probe = comp<LifecycleProbe>("B");
+    eng::destroy(*a, 0.1f);
+    eng::destroy(*a, 0.2f);
+    eng::destroy(*probe, 0.1f);
+    EXPECT_TRUE(eng::cancelDestroy(*a)) << "calls off both";
+    EXPECT_TRUE(eng::cancelDestroy(*probe));
+    EXPECT_FALSE(eng::cancelDestroy(*a)) << "nothing left to call off";
+    frames(15);  // 0.3 s
+    EXPECT_TRUE(a);
+    EXPECT_TRUE(probe);
+    // A destruction asked for again after that keeps its own delay.
+    eng::destroy(*a, 0.1f);
+    frames(5);
+    EXPECT_FALSE(a);
+}

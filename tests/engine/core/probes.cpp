@@ -48,7 +48,11 @@ void RefHolder::describe(eng::TypeBuilder<RefHolder>& t) {
         .field("turn", &RefHolder::turn)
         .field("maxHp", &RefHolder::maxHp)
         .field("armed", &RefHolder::armed)
-        .op("Fire", &RefHolder::Fire);
+        .field("aimed", &RefHolder::aimed)
+        .field("paired", &RefHolder::paired)
+        .op(Op::Fire, &RefHolder::Fire)
+        .op(Op::Aim, &RefHolder::Aim)
+        .op(Op::Pair, &RefHolder::Pair);
 }
 
 }  // namespace probe

@@ -65,7 +65,17 @@ class RefHolder : public eng::Component {
     int maxHp = 100;
     bool armed = false;
 
+    eng::Ref<eng::GameObject> aimed;  // by Aim
+    eng::Ref<LifecycleProbe> paired;  // by Pair
+
+    struct Op {
+        static constexpr eng::OpName Aim{"Aim"};
+        static constexpr eng::OpName Pair{"Pair"};
+        static constexpr eng::OpName Fire{"Fire"};
+    };
     void Fire() { onFire.invoke(); }
+    void Aim(eng::GameObject& g) { aimed = &g; }
+    void Pair(LifecycleProbe& p) { paired = &p; }
 };
 
 }  // namespace probe

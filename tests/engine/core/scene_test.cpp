@@ -1,6 +1,7 @@
 #include "engine/assets/field_text.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "fixture.hpp"
+#include "tests/support/asserts.hpp"
 
 using probe::LifecycleProbe;
 using probe::RefHolder;
@@ -88,9 +89,12 @@ TEST_F(Copies, InternalReferencesPointIntoTheCopy) {
     EXPECT_EQ(h->route[0].marker.get(), muzzle);
     EXPECT_EQ(h->mood, probe::Mood::Alert);
     EXPECT_NEAR(h->tint.a, 128 / 255.0f, 1e-6f);
-    // Calls bound in the template go to the copy's own parts.
+    // Calls bound in the template go to the copy's own parts, and so do their
+    // object and component arguments.
     h->Fire();
     EXPECT_EQ(muzzle->getComponent<LifecycleProbe>()->total, 5);
+    EXPECT_EQ(h->aimed.get(), muzzle);
+    EXPECT_EQ(h->paired.get(), muzzle->getComponent<LifecycleProbe>());
     EXPECT_FALSE(copy->transform().find("Barrel")->gameObject().activeSelf());
     EXPECT_TRUE(master.transform().find("Barrel")->gameObject().activeSelf());
 }
@@ -148,6 +152,17 @@ TEST_F(Loading, EveryClassOfBadFileIsNamedWithItsPlace) {
         {R"({"objects": [{"name": "A", "components": [{"type": "RefHolder", "onFire": [{"target": "A:RefHolder", "op": "Jump"}]}]}]})",
          "test: objects[0].components[0].onFire[0].op: RefHolder has no operation \"Jump\""},
         {R"({"objects": [{"name": "A", "colour": 1}]})", "test: objects[0].colour: unknown key"},
+        // Object and component arguments of event entries.
+        {R"({"objects": [{"name": "A", "components": [{"type": "RefHolder", "onFire": [{"target": "A:RefHolder", "op": "Aim", "arg": "Nobody"}]}]}]})",
+         "test: objects[0].components[0].onFire[0].arg: dangling reference \"Nobody\""},
+        {R"({"objects": [{"name": "A", "components": [{"type": "RefHolder", "onFire": [{"target": "A:RefHolder", "op": "Aim"}]}]}]})",
+         "test: objects[0].components[0].onFire[0]: the operation needs an \"arg\""},
+        {R"({"objects": [{"name": "A", "components": [{"type": "RefHolder", "onFire": [{"target": "A:RefHolder", "op": "Pair", "arg": "A"}]}]}]})",
+         "test: objects[0].components[0].onFire[0].arg: dangling reference \"A\": no LifecycleProbe there"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "RefHolder", "onFire": [{"target": "A:RefHolder", "op": "Pair", "arg": "A:RefHolder"}]}]}]})",
+         "test: objects[0].components[0].onFire[0].arg: RefHolder is not a LifecycleProbe"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "RefHolder", "onFire": [{"target": "A:LifecycleProbe", "op": "Ping"}]}]}]})",
+         "test: objects[0].components[0].onFire[0].target: dangling reference \"A:LifecycleProbe\": no LifecycleProbe there"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.text.substr(0, 200));
@@ -175,4 +190,41 @@ TEST_F(Loading, FieldsReadAndWriteByPathForTheDriver) {
     EXPECT_FALSE(eng::fieldFromText(*target->info, target->storage, "\"Ghost\"", &err));
     EXPECT_FALSE(eng::resolveField("Root/Unit:RefHolder.route[4].at", &err));
     EXPECT_FALSE(eng::resolveField("Root/Unit:RefHolder.nothing", &err));
+}
+
+using Events = World;
+
+TEST_F(Events, EntriesAddedInCodeAreCheckedLikeEntriesOfAFile) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    load(R"({"objects": [{"name": "Gun", "components": [{"type": "RefHolder"}],
+        "children": [{"name": "Muzzle", "components": [{"type": "LifecycleProbe"}]}]}]})");
+    auto* h = comp<RefHolder>("Gun");
+    eng::GameObject* muzzle = at("Gun/Muzzle");
+    auto* probe = muzzle->getComponent<LifecycleProbe>();
+    eng::EventList list;
+    list.add(*h, RefHolder::Op::Aim, eng::OpArg::object(*muzzle));
+    list.add(*h, RefHolder::Op::Pair, eng::OpArg::component(*probe));
+    list.invoke();
+    EXPECT_EQ(h->aimed.get(), muzzle);
+    EXPECT_EQ(h->paired.get(), probe);
+
+    struct Case {
+        eng::OpName op;
+        eng::OpArg arg;
+        const char* message;
+    } cases[] = {
+        {eng::OpName{"Jump"}, {}, "RefHolder has no operation \"Jump\""},
+        {RefHolder::Op::Aim, {}, "RefHolder.Aim: the argument does not fit Aim"},
+        {RefHolder::Op::Pair, eng::OpArg::component(*h), "RefHolder.Pair: Pair needs a LifecycleProbe"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        EXPECT_DEATH(list.add(*h, c.op, c.arg), c.message);
+        ReleaseAsserts release;
+        list.add(*h, c.op, c.arg);
+        EXPECT_EQ(list.entries.size(), 2u) << "release builds add nothing";
+    }
+    // An entry written by hand is checked when it runs.
+    list.entries.push_back({muzzle, "LifecycleProbe", "Jump", {}});
+    EXPECT_DEATH(list.invoke(), "LifecycleProbe has no operation \"Jump\" \\(event list\\)");
 }

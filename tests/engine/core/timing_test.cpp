@@ -1,10 +1,14 @@
 #include "engine/core/internal/scheduler.hpp"
 #include "fixture.hpp"
+#include "tests/support/asserts.hpp"
 
 namespace {
 
 class Timed : public eng::Component {
     ENG_COMPONENT(Timed)
+    struct Op {
+        static constexpr eng::OpName Tick{"Tick"};
+    };
     int ticks = 0;
     bool scaledDone = false;
     bool realDone = false;
@@ -39,7 +43,7 @@ class Timed : public eng::Component {
 };
 ENG_REGISTER(Timed)
 void Timed::describe(eng::TypeBuilder<Timed>& t) {
-    t.field("ticks", &Timed::ticks).op("Tick", &Timed::Tick).op("Loop", &Timed::loop);
+    t.field("ticks", &Timed::ticks).op(Op::Tick, &Timed::Tick).op("Loop", &Timed::loop);
 }
 
 class Waiter : public eng::Component {
@@ -71,23 +75,23 @@ TEST_F(Timing, DelayedCallsAndWaitsFollowTheTimeScale) {
         eng::Engine::get().clearScene(true);
         auto* t = eng::Engine::get().createObject("T")->addComponent<Timed>();
         eng::Time::setTimeScale(c.scale);
-        t->invoke("Tick", 0.4f);
+        t->invoke(Timed::Op::Tick, 0.4f);
         t->startRoutine(t->waitScaled());
         t->startRoutine(t->waitReal());
         frames(45);  // 0.9 s of real time
         EXPECT_EQ(t->ticks, c.ticks);
         EXPECT_EQ(t->scaledDone, c.scaled);
         EXPECT_TRUE(t->realDone) << "real-time waits ignore the time scale";
-        EXPECT_EQ(t->isInvoking("Tick"), c.ticks == 0);
+        EXPECT_EQ(t->isInvoking(Timed::Op::Tick), c.ticks == 0);
     }
 }
 
 TEST_F(Timing, RepeatingCallsAndCancel) {
     auto* t = eng::Engine::get().createObject("T")->addComponent<Timed>();
-    t->invokeRepeating("Tick", 0.1f, 0.2f);
+    t->invokeRepeating(Timed::Op::Tick, 0.1f, 0.2f);
     frames(26);  // 0.52 s: at 0.1, 0.3, 0.5
     EXPECT_EQ(t->ticks, 3);
-    t->cancelInvoke("Tick");
+    t->cancelInvoke(Timed::Op::Tick);
     frames(30);
     EXPECT_EQ(t->ticks, 3);
     EXPECT_FALSE(t->isInvoking());
@@ -96,7 +100,7 @@ TEST_F(Timing, RepeatingCallsAndCancel) {
 TEST_F(Timing, DelayedCallsEndWithTheirComponent) {
     auto* g = eng::Engine::get().createObject("T");
     auto* t = g->addComponent<Timed>();
-    t->invoke("Tick", 0.1f);
+    t->invoke(Timed::Op::Tick, 0.1f);
     t->startRoutine(t->loop());
     eng::destroy(*g);
     frames(10);  // nothing may touch the freed component (the sanitizer build checks)
@@ -144,4 +148,19 @@ TEST_F(Timing, EndOfFrameAndPhysicsStepWaits) {
     w->startRoutine(w->run());
     frames(1);
     EXPECT_EQ(w->seen, (std::vector<std::string>{"fixed", "afterFixed", "late", "endOfFrame"}));
+}
+
+TEST_F(Timing, DelayedCallOfAnUnknownOperationIsAProgrammerError) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto* t = eng::Engine::get().createObject("T")->addComponent<Timed>();
+    constexpr eng::OpName misspelt{"Tock"};  // a constant of another component, say
+    EXPECT_DEATH(t->invoke(misspelt, 0.1f),
+                 "programmer error at .*timing_test.cpp:[0-9]+ .*delayed call of unknown "
+                 "operation Timed.Tock");
+    // Release builds log it and go on without the call.
+    ReleaseAsserts release;
+    t->invoke(misspelt, 0.1f);
+    t->invokeRepeating(misspelt, 0.1f, 0.1f);
+    EXPECT_FALSE(t->isInvoking());
+    EXPECT_TRUE(eng::log::contains("delayed call of unknown operation Timed.Tock"));
 }

@@ -1,4 +1,5 @@
 #include "fixture.hpp"
+#include "tests/support/asserts.hpp"
 
 using Transforms = World;
 
@@ -30,7 +31,19 @@ TEST_F(Transforms, ParentingKeepsOrDropsTheWorldPose) {
     EXPECT_EQ(parent->transform().find("Moved"), &moved->transform());
     moved->transform().setSiblingIndex(0);
     EXPECT_EQ(parent->transform().child(0), &moved->transform());
-    EXPECT_THROW(parent->transform().setParent(&moved->transform()), std::logic_error);
+}
+
+TEST_F(Transforms, ParentingUnderOwnChildIsAProgrammerError) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto& e = eng::Engine::get();
+    auto* parent = e.createObject("P");
+    auto* child = e.createObject("C", &parent->transform());
+    EXPECT_DEATH(parent->transform().setParent(&child->transform()),
+                 "cannot parent 'P' under its own descendant");
+    ReleaseAsserts release;
+    parent->transform().setParent(&child->transform());
+    EXPECT_EQ(child->transform().parent(), &parent->transform()) << "nothing changed";
+    EXPECT_EQ(parent->transform().parent(), nullptr);
 }
 
 TEST_F(Transforms, MovesTurnsAndLooks) {

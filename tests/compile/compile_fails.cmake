@@ -1,0 +1,18 @@
+# cmake -DCXX=... -DSOURCE_DIR=... -DFILE=... -DCASES="1;2" -DWANT="gameovr;OnCivilianKiled" -P compile_fails.cmake
+# FILE must compile as it stands; with -DMISSPELT=<case> it must fail, naming WANT.
+set(flags -std=c++20 -fsyntax-only -I${SOURCE_DIR})
+execute_process(COMMAND ${CXX} ${flags} ${FILE} RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the correct form does not compile:\n${err}")
+endif()
+foreach(c w IN ZIP_LISTS CASES WANT)
+  execute_process(COMMAND ${CXX} ${flags} -DMISSPELT=${c} ${FILE} RESULT_VARIABLE rc ERROR_VARIABLE err)
+  if(rc EQUAL 0)
+    message(FATAL_ERROR "MISSPELT=${c} compiled, but it names an operation nobody has")
+  endif()
+  string(REGEX MATCH "error: [^\n]*${w}[^\n]*" line "${err}")
+  if(NOT line)
+    message(FATAL_ERROR "MISSPELT=${c} failed for another reason than '${w}':\n${err}")
+  endif()
+  message(STATUS "MISSPELT=${c}: ${line}")
+endforeach()
