@@ -1,7 +1,7 @@
 // Built by the compile.misspelt-call test: as it stands it must compile; with
 // MISSPELT=1 a delayed call, with MISSPELT=2 an event entry built in code, names
 // an operation the level controller does not have, and must not compile.
-#include "engine/assets/event_list.hpp"
+#include "engine/core/event_list.hpp"
 #include "game/level/GamePlay.hpp"
 
 void scheduleTheEnd(GamePlay& gp, eng::EventList& civilianKilled) {
