@@ -2,9 +2,4 @@
 
 ENG_REGISTER(HunterCutscene)
 
-void HunterCutscene::describe(eng::TypeBuilder<HunterCutscene>& t) {
-    t.op("StartCutscene", &HunterCutscene::StartCutscene);
-}
-
-// The sequence player is not built yet (see the header).
-void HunterCutscene::StartCutscene() {}
+void HunterCutscene::describe(eng::TypeBuilder<HunterCutscene>& t) { t.base<CutscenePlayer>(); }

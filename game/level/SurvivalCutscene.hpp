@@ -1,15 +1,13 @@
 #pragma once
 // The intro sequence of a survival level, started by the level controller when
-// the level opens with the stored key "Cutscene" present.
-//
-// Incomplete: only the entry point the level controller calls is here. The
-// shots, the cutscene camera and the hand-back to the level controller at the
-// end come with the cutscenes issue; until then the sequence shows nothing
-// and the skip button hands control back.
-#include "engine/core/component.hpp"
+// the level opens with the stored key "Cutscene" present (see CutscenePlayer).
+// While its second shot plays, the first two children of that shot's scene
+// object move backwards (along their own -Z) at 8 units per second: the pack
+// comes running at the camera.
+#include "game/level/CutscenePlayer.hpp"
 
-class SurvivalCutscene : public eng::Component {
+class SurvivalCutscene : public CutscenePlayer {
     ENG_COMPONENT(SurvivalCutscene)
 
-    void StartCutscene();
+    void update() override;
 };
