@@ -496,6 +496,9 @@ class GlRenderSystem : public RenderSystem {
         screen_layers::drawAll();
         frameTimeDisplay();
         evictTextures();
+        // With no swap to pace it, the driver would queue offscreen frames and
+        // their memory without bound.
+        if (output_ == Output::Offscreen) glFinish();
     }
 
     Image readPixels() override {
@@ -658,7 +661,7 @@ class GlRenderSystem : public RenderSystem {
                                              cams[0]->clearFlags == CameraClearFlags::SolidColor);
         if (!firstClears) {
             glClearColor(0, 0, 0, 1);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         }
         for (Camera* c : cams) drawCamera(*c);
         stats_.cameras = static_cast<int>(cams.size());
@@ -755,12 +758,13 @@ class GlRenderSystem : public RenderSystem {
         switch (cam.clearFlags) {
             case CameraClearFlags::Skybox:  // the sky is drawn behind the solid parts below
             case CameraClearFlags::DepthOnly:
-                glClear(GL_DEPTH_BUFFER_BIT);
+                // Stencil with depth: llvmpipe clears the pair fast, depth alone pixel by pixel.
+                glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
                 break;
             case CameraClearFlags::SolidColor:
                 glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b,
                              1);
-                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
                 break;
             case CameraClearFlags::Nothing:
                 break;
