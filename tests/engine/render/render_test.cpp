@@ -1,4 +1,8 @@
 // Pictures drawn with Mesa's software driver and no display, checked pixel by pixel.
+#include <unistd.h>
+
+#include <fstream>
+
 #include "engine/core/game_object.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/light.hpp"
@@ -233,3 +237,23 @@ TEST_F(RenderTest, PainterDrawsOverThe3DPictureInLayerOrder) {
 }
 
 }  // namespace
+
+namespace {
+long residentKiB() {
+    std::ifstream statm("/proc/self/statm");
+    long size = 0, resident = 0;
+    statm >> size >> resident;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+}  // namespace
+
+// With no swap to pace them, offscreen frames once queued their memory in the
+// driver without bound (megabytes a frame); a thousand frames now stay flat.
+TEST_F(RenderTest, AThousandOffscreenFramesKeepMemoryFlat) {
+    eng::Screen::setSize(640, 360);
+    load("FogBox");
+    for (int i = 0; i < 100; ++i) eng::Engine::get().frame(1.0f / 60);
+    long before = residentKiB();
+    for (int i = 0; i < 900; ++i) eng::Engine::get().frame(1.0f / 60);
+    EXPECT_LT(residentKiB() - before, 32 * 1024) << "KiB grown over 900 frames";
+}
