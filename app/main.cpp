@@ -13,6 +13,7 @@
 #include "engine/core/scene_manager.hpp"
 #include "engine/driver/driver.hpp"
 #include "engine/input/input_system.hpp"
+#include "engine/platform/device.hpp"
 #include "engine/platform/log.hpp"
 #include "engine/platform/paths.hpp"
 #include "game/data/SaveTool.hpp"
@@ -92,6 +93,9 @@ int main(int argc, char** argv) {
     }
     // A picture is drawn offscreen, so --screenshot runs like --headless.
     bool windowed = !opts->headless && opts->screenshot.empty();
+    // Headless runs repeat exactly on any machine: they count as online unless a
+    // script says `network off`.
+    if (!windowed) eng::Device::setNetworkReachable(true);
     // Input comes first in the frame; the renderer and the UI follow (added by the shell).
     auto& engine = eng::Engine::get();
     engine.addSystem(std::make_unique<eng::InputSystem>());

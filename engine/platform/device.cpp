@@ -1,6 +1,8 @@
 #include "engine/platform/device.hpp"
 
 #include <SDL.h>
+#include <ifaddrs.h>
+#include <net/if.h>
 
 namespace eng {
 
@@ -8,6 +10,18 @@ namespace {
 int sleepSetting = Device::kSystemSetting;
 int frameRate = Device::kDefaultFrameRate;
 bool quitAsked = false;
+int networkOverride = -1;  // -1: ask the system
+
+bool probeNetwork() {
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) != 0) return false;
+    bool up = false;
+    for (ifaddrs* i = list; i && !up; i = i->ifa_next)
+        up = i->ifa_addr && (i->ifa_flags & IFF_UP) && (i->ifa_flags & IFF_RUNNING) &&
+             !(i->ifa_flags & IFF_LOOPBACK);
+    freeifaddrs(list);
+    return up;
+}
 }  // namespace
 
 int Device::systemMemorySize() { return SDL_GetSystemRAM(); }
@@ -29,6 +43,12 @@ void Device::applySleepTimeout() {
 
 int Device::targetFrameRate() { return frameRate; }
 void Device::setTargetFrameRate(int fps) { frameRate = fps > 0 ? fps : kDefaultFrameRate; }
+
+bool Device::networkReachable() {
+    return networkOverride >= 0 ? networkOverride == 1 : probeNetwork();
+}
+void Device::setNetworkReachable(bool reachable) { networkOverride = reachable ? 1 : 0; }
+void Device::clearNetworkOverride() { networkOverride = -1; }
 
 void Device::quit() { quitAsked = true; }
 bool Device::quitRequested() { return quitAsked; }

@@ -23,6 +23,13 @@ class Device {
     static int targetFrameRate();
     static void setTargetFrameRate(int fps);
 
+    // Whether the device can reach a network: on a desktop, whether some network
+    // interface other than loopback is up and running. Tests and headless runs set
+    // it (setNetworkReachable); clearNetworkOverride() returns to the probe.
+    static bool networkReachable();
+    static void setNetworkReachable(bool reachable);
+    static void clearNetworkOverride();
+
     // Asks the game to end after the current frame. The window asks too when it is
     // closed; the engine reads the request (Engine::quitRequested).
     static void quit();
