@@ -1,6 +1,7 @@
 #include "game/data/Global.hpp"
 
 #include <nlohmann/json.hpp>
+#include <map>
 #include <optional>
 
 #include "engine/platform/log.hpp"
@@ -12,6 +13,8 @@ struct GameSettings {
     std::string appPackage;
     std::string hosts[5];  // by MARKEET, then the host for any other store kind
     std::string moreAppsLink;
+    std::map<std::string, std::string, std::less<>> adUnits, testAdUnits;
+    std::string feedbackAddress;
 };
 
 const char* const kHostKeys[5] = {"GOOGLE_PLAY", "APP_STORE", "AMAZON", "SAMSUNG", "other"};
@@ -27,6 +30,17 @@ std::string text(const nlohmann::json& obj, const char* key, const std::string& 
     if (!it->is_string())
         throw std::runtime_error(where + key + ": expected text, got " + it->dump());
     return it->get<std::string>();
+}
+
+// An optional object of texts by name.
+std::map<std::string, std::string, std::less<>> texts(const nlohmann::json& doc, const char* key) {
+    std::map<std::string, std::string, std::less<>> out;
+    auto it = doc.find(key);
+    if (it == doc.end()) return out;
+    if (!it->is_object()) throw std::runtime_error(std::string(key) + ": expected an object");
+    for (auto& [name, value] : it->items())
+        out[name] = text(*it, name.c_str(), std::string(key) + ".");
+    return out;
 }
 
 GameSettings readSettings() {
@@ -47,6 +61,10 @@ GameSettings readSettings() {
         if (hosts == doc.end() || !hosts->is_object())
             throw std::runtime_error("storeHosts: expected an object");
         for (int i = 0; i < 5; ++i) read.hosts[i] = text(*hosts, kHostKeys[i], "storeHosts.");
+        read.adUnits = texts(doc, "adUnits");
+        read.testAdUnits = texts(doc, "testAdUnits");
+        if (doc.contains("feedbackAddress"))
+            read.feedbackAddress = text(doc, "feedbackAddress", "");
         return read;
     } catch (const std::exception& e) {
         eng::logError(shown + ": " + e.what() + "; store links are empty");
@@ -85,3 +103,16 @@ std::string Global::MoreappsLink() {
     if (currentMarkeet == MARKEET::GOOGLE_PLAY) return settings().moreAppsLink;
     return MarkeetLink();
 }
+
+namespace {
+std::string lookup(const std::map<std::string, std::string, std::less<>>& m, std::string_view k) {
+    auto it = m.find(k);
+    return it == m.end() ? std::string() : it->second;
+}
+}  // namespace
+
+std::string Global::AdUnit(std::string_view name) { return lookup(settings().adUnits, name); }
+std::string Global::TestAdUnit(std::string_view name) {
+    return lookup(settings().testAdUnits, name);
+}
+std::string Global::FeedbackAddress() { return settings().feedbackAddress; }

@@ -7,9 +7,15 @@
 //   {"appPackage": "...",
 //    "storeHosts": {"GOOGLE_PLAY": "...", "APP_STORE": "...", "AMAZON": "...",
 //                   "SAMSUNG": "...", "other": "..."},
-//    "moreAppsLink": "..."}
+//    "moreAppsLink": "...",
+//    "adUnits": {"smallBanner": "...", "largeBanner": "...", "interstitial": "...",
+//                "rewarded": "..."},
+//    "testAdUnits": {"banner": "...", "interstitial": "...", "rewarded": "..."},
+//    "feedbackAddress": "..."}
+// (the last three may be left out: their texts are then empty)
 // A missing or broken file is reported in the log once and gives empty texts.
 #include <string>
+#include <string_view>
 
 #include "engine/core/type_registry.hpp"
 
@@ -31,6 +37,12 @@ class Global {
     static std::string appPackage();
     // The maker's other apps: a fixed page for GOOGLE_PLAY, else MarkeetLink.
     static std::string MoreappsLink();
+
+    // Advertising unit identifiers by name ("smallBanner", ...; test ones: "banner",
+    // "interstitial", "rewarded"), and the mailbox that players' feedback goes to.
+    static std::string AdUnit(std::string_view name);
+    static std::string TestAdUnit(std::string_view name);
+    static std::string FeedbackAddress();
 
     // Where the settings come from, under the assets folder.
     static constexpr const char* kSettingsFile = "settings/game.json";

@@ -35,7 +35,7 @@ const char* kSettings = R"({"appPackage": "com.test.pkg",
   "storeHosts": {"GOOGLE_PLAY": "gp.test", "APP_STORE": "as.test", "AMAZON": "az.test",
                  "SAMSUNG": "sg.test", "other": "ot.test"},
   "moreAppsLink": "https://gp.test/store/apps/details?id=com.test.other&hl=en",
-  "adUnits": {"ignored": true}})";
+  "adUnits": {"rewarded": "unit-r"}, "feedbackAddress": "help@test"})";
 
 }  // namespace
 
@@ -60,11 +60,18 @@ TEST_F(StoreLinks, EachStoreKindGivesItsLink) {
         EXPECT_EQ(Global::MoreappsLink(), c.more ? c.more : c.link);
     }
     EXPECT_EQ(Global::appPackage(), "com.test.pkg");
+    EXPECT_EQ(Global::AdUnit("rewarded"), "unit-r");
+    EXPECT_EQ(Global::AdUnit("interstitial"), "");  // left out
+    EXPECT_EQ(Global::TestAdUnit("rewarded"), "");
+    EXPECT_EQ(Global::FeedbackAddress(), "help@test");
 }
 
 TEST_F(StoreLinks, BrokenSettingsFileIsReportedAndGivesEmptyTexts) {
     for (const char* text :
-         {"{ not json", R"({"appPackage": 5})", R"({"appPackage": "x", "moreAppsLink": "y"})"}) {
+         {"{ not json", R"({"appPackage": 5})", R"({"appPackage": "x", "moreAppsLink": "y"})",
+          R"({"appPackage": "x", "moreAppsLink": "y", "storeHosts": {"GOOGLE_PLAY": "a",
+              "APP_STORE": "b", "AMAZON": "c", "SAMSUNG": "d", "other": "e"},
+              "adUnits": {"rewarded": 7}})"}) {
         settings(text);
         Global::ReloadSettings();
         size_t lines = eng::log::lines().size();
@@ -83,6 +90,11 @@ TEST_F(StoreLinks, ShippedSettingsAreComplete) {
     EXPECT_EQ(eng::log::lines().size(), lines);
     std::string more = Global::MoreappsLink();
     EXPECT_EQ(more.substr(more.size() - 6), "&hl=en");
+    for (const char* unit : {"smallBanner", "largeBanner", "interstitial", "rewarded"})
+        EXPECT_FALSE(Global::AdUnit(unit).empty()) << unit;
+    for (const char* unit : {"banner", "interstitial", "rewarded"})
+        EXPECT_FALSE(Global::TestAdUnit(unit).empty()) << unit;
+    EXPECT_NE(Global::FeedbackAddress().find('@'), std::string::npos);
 }
 
 TEST(GlobalFlags, ProcessStartValues) {
