@@ -1,9 +1,189 @@
 #include "game/combat/DamageManager.hpp"
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/audio_source.hpp"
+#include "engine/core/engine.hpp"
+#include "engine/core/random.hpp"
+#include "engine/physics/rigidbody.hpp"
+#include "game/combat/FPSController.hpp"
+#include "game/combat/ScoreManager.hpp"
+#include "game/level/GamePlay.hpp"
+#include "game/level/LevelHelpers.hpp"
+#include "game/npc/NPCPoolManager.hpp"
+
 ENG_REGISTER(DamageManager)
 
 void DamageManager::describe(eng::TypeBuilder<DamageManager>& t) {
-    t.field("hp", &DamageManager::hp)
+    t.field("deadbody", &DamageManager::deadbody)
+        .field("hitsound", &DamageManager::hitsound)
+        .field("hp", &DamageManager::hp)
         .field("maxHp", &DamageManager::maxHp)
-        .field("healthBarFiller", &DamageManager::healthBarFiller);
+        .field("GiveScore", &DamageManager::GiveScore)
+        .field("distancedamage", &DamageManager::distancedamage)
+        .field("IsPlayer", &DamageManager::IsPlayer)
+        .field("healthBar", &DamageManager::healthBar)
+        .field("healthBarFiller", &DamageManager::healthBarFiller)
+        .field("deadsuffix", &DamageManager::deadsuffix)
+        .field("hitvelocity", &DamageManager::hitvelocity)
+        .field("hitobject", &DamageManager::hitobject)
+        .field("maxDeathImpulse", &DamageManager::maxDeathImpulse)
+        .field("hitDirection", &DamageManager::hitDirection)
+        .field("dead", &DamageManager::dead)
+        .op("Dead", &DamageManager::Dead)
+        .op("Hurt", &DamageManager::hurt);
+}
+
+void DamageManager::start() {
+    hp = maxHp;
+    NPCPoolManager* pool = NPCPoolManager::instance.get();
+    if (!pool) return;
+    if (gameObject().compareTag("Enemy")) pool->RegisterEnemyNPC(gameObject());
+    if (gameObject().compareTag("civilian")) pool->RegisterCivilianNPC(gameObject());
+}
+
+void DamageManager::update() {
+    if (hp <= 0) Dead(deadsuffix);
+}
+
+void DamageManager::playHurt(float volume) {
+    if (hitsound.empty() || !hitsound[0]) return;
+    if (auto* src = getComponent<eng::AudioSource>()) src->playOneShot(hitsound[0], volume);
+}
+
+bool DamageManager::ApplyDamage(int damage, eng::Vec3 velosity, eng::GameObject* hit,
+                                float distance) {
+    if (hp < 1 || dead) return true;
+    hitvelocity = velosity;
+    hitobject = hit;
+    distancedamage = distance;
+    hp -= damage;
+    if (gameObject().compareTag("Enemy")) {
+        playHurt(1);
+        if (healthBar) {
+            healthBar->setActive(true);
+            float f = maxHp > 0 ? static_cast<float>(hp) / static_cast<float>(maxHp) : 0;
+            if (f > 0 && healthBarFiller) {
+                eng::Transform& bar = healthBarFiller->transform();
+                eng::Vec3 s = bar.localScale();
+                bar.setLocalScale({f, s.y, s.z});
+            }
+        }
+    }
+    return hp < 1;
+}
+
+bool DamageManager::ApplyDamage(int, eng::Vec3, eng::GameObject*, float, int) { return true; }
+
+void DamageManager::ApplyDamage(int damage, eng::GameObject* attacker) {
+    // The dead (also the player's inactive body waiting for a revive) take no more hurt.
+    if (hp < 1 || dead || !gameObject().activeInHierarchy()) return;
+    hp -= damage;
+    if (gameObject().compareTag("Player")) {
+        playHurt(1);
+        if (healthBarFiller)
+            level::setFill(healthBarFiller.get(),
+                           maxHp > 0 ? static_cast<float>(hp) / static_cast<float>(maxHp) : 0);
+        if (attacker) ApplyHitDirection(attacker->transform());
+    }
+    if (gameObject().compareTag("civilian")) {
+        playHurt(1);
+        if (GamePlay* gp = GamePlay::instance.get())
+            gp->SetEnemyAlarm("Civilian in Danger. Help !!!");
+    }
+}
+
+int DamageManager::HitDirectionCode(float a) {
+    if (a > 40 && a < 120) return kLeft;
+    if (a > -120 && a < -60) return kRight;
+    if (a > -140 && a < 140) return kBack;
+    return kFront;
+}
+
+void DamageManager::ApplyHitDirection(const eng::Transform& hitTransform) {
+    const eng::Transform* body = &transform();
+    if (auto* look = getComponentInChildren<FPSController>(true); look && look->FPSmain)
+        body = &look->FPSmain->transform();
+    eng::Vec3 up = body->up();
+    auto flat = [&](eng::Vec3 v) { return (v - up * eng::Vec3::dot(v, up)).normalized(); };
+    eng::Vec3 a = flat(body->forward()), b = flat(hitTransform.forward());
+    float deg = std::atan2(eng::Vec3::dot(eng::Vec3::cross(a, b), up), eng::Vec3::dot(a, b)) *
+                57.29578f;
+    hitDirection = HitDirectionCode(deg);
+}
+
+void DamageManager::Shot(const std::string& shotType, int bonus) {
+    if (dead) return;
+    GiveScore += bonus;
+    if (GamePlay* gp = GamePlay::instance.get()) gp->GiveScorePopUp(GiveScore, shotType);
+}
+
+void DamageManager::Dead(int suffix) {
+    if (dead) return;
+    // Latched before anything that could fail, so a kill is reported once.
+    dead = true;
+    eng::GameObject& self = gameObject();
+    bool player = self.compareTag("Player");
+    if (player)
+        self.setActive(false);
+    else
+        eng::destroy(self);
+
+    // The kill's score counts before the level controller sees the kill, so
+    // the last target's own score is part of the level's reward.
+    if (!IsPlayer) AfterDead(suffix);
+
+    GamePlay* gp = GamePlay::instance.get();
+    if (gp) {
+        if (self.compareTag("Enemy")) gp->EnemyKilled(self);
+        if (self.compareTag("civilian")) gp->CivilianKilled();
+        if (player) {
+            level::setActive(gp->cfPanel, false);
+            gp->SetFailMessage("You are dead ! Try again ?");
+        }
+    }
+
+    if (deadbody.empty()) return;
+    const eng::TemplateRef& pick =
+        deadbody[static_cast<size_t>(eng::Random::range(0, static_cast<int>(deadbody.size())))];
+    if (!pick) return;
+    eng::Transform& tr = transform();
+    eng::GameObject* body = eng::instantiate(*pick, tr.position(), tr.rotation());
+    // Only the player's own body is the one a revive clears away.
+    if (gp && player) gp->playerDeadBody = body;
+    CopyTransformsRecurse(tr, *body);
+}
+
+void DamageManager::CopyTransformsRecurse(eng::Transform& src, eng::GameObject& dst) {
+    eng::Transform& d = dst.transform();
+    d.setPositionAndRotation(src.position(), src.rotation());
+    // A copy: stuck effects join the dead body's children on the way.
+    std::vector<eng::Transform*> children = d.children();
+    for (eng::Transform* c : children) {
+        for (eng::Transform* s : src.children()) {
+            if (s->gameObject().name != c->gameObject().name) continue;
+            CopyTransformsRecurse(*s, c->gameObject());
+            break;
+        }
+    }
+    // Effects stuck in this part (a leaf too) go over to the matching part.
+    std::vector<eng::Transform*> fx;
+    for (eng::Transform* s : src.children())
+        if (s->gameObject().name == "FX") fx.push_back(s);
+    for (eng::Transform* f : fx) f->setParent(&d);
+    if (hitobject && dst.name == hitobject->name) {
+        eng::Rigidbody* rb = dst.getComponentInParent<eng::Rigidbody>();
+        if (rb) {
+            eng::Vec3 push = hitvelocity;
+            float m = push.magnitude();
+            if (m > maxDeathImpulse) push = push * (maxDeathImpulse / m);
+            rb->addForceAtPosition(push, d.position(), eng::ForceMode::Impulse);
+        }
+    }
+}
+
+void DamageManager::AfterDead(int suffix) {
+    if (gameObject().compareTag("civilian")) return;
+    if (ScoreManager* s = ScoreManager::instance.get()) s->AddScore(GiveScore, distancedamage, suffix);
 }

@@ -1,23 +1,27 @@
 #pragma once
 // The scene's registry of live NPCs.
 //
-// Incomplete: only the civilian list and the bullet-time freeze that the
-// level controller calls are here; registration by the damage receivers and
-// the enemy list come with the spawner and registry issue.
+// Damage receivers register their characters when first active. Incomplete:
+// the spawner's use of the lists comes with the spawner and registry issue.
 #include <vector>
 
 #include "engine/core/component.hpp"
 #include "game/npc/CivilianAI.hpp"
+#include "game/npc/EnemyAI.hpp"
 
 class NPCPoolManager : public eng::Component {
     ENG_COMPONENT(NPCPoolManager)
 
     static eng::Ref<NPCPoolManager> instance;
 
-    // Dead civilians stay in the list and are skipped.
+    // Dead NPCs stay in the lists and are skipped.
+    std::vector<eng::Ref<EnemyAI>> enemyNPCList;
     std::vector<eng::Ref<CivilianAI>> civilianNPCList;
 
     void awake() override;
+    void RegisterEnemyNPC(eng::GameObject& obj);
+    void RegisterCivilianNPC(eng::GameObject& obj);
+    // The civilians; the level controller's enemy list freezes the enemies.
     void FreezeAll();
     void UnFreezeAll();
 };

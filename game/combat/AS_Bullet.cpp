@@ -1,0 +1,409 @@
+#include "game/combat/AS_Bullet.hpp"
+
+#include "engine/anim/animator.hpp"
+#include "engine/audio/audio_source.hpp"
+#include "engine/core/engine.hpp"
+#include "engine/core/time.hpp"
+#include "engine/physics/collider.hpp"
+#include "engine/physics/physics.hpp"
+#include "engine/physics/rigidbody.hpp"
+#include "engine/render/mesh_renderer.hpp"
+#include "game/combat/AS_BulletCam.hpp"
+#include "game/combat/AS_Environment.hpp"
+#include "game/combat/DamageManager.hpp"
+#include "game/combat/Hit_Body.hpp"
+#include "game/combat/HitMarker.hpp"
+#include "game/level/GamePlay.hpp"
+
+ENG_REGISTER(AS_Bullet)
+
+eng::Ref<AS_Bullet> AS_Bullet::activeShot;
+
+void AS_Bullet::describe(eng::TypeBuilder<AS_Bullet>& t) {
+    t.field("Homing", &AS_Bullet::Homing)
+        .field("Damage", &AS_Bullet::Damage)
+        .field("MuzzleVelocity", &AS_Bullet::MuzzleVelocity)
+        .field("LifeTime", &AS_Bullet::LifeTime)
+        .field("DestroyDuration", &AS_Bullet::DestroyDuration)
+        .field("HitForce", &AS_Bullet::HitForce)
+        .field("HitCountMax", &AS_Bullet::HitCountMax)
+        .field("bulletSpeed", &AS_Bullet::bulletSpeed)
+        .field("DestroyWhenHit", &AS_Bullet::DestroyWhenHit)
+        .field("RunningRaylength", &AS_Bullet::RunningRaylength)
+        .field("FirstRaylength", &AS_Bullet::FirstRaylength)
+        .field("DetectorLength", &AS_Bullet::DetectorLength)
+        .field("IgnoreTag", &AS_Bullet::IgnoreTag)
+        .field("DestroyerTag", &AS_Bullet::DestroyerTag)
+        .field("WindSpeed", &AS_Bullet::WindSpeed)
+        .field("PredictionTolerance", &AS_Bullet::PredictionTolerance)
+        .field("hited", &AS_Bullet::hited)
+        .field("firsthited", &AS_Bullet::firsthited)
+        .field("destroyed", &AS_Bullet::destroyed)
+        .field("pointShoot", &AS_Bullet::pointShoot)
+        .field("initialPosition", &AS_Bullet::initialPosition)
+        .field("initialVelocity", &AS_Bullet::initialVelocity)
+        .field("initialDirection", &AS_Bullet::initialDirection)
+        .field("targetLocked", &AS_Bullet::targetLocked)
+        .field("targetLockedOffset", &AS_Bullet::targetLockedOffset)
+        .field("cam", &AS_Bullet::cam)
+        .field("objectToDestroy", &AS_Bullet::objectToDestroy)
+        .field("bulletCam", &AS_Bullet::bulletCam)
+        .field("hitSound", &AS_Bullet::hitSound)
+        .field("target", &AS_Bullet::target)
+        .field("targetPosition", &AS_Bullet::targetPosition)
+        .field("targetToKill", &AS_Bullet::targetToKill)
+        .field("runningmMagnitude", &AS_Bullet::runningmMagnitude)
+        .field("latestPosition", &AS_Bullet::latestPosition)
+        .field("hitcount", &AS_Bullet::hitcount)
+        .field("targetdetected", &AS_Bullet::targetdetected)
+        .field("flightStart", &AS_Bullet::flightStart)
+        .field("flightEnd", &AS_Bullet::flightEnd)
+        .field("flightDuration", &AS_Bullet::flightDuration)
+        .field("flightTime", &AS_Bullet::flightTime);
+}
+
+float AS_Bullet::BulletCamSpeed(float dist) { return dist / 30 / 200 + 0.022f; }
+
+float AS_Bullet::FlightSeconds(float dist) const {
+    float speed = MuzzleVelocity * kSpeedStep * BulletCamSpeed(dist);
+    return speed > 0 ? std::min(dist / speed, kMaxFlightSeconds) : 0;
+}
+
+void AS_Bullet::SetBulletSpeed(float dist) { bulletSpeed = BulletCamSpeed(dist); }
+
+bool AS_Bullet::tagCheck(const std::string& tag) const {
+    return std::find(IgnoreTag.begin(), IgnoreTag.end(), tag) == IgnoreTag.end();
+}
+
+bool AS_Bullet::tagDestroyerCheck(const std::string& tag) const {
+    return std::find(DestroyerTag.begin(), DestroyerTag.end(), tag) != DestroyerTag.end();
+}
+
+bool AS_Bullet::hitedCheck(eng::Collider& c) {
+    for (auto& h : hittedList)
+        if (h.get() == &c) return false;
+    hittedList.emplace_back(&c);
+    return true;
+}
+
+bool AS_Bullet::countable(const eng::Collider& c) const {
+    if (c.isTrigger) return false;
+    if (c.getComponentInParent<AS_Bullet>()) return false;
+    return !c.transform().root().gameObject().compareTag("Player");
+}
+
+void AS_Bullet::awake() {
+    if (AS_Environment* env = AS_Environment::instance.get()) WindSpeed = env->WindSpeed;
+    FirstRaylength = 400;
+}
+
+void AS_Bullet::start() {
+    if (cam) cam->setActive(false);
+    hited = firsthited = destroyed = false;
+    targetLocked = nullptr;
+    eng::Transform& tr = transform();
+    initialPosition = pointShoot = latestPosition = tr.position();
+    initialDirection = tr.forward();
+    initialVelocity = initialDirection * MuzzleVelocity;
+    rigidBodyComp = getComponent<eng::Rigidbody>();
+
+    DetectTarget();
+
+    if (eng::Rigidbody* rb = rigidBodyComp.get()) {
+        rb->mass = 1;
+        rb->drag = 0;
+        rb->angularDrag = 0;
+        // The muzzle speed a 60-frames-a-second frame gives, at every frame rate.
+        rb->setVelocity(initialVelocity * kSpeedStep * bulletSpeed);
+    }
+    if (bulletCam) return;
+
+    if (!RayShoot(true) && rigidBodyComp && rigidBodyComp->useGravity) PredictionTrajectory();
+    tr.setForward(initialVelocity);
+    eng::destroy(gameObject(), LifeTime);
+}
+
+// ---------------------------------------------------------------- fire-time detection
+
+void AS_Bullet::DetectTarget() {
+    eng::Transform& tr = transform();
+    std::vector<eng::RaycastHit> hits =
+        eng::Physics::raycastAll(tr.position(), tr.forward(), FirstRaylength, kHitMask);
+    const eng::RaycastHit* first = nullptr;
+    for (const auto& h : hits)
+        if (h.collider && countable(*h.collider) && (!first || h.distance < first->distance))
+            first = &h;
+    if (!first) return;
+    eng::GameObject& struck = first->collider->gameObject();
+    bool enemy = struck.compareTag("Enemy");
+    if (!enemy && !struck.compareTag("civilian")) return;
+    Hit_Body* zone = struck.getComponent<Hit_Body>();
+    DamageManager* dm = zone ? zone->damageReceiver() : nullptr;
+    if (!dm || dm->dead || dm->hp < 1) return;
+    // The bullet camera already flies to this one; it kills it on arrival.
+    if (activeShot && activeShot->targetToKill.get() == &dm->gameObject()) return;
+
+    int mult = static_cast<int>(zone->DamageMult);
+    float dist = first->distance;
+    if (Damage * mult - dm->hp < 0) {
+        dm->Shot(zone->hitPoint, zone->bonusPoint);
+        hitZone(*zone, *first, dist, true);
+        return;
+    }
+    if (dist <= kBulletCamDistance || !enemy || activeShot) {
+        hitZone(*zone, *first, dist, true);
+        return;
+    }
+    startBulletCam(*first, *zone, dist);
+}
+
+void AS_Bullet::hitZone(Hit_Body& zone, const eng::RaycastHit& hit, float dist, bool marker) {
+    DamageManager* dm = zone.damageReceiver();
+    if (!dm) return;
+    int mult = static_cast<int>(zone.DamageMult);
+    dm->deadsuffix = zone.Suffix;
+    bool killed = dm->ApplyDamage(Damage * mult, initialDirection * (MuzzleVelocity * kSpeedStep),
+                                  &zone.gameObject(), dist);
+    if (hit.collider) {
+        zone.OnHit(hit, *this);
+        hitedCheck(*hit.collider);  // registered: the flight rays pass it by
+    }
+    if (marker) HitMarker::Show(killed);
+}
+
+// ---------------------------------------------------------------- bullet-camera shot
+
+void AS_Bullet::startBulletCam(const eng::RaycastHit& hit, Hit_Body& zone, float dist) {
+    DamageManager* dm = zone.damageReceiver();
+    targetToKill = &dm->gameObject();
+    targetPosition = targetToKill->transform().position();
+    target = &hit.collider->transform();
+    objectToDestroy = &hit.collider->gameObject();
+    camHit_ = hit;
+    camCollider_ = hit.collider;
+    camZone_ = &zone;
+    camDistance_ = dist;
+    SetBulletSpeed(dist);
+    bulletCam = true;
+    activeShot = this;
+    flightStart = transform().position();
+    flightEnd = hit.point;
+    flightDuration = FlightSeconds(dist);
+    flightTime = 0;
+    if (rigidBodyComp) {
+        rigidBodyComp->setKinematic(true);
+        rigidBodyComp->useGravity = false;
+    }
+
+    GamePlay* gp = GamePlay::instance.get();
+    if (gp && gp->fpsCamera) gp->fpsCamera->setActive(false);
+    if (cam) {
+        cam->setActive(true);
+        if (auto* bc = cam->getComponent<AS_BulletCam>()) bc->used = true;
+        if (auto* an = cam->getComponent<eng::Animator>()) an->play("Start");
+    }
+    if (gp) {
+        gp->DisableUI();
+        gp->FreezeAll();
+    }
+}
+
+void AS_Bullet::flyBulletCam() {
+    if (!targetToKill || targetToKill->destroyPending()) {
+        // The target went another way: nothing to land, everyone is released.
+        endBulletCam(false);
+        eng::destroy(gameObject());
+        return;
+    }
+    targetToKill->transform().setPosition(targetPosition);
+    flightTime += eng::Time::unscaledDeltaTime();
+    float f = flightDuration > 0 ? std::min(flightTime / flightDuration, 1.0f) : 1.0f;
+    transform().setPosition(flightStart + (flightEnd - flightStart) * f);
+    if (f >= 1) arrive();
+}
+
+void AS_Bullet::arrive() {
+    if (auto* mesh = getComponentInChildren<eng::MeshRenderer>()) mesh->setEnabled(false);
+    landKill();
+    if (cam) {
+        eng::Transform& tr = transform();
+        eng::GameObject* holder = eng::Engine::get().createObject("BulletCamHolder");
+        holder->transform().setPositionAndRotation(tr.position(), tr.rotation());
+        cam->transform().setParent(&holder->transform());
+        eng::destroy(*holder, 2);
+        if (target) cam->transform().lookAt(*target);
+        if (auto* an = cam->getComponent<eng::Animator>()) an->play("End");
+        if (hitSound)
+            if (auto* src = cam->getComponent<eng::AudioSource>()) src->playOneShot(hitSound);
+        // The camera shows the kill a moment longer; its holder's end restores the view.
+        viewHandedToCam_ = cam->getComponent<AS_BulletCam>() != nullptr;
+    }
+    endBulletCam(false);
+    eng::destroy(gameObject());
+}
+
+void AS_Bullet::landKill() {
+    if (!targetToKill || targetToKill->destroyPending() || !camZone_) return;
+    Hit_Body& zone = *camZone_;
+    DamageManager* dm = zone.damageReceiver();
+    if (!dm || dm->dead) return;
+    dm->Shot(zone.hitPoint, zone.bonusPoint);
+    eng::RaycastHit hit = camHit_;
+    hit.collider = camCollider_.get();
+    hit.rigidbody = nullptr;
+    hitZone(zone, hit, camDistance_, false);
+}
+
+void AS_Bullet::endBulletCam(bool land) {
+    if (!bulletCam) return;
+    bulletCam = false;
+    if (activeShot.get() == this) activeShot = nullptr;
+    GamePlay* gp = GamePlay::instance.get();
+    // Leaving the scene: nothing is left to land or to release.
+    if (!gp || gp->gameObject().destroyPending()) return;
+    if (land) landKill();
+    gp->UnFreezeAll();
+    if (!viewHandedToCam_) restoreView();
+}
+
+void AS_Bullet::restoreView() {
+    if (cam)
+        if (auto* bc = cam->getComponent<AS_BulletCam>()) bc->used = false;
+    AS_BulletCam::RestoreLevelView();
+}
+
+// ---------------------------------------------------------------- flight
+
+void AS_Bullet::update() {
+    eng::Vec3 p = transform().position();
+    runningmMagnitude = (p - latestPosition).magnitude();
+    if (runningmMagnitude == 0) runningmMagnitude = 0.2f;
+    if (bulletCam) flyBulletCam();
+}
+
+void AS_Bullet::fixedUpdate() {
+    if (bulletCam) {
+        if (targetToKill) targetToKill->transform().setPosition(targetPosition);
+        return;
+    }
+    eng::Transform& tr = transform();
+    if (eng::Rigidbody* rb = rigidBodyComp.get(); rb && !rb->isKinematic) {
+        eng::Vec3 v = rb->velocity();
+        if (Homing && targetLocked) {
+            eng::Vec3 to = targetLocked->transform().position() + targetLockedOffset - tr.position();
+            v = to.normalized() * (MuzzleVelocity * bulletSpeed);
+        }
+        v += WindSpeed * (eng::Time::deltaTime() * bulletSpeed);
+        rb->setVelocity(v);
+        if (v.sqrMagnitude() > 0) tr.setForward(v);
+    }
+    if (!destroyed) RayShoot(false);
+    latestPosition = tr.position();
+}
+
+bool AS_Bullet::RayShoot(bool first) {
+    eng::Vec3 origin, d;
+    float L;
+    eng::Transform& tr = transform();
+    if (first) {
+        L = FirstRaylength;
+        d = initialDirection;
+        origin = initialPosition;
+    } else {
+        eng::Vec3 stretch = tr.position() - latestPosition;
+        L = stretch.magnitude();
+        d = L > 0 ? stretch / L
+                  : (rigidBodyComp ? rigidBodyComp->velocity().normalized() : tr.forward());
+        if (L <= 2) L = 2;
+        origin = tr.position() - d * L;
+    }
+
+    std::vector<eng::RaycastHit> hits = eng::Physics::raycastAll(origin, d, L, kHitMask);
+    struct Kept {
+        const eng::RaycastHit* hit;
+        float distance;
+    };
+    std::vector<Kept> kept;
+    for (const auto& h : hits) {
+        if (!h.collider || !countable(*h.collider)) continue;
+        if (eng::Vec3::dot((h.point - initialPosition).normalized(), initialDirection) <= 0.5f)
+            continue;
+        if (!tagCheck(h.collider->gameObject().tag)) continue;
+        if (!hitedCheck(*h.collider)) continue;
+        kept.push_back({&h, (h.point - initialPosition).magnitude()});
+    }
+    std::sort(kept.begin(), kept.end(),
+              [](const Kept& a, const Kept& b) { return a.distance < b.distance; });
+
+    bool any = false;
+    for (const Kept& k : kept) {
+        if (hitcount >= HitCountMax || destroyed) break;
+        const eng::RaycastHit& h = *k.hit;
+        eng::GameObject& obj = h.collider->gameObject();
+        any = true;
+        (first ? firsthited : hited) = true;
+        targetLocked = nullptr;
+        if (eng::Rigidbody* rb = h.collider->attachedRigidbody())
+            rb->addForce(d * (static_cast<float>(HitForce) * eng::Time::deltaTime()));
+        if (auto* receiver = obj.getComponent<AS_BulletHiter>()) receiver->OnHit(h, *this);
+        objectToDestroy = &obj;
+        hitcount += 1;
+        if (DestroyWhenHit || hitcount >= HitCountMax || tagDestroyerCheck(obj.tag)) {
+            // Spent: the bullet stops where it struck; walls are not passed.
+            destroyed = true;
+            if (eng::Rigidbody* rb = rigidBodyComp.get()) {
+                rb->setVelocity({});
+                rb->setKinematic(true);
+            }
+            tr.setPosition(h.point);
+            eng::destroy(gameObject(), DestroyDuration);
+        }
+    }
+    return any;
+}
+
+void AS_Bullet::onTriggerEnter(eng::Collider& other) {
+    if (bulletCam || !countable(other)) return;
+    // The last stretch before the contact still registers its hits.
+    if (!destroyed) RayShoot(false);
+    eng::destroy(gameObject());
+}
+
+void AS_Bullet::onDestroy() {
+    // However the shot ends, the pending kill lands and everyone is released.
+    endBulletCam(true);
+}
+
+// ---------------------------------------------------------------- path prediction
+
+void AS_Bullet::PredictionTrajectory() {
+    eng::Rigidbody* rb = rigidBodyComp.get();
+    eng::Vec3 g = rb && rb->useGravity ? eng::Physics::gravity() : eng::Vec3{};
+    if (static_cast<int>(DetectorLength) < 1) return;
+    eng::Vec3 v = rb ? rb->velocity() : initialVelocity;
+    WalkPath(initialPosition, v, g + WindSpeed, DetectorLength, PredictionTolerance,
+             [this](eng::Vec3 a, eng::Vec3 b) { return RayPrediction(a, b); });
+}
+
+bool AS_Bullet::RayPrediction(eng::Vec3 a, eng::Vec3 b) {
+    eng::Vec3 d = b - a;
+    float len = d.magnitude();
+    if (len <= 0) return false;
+    std::vector<eng::RaycastHit> hits = eng::Physics::raycastAll(a, d, len, kHitMask);
+    const eng::RaycastHit* nearest = nullptr;
+    AS_BulletHiter* receiver = nullptr;
+    for (const auto& h : hits) {
+        if (!h.collider || !countable(*h.collider)) continue;
+        auto* r = h.collider->gameObject().getComponent<AS_BulletHiter>();
+        if (!r || !r->HasAction) continue;
+        if (!nearest || h.distance < nearest->distance) {
+            nearest = &h;
+            receiver = r;
+        }
+    }
+    if (!nearest) return false;
+    // The first receiver the path meets is the one the bullet homes on.
+    targetLocked = &receiver->gameObject();
+    targetLockedOffset = nearest->point - receiver->transform().position();
+    return true;
+}

@@ -1,0 +1,162 @@
+#pragma once
+// A bullet of the player's gun. At the moment it is fired it decides what it
+// will hit: a ray finds the character in its path; a shot that does not kill,
+// or kills within 30 units, hurts the character at once by its zone; a lethal
+// shot beyond 30 units on an enemy becomes a bullet-camera shot. Then it flies
+// under its rigid body (with wind, and homing on a target its predicted path
+// meets) and registers the hits along its path with rays, each collider once,
+// nearest first, until a hit spends it.
+//
+// A bullet-camera shot switches the view and the controls off, freezes every
+// registered NPC, carries the bullet camera `cam` slowly to the pinned target
+// in the same real time at any frame rate (also while paused), kills the
+// target on arrival and releases everyone. However it ends (the bullet, its
+// camera or its target destroyed early, the scene left), the NPCs are
+// released and the view and the controls come back.
+//
+// Bullets never hit the player's own capsule, other bullets or trigger zones.
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/assets/asset_ref.hpp"
+#include "engine/audio/audio_clip.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/physics/raycast_hit.hpp"
+
+namespace eng {
+class Collider;
+class Rigidbody;
+}  // namespace eng
+class AS_BulletHiter;
+class Hit_Body;
+
+class AS_Bullet : public eng::Component {
+    ENG_COMPONENT(AS_Bullet)
+
+    // Layers the bullet's rays pass through: ignore-ray-cast, water, bullets,
+    // trigger zones and the characters' whole-body colliders (their parts
+    // carry the hit receivers).
+    static constexpr int kWaterLayer = 4, kBulletLayer = 26, kZoneLayer = 27, kBodyLayer = 29;
+    static constexpr int kHitMask = ~((1 << 2) | (1 << kWaterLayer) | (1 << kBulletLayer) |
+                                      (1 << kZoneLayer) | (1 << kBodyLayer));
+    // Shots on enemies farther than this are flown by the bullet camera.
+    static constexpr float kBulletCamDistance = 30;
+    // Muzzle speed as it is at 60 frames a second, whatever the frame rate.
+    static constexpr float kSpeedStep = 1.0f / 60 * 62;
+    // A bullet-camera flight never takes longer than this, in real seconds.
+    static constexpr float kMaxFlightSeconds = 4;
+
+    bool Homing = true;
+    int Damage = 10;
+    float MuzzleVelocity = 790;
+    float LifeTime = 3;
+    float DestroyDuration = 2;
+    int HitForce = 3000;
+    int HitCountMax = 10;
+    float bulletSpeed = 1;
+    bool DestroyWhenHit = true;
+    float RunningRaylength = 40;
+    float FirstRaylength = 20;
+    float DetectorLength = 2000;
+    std::vector<std::string> IgnoreTag{"Player", "Enemy"};
+    std::vector<std::string> DestroyerTag{"scene"};
+    eng::Vec3 WindSpeed;
+    // The largest gap between a predicted path segment and the true curve.
+    float PredictionTolerance = 0.05f;
+
+    bool hited = false, firsthited = false, destroyed = false;
+    eng::Vec3 pointShoot;
+    eng::Vec3 initialPosition, initialVelocity, initialDirection;
+    std::vector<eng::Ref<eng::Collider>> hittedList;
+    eng::Ref<eng::GameObject> targetLocked;
+    eng::Vec3 targetLockedOffset;
+    eng::Ref<eng::Rigidbody> rigidBodyComp;
+    eng::Ref<eng::GameObject> cam;
+    eng::Ref<eng::GameObject> objectToDestroy;
+    bool bulletCam = false;
+    eng::AssetRef<eng::AudioClip> hitSound;
+    eng::Ref<eng::Transform> target;
+    eng::Vec3 targetPosition;
+    eng::Ref<eng::GameObject> targetToKill;
+    float runningmMagnitude = 0.2f;
+    eng::Vec3 latestPosition;
+    int hitcount = 0;
+    bool targetdetected = false;
+    // The bullet-camera shot in flight: where it started, where it lands, how
+    // long it takes and how far it is, in real seconds.
+    eng::Vec3 flightStart, flightEnd;
+    float flightDuration = 0, flightTime = 0;
+
+    // The bullet-camera shot in progress in the scene, if any.
+    static eng::Ref<AS_Bullet> activeShot;
+
+    void awake() override;
+    void start() override;
+    void update() override;
+    void fixedUpdate() override;
+    void onTriggerEnter(eng::Collider& other) override;
+    void onDestroy() override;
+
+    void DetectTarget();
+    void SetBulletSpeed(float dist);
+    bool tagCheck(const std::string& tag) const;
+    bool tagDestroyerCheck(const std::string& tag) const;
+    bool hitedCheck(eng::Collider& c);
+    bool RayShoot(bool first);
+    void PredictionTrajectory();
+    bool RayPrediction(eng::Vec3 a, eng::Vec3 b);
+
+    // The speed factor of a bullet-camera shot over `dist` units.
+    static float BulletCamSpeed(float dist);
+    // Real seconds a bullet-camera shot over `dist` units flies.
+    float FlightSeconds(float dist) const;
+
+    // Walks a path under gravity and wind in straight segments, each within
+    // `tolerance` of the curve, until `length` units are covered or `segment`
+    // returns true for one of them.
+    template <class Segment>
+    static void WalkPath(eng::Vec3 p, eng::Vec3 v, eng::Vec3 accel, float length, float tolerance,
+                         Segment&& segment);
+
+  private:
+    // A collider a bullet ray may register: solid, not the shooter's, not a bullet.
+    bool countable(const eng::Collider& c) const;
+    // The bullet-camera shot: start, arrival, and the end however it comes.
+    void startBulletCam(const eng::RaycastHit& hit, Hit_Body& zone, float dist);
+    void flyBulletCam();
+    void arrive();
+    void endBulletCam(bool landKill);
+    void landKill();
+    // Zone damage and effects; `marker` confirms the hit on the head-up display.
+    void hitZone(Hit_Body& zone, const eng::RaycastHit& hit, float dist, bool marker);
+    void restoreView();
+
+    eng::RaycastHit camHit_;             // the struck point of the pinned target
+    eng::Ref<eng::Collider> camCollider_;
+    eng::Ref<Hit_Body> camZone_;
+    float camDistance_ = 0;
+    bool viewHandedToCam_ = false;  // the camera's holder brings the view back
+};
+
+template <class Segment>
+void AS_Bullet::WalkPath(eng::Vec3 p, eng::Vec3 v, eng::Vec3 accel, float length,
+                         float tolerance, Segment&& segment) {
+    float a = accel.magnitude();
+    float covered = 0;
+    while (covered < length) {
+        float speed = v.magnitude();
+        if (speed <= 0) return;
+        // A chord of a parabola flown for t seconds misses it by a * t^2 / 8.
+        float t = a > 0 ? std::sqrt(8 * tolerance / a) : length / speed;
+        float seg = std::min(speed * t, length - covered);
+        seg = std::max(seg, 1.0f);
+        t = seg / speed;
+        eng::Vec3 q = p + v * t + accel * (t * t / 2);
+        if (segment(p, q)) return;
+        covered += seg;
+        p = q;
+        v = v + accel * t;
+    }
+}

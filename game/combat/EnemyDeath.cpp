@@ -1,0 +1,27 @@
+#include "game/combat/EnemyDeath.hpp"
+
+#include "engine/core/engine.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/time.hpp"
+#include "engine/physics/rigidbody.hpp"
+
+ENG_REGISTER(EnemyDeath)
+
+void EnemyDeath::describe(eng::TypeBuilder<EnemyDeath>& t) {
+    t.field("fallAfterSec", &EnemyDeath::fallAfterSec).field("sinkDepth", &EnemyDeath::sinkDepth);
+}
+
+void EnemyDeath::start() { startRoutine(Fall()); }
+
+eng::Routine EnemyDeath::Fall() {
+    co_await eng::WaitForSeconds{fallAfterSec};
+    if (auto* rb = getComponent<eng::Rigidbody>()) rb->setKinematic(true);
+    float sunk = 0;
+    for (int i = 0; i < 10000 && sunk < sinkDepth; ++i) {
+        co_await eng::WaitForSeconds{0.01f};
+        float step = eng::Time::deltaTime();
+        transform().translate({0, -step, 0}, eng::Space::World);
+        sunk += step;
+    }
+    eng::destroy(gameObject());
+}

@@ -1,0 +1,26 @@
+#include "game/combat/SharkHitBody.hpp"
+
+#include "engine/physics/raycast_hit.hpp"
+#include "game/combat/AS_Bullet.hpp"
+#include "game/combat/DamageManager.hpp"
+
+ENG_REGISTER(SharkHitBody)
+
+void SharkHitBody::describe(eng::TypeBuilder<SharkHitBody>& t) { t.base<HitZone>(); }
+
+void SharkHitBody::OnHit(eng::Transform& hit, AS_Bullet& bullet) {
+    AddAudio(bullet.transform().position());
+    AS_BulletHiter::OnHit(hit, bullet);
+}
+
+void SharkHitBody::OnHit(const eng::RaycastHit& hit, AS_Bullet& bullet) {
+    if (DamageManager* dm = damageReceiver()) {
+        dm->deadsuffix = Suffix;
+        float distance = (hit.point - bullet.pointShoot).magnitude();
+        dm->ApplyDamage(ZoneDamage(bullet.Damage),
+                        bullet.transform().forward() * static_cast<float>(bullet.HitForce),
+                        &gameObject(), distance);
+    }
+    AddAudio(hit.point);
+    AS_BulletHiter::OnHit(hit, bullet);
+}

@@ -1,0 +1,12 @@
+#pragma once
+// A body part of a beast: bullet hits hurt the beast at once, by the zone's
+// multiplier, and hand over the distance from the firing point for the kill
+// score.
+#include "game/combat/HitZone.hpp"
+
+class SharkHitBody : public HitZone {
+    ENG_COMPONENT(SharkHitBody)
+
+    void OnHit(eng::Transform& hit, AS_Bullet& bullet) override;
+    void OnHit(const eng::RaycastHit& hit, AS_Bullet& bullet) override;
+};
