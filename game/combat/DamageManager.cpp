@@ -155,32 +155,41 @@ void DamageManager::Dead(int suffix) {
     CopyTransformsRecurse(tr, *body);
 }
 
+namespace {
+// The dead body's part of this name: a direct child, else one nested under
+// parts the living model does not have (the body's own pivot).
+eng::Transform* partNamed(eng::Transform& root, const std::string& name) {
+    std::vector<eng::Transform*> open(root.children());
+    for (size_t i = 0; i < open.size(); ++i) {
+        if (open[i]->gameObject().name == name) return open[i];
+        for (eng::Transform* c : open[i]->children()) open.push_back(c);
+    }
+    return nullptr;
+}
+}  // namespace
+
 void DamageManager::CopyTransformsRecurse(eng::Transform& src, eng::GameObject& dst) {
     eng::Transform& d = dst.transform();
     d.setPositionAndRotation(src.position(), src.rotation());
-    // A copy: stuck effects join the dead body's children on the way.
-    std::vector<eng::Transform*> children = d.children();
-    for (eng::Transform* c : children) {
-        for (eng::Transform* s : src.children()) {
-            if (s->gameObject().name != c->gameObject().name) continue;
-            CopyTransformsRecurse(*s, c->gameObject());
-            break;
-        }
-    }
-    // Effects stuck in this part (a leaf too) go over to the matching part.
     std::vector<eng::Transform*> fx;
-    for (eng::Transform* s : src.children())
-        if (s->gameObject().name == "FX") fx.push_back(s);
+    for (eng::Transform* s : src.children()) {
+        if (s->gameObject().name == "FX") {
+            fx.push_back(s);
+            continue;
+        }
+        if (eng::Transform* c = partNamed(d, s->gameObject().name))
+            CopyTransformsRecurse(*s, c->gameObject());
+    }
+    // Effects stuck in this part go over to the dead body's part, after the
+    // walk over the children so that it does not change them under it.
     for (eng::Transform* f : fx) f->setParent(&d);
-    if (hitobject && dst.name == hitobject->name) {
-        eng::Rigidbody* rb = dst.getComponentInParent<eng::Rigidbody>();
-        if (rb) {
+    if (hitobject && dst.name == hitobject->name)
+        if (eng::Rigidbody* rb = dst.getComponentInParent<eng::Rigidbody>()) {
             eng::Vec3 push = hitvelocity;
             float m = push.magnitude();
             if (m > maxDeathImpulse) push = push * (maxDeathImpulse / m);
             rb->addForceAtPosition(push, d.position(), eng::ForceMode::Impulse);
         }
-    }
 }
 
 void DamageManager::AfterDead(int suffix) {

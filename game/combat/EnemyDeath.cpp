@@ -15,7 +15,7 @@ void EnemyDeath::start() { startRoutine(Fall()); }
 
 eng::Routine EnemyDeath::Fall() {
     co_await eng::WaitForSeconds{fallAfterSec};
-    if (auto* rb = getComponent<eng::Rigidbody>()) rb->setKinematic(true);
+    if (auto* rb = getComponentInChildren<eng::Rigidbody>()) rb->setKinematic(true);
     float sunk = 0;
     for (int i = 0; i < 10000 && sunk < sinkDepth; ++i) {
         co_await eng::WaitForSeconds{0.01f};
