@@ -227,7 +227,7 @@ void AS_Bullet::arrive() {
     landKill();
     if (cam) {
         eng::Transform& tr = transform();
-        eng::GameObject* holder = eng::Engine::get().createObject("BulletCamHolder");
+        eng::GameObject* holder = eng::Engine::get().createObject("ShotCameraHolder");
         holder->transform().setPositionAndRotation(tr.position(), tr.rotation());
         cam->transform().setParent(&holder->transform());
         eng::destroy(*holder, 2);

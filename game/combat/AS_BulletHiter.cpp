@@ -1,7 +1,11 @@
 #include "game/combat/AS_BulletHiter.hpp"
 
+#include <map>
+
 #include "engine/audio/audio_source.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/core/random.hpp"
+#include "engine/render/decal_pool.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/raycast_hit.hpp"
 #include "game/combat/AS_Bullet.hpp"
@@ -17,7 +21,6 @@ void AS_BulletHiter::describe(eng::TypeBuilder<AS_BulletHiter>& t) {
         .field("ParticleParticleFlowLifeTime", &AS_BulletHiter::ParticleParticleFlowLifeTime)
         .field("RootObject", &AS_BulletHiter::RootObject)
         .field("DecayFX", &AS_BulletHiter::DecayFX)
-        .field("DecayDuration", &AS_BulletHiter::DecayDuration)
         .field("Suffix", &AS_BulletHiter::Suffix)
         .field("Sounds", &AS_BulletHiter::Sounds)
         .field("HasAction", &AS_BulletHiter::HasAction)
@@ -26,6 +29,17 @@ void AS_BulletHiter::describe(eng::TypeBuilder<AS_BulletHiter>& t) {
 
 void AS_BulletHiter::awake() {
     if (!RootObject) RootObject = &transform().root().gameObject();
+}
+
+eng::DecalPool* AS_BulletHiter::PoolFor(const eng::TemplateRef& pool) {
+    // One pool per kind of mark and scene; a scene switch takes the pools with it.
+    // (Held by its object: the pool's own `lifetime` field hides the one a Ref needs.)
+    static std::map<const eng::GameObject*, eng::Ref<eng::GameObject>> pools;
+    const eng::GameObject* key = pool.get();
+    if (!key) return nullptr;
+    eng::Ref<eng::GameObject>& p = pools[key];
+    if (!p) p = eng::instantiate(*key);
+    return p->getComponentInChildren<eng::DecalPool>();
 }
 
 void AS_BulletHiter::spawnImpact(eng::Vec3 point, eng::Quat rotation) {
@@ -45,12 +59,9 @@ void AS_BulletHiter::OnHit(eng::Transform& hit, AS_Bullet&) {
 void AS_BulletHiter::OnHit(const eng::RaycastHit& hit, AS_Bullet& bullet) {
     eng::Transform* struck = hit.transform();
     eng::Quat struckRotation = struck ? struck->rotation() : eng::Quat::identity();
-    if (DecayFX) {
-        eng::GameObject* d = eng::instantiate(*DecayFX, hit.point, eng::Quat::identity());
-        // Laid flat on the surface, so it reads as a mark on walls and ground.
-        d->transform().setRotation(eng::Quat::lookRotation(-hit.normal, bullet.transform().forward()));
-        eng::destroy(*d, DecayDuration);
-    }
+    if (DecayFX)
+        if (eng::DecalPool* marks = PoolFor(DecayFX))
+            marks->place(hit.point, hit.normal, struck, eng::Random::range(0.0f, 360.0f));
     if (ParticleHit) {
         eng::Quat facing = hit.normal.sqrMagnitude() > 0 ? eng::Quat::lookRotation(hit.normal)
                                                          : struckRotation;

@@ -14,8 +14,9 @@
 #include "engine/core/game_object.hpp"
 
 namespace eng {
+class DecalPool;
 struct RaycastHit;
-}
+}  // namespace eng
 class AS_Bullet;
 
 class AS_BulletHiter : public eng::Component {
@@ -27,8 +28,9 @@ class AS_BulletHiter : public eng::Component {
     float ParticleLifeTime = 5;
     float ParticleParticleFlowLifeTime = 5;
     eng::Ref<eng::GameObject> RootObject;  // the character; the hierarchy's root when not set
-    eng::TemplateRef DecayFX;              // decal left at the hit point
-    float DecayDuration = 10;
+    // The kind of mark left at the hit point: a template holding a decal pool,
+    // shared by every receiver that names it (the pool says how long marks last).
+    eng::TemplateRef DecayFX;
     int Suffix = 0;  // hit-zone code handed to the damage receiver
     std::vector<eng::AssetRef<eng::AudioClip>> Sounds;
     bool HasAction = true;
@@ -42,6 +44,9 @@ class AS_BulletHiter : public eng::Component {
     virtual void OnHit(const eng::RaycastHit& hit, AS_Bullet& bullet);
     // Plays one of `Sounds` at the point, pitched down with slow motion.
     void AddAudio(eng::Vec3 point);
+
+    // The scene's pool of marks made from `pool`, created on first use.
+    static eng::DecalPool* PoolFor(const eng::TemplateRef& pool);
 
   protected:
     // The impact effect, stuck to this part as "FX" when sticky.
