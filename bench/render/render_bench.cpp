@@ -13,6 +13,9 @@
 #include "engine/core/random.hpp"
 #include "engine/platform/screen.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/render/decal_pool.hpp"
+#include "engine/render/particle_system.hpp"
+#include "engine/render/trail_renderer.hpp"
 #include "engine/render/light.hpp"
 #include "engine/render/mesh_data.hpp"
 #include "engine/render/mesh_renderer.hpp"
@@ -259,6 +262,46 @@ void BM_LevelScene(benchmark::State& state) {
     eng::QualitySettings::setQualityLevel(eng::QualitySettings::kDefaultLevel);
 }
 BENCHMARK(BM_LevelScene)->ArgName("quality")->Arg(3)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// The level at quality 3 with a fight's effects in view: 600 particles in four
+// emitters (two blended, two added), 64 decals and four trails of 30 points.
+void BM_LevelWithEffects(benchmark::State& state) {
+    eng::RenderSystem& r = renderer();
+    buildLevel();
+    int hud = addHud();
+    auto& e = eng::Engine::get();
+    for (int i = 0; i < 4; ++i) {
+        auto* fx = e.createObject("Effect" + std::to_string(i));
+        fx->transform().setPosition({-9.0f + 6 * i, 2, 15});
+        fx->transform().setLocalEulerAngles({-90, 0, 0});
+        auto* ps = fx->addComponent<eng::ParticleSystem>();
+        ps->burstCount = 150;
+        ps->maxParticles = 150;
+        ps->lifetime = 1e6f;
+        ps->speed = 1;
+        ps->spreadAngle = 90;
+        ps->startSize = ps->endSize = 0.3f;
+        ps->additive = i >= 2;
+        ps->Play();
+        for (int k = 0; k < 60; ++k) ps->simulate(1.0f / 60);
+        auto* trail = e.createObject("Trail" + std::to_string(i))->addComponent<eng::TrailRenderer>();
+        trail->time = 1e6f;
+        for (int k = 0; k < 30; ++k) {
+            trail->transform().setPosition({-10.0f + k, 3.0f + i, 20});
+            trail->lateUpdate();
+        }
+    }
+    auto* pool = e.createObject("Holes")->addComponent<eng::DecalPool>();
+    pool->capacity = 64;
+    for (int k = 0; k < 64; ++k) pool->place({-16.0f + k * 0.5f, 1, 10}, {0, 0, -1});
+    frame();
+    for (auto _ : state) frame();
+    state.counters["triangles"] = static_cast<double>(r.stats().triangles);
+    state.counters["draw_calls"] = r.stats().drawCalls;
+    eng::screen_layers::remove(hud);
+    e.clearScene(true);
+}
+BENCHMARK(BM_LevelWithEffects)->Unit(benchmark::kMillisecond);
 
 void BM_LevelBareLoop(benchmark::State& state) {
     renderer();
