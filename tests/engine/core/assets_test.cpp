@@ -1,6 +1,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/assets/text_asset.hpp"
 #include "engine/render/image.hpp"
 #include "engine/services/analytics.hpp"
 #include "fixture.hpp"
@@ -14,6 +15,15 @@ class Pictured : public eng::Component {
 };
 void Pictured::describe(eng::TypeBuilder<Pictured>& t) { t.field("picture", &Pictured::picture); }
 ENG_REGISTER(Pictured)
+
+class Catalogued : public eng::Component {
+    ENG_COMPONENT(Catalogued)
+    eng::AssetRef<eng::TextAsset> jsonFile;
+};
+void Catalogued::describe(eng::TypeBuilder<Catalogued>& t) {
+    t.field("jsonFile", &Catalogued::jsonFile);
+}
+ENG_REGISTER(Catalogued)
 
 struct TempAssets : World {
     fs::path dir;
@@ -55,6 +65,31 @@ TEST_F(TempAssets, AssetReferencesLoadOnceAndNameBadFiles) {
                       std::string::npos)
                 << e.what();
         }
+    }
+}
+
+TEST_F(TempAssets, TextFieldsHoldTheFileAsWritten) {
+    fs::create_directories(dir / "catalogue");
+    // Line ends, UTF-8 and even a zero byte come through untouched.
+    using namespace std::string_literals;
+    const std::string written = "{\"Items\": [\r\n  {\"name\": \"Gew\xc3\xa4hr\"}]}\n\0tail"s;
+    {
+        std::ofstream out(dir / "catalogue/guns.json", std::ios::binary);
+        out.write(written.data(), static_cast<std::streamsize>(written.size()));
+    }
+    load(R"({"objects": [{"name": "Shop", "components": [{"type": "Catalogued", "jsonFile": "catalogue/guns.json"}]},
+                         {"name": "Panel", "components": [{"type": "Catalogued", "jsonFile": "catalogue/guns.json"}]}]})");
+    auto* shop = comp<Catalogued>("Shop");
+    ASSERT_TRUE(shop->jsonFile);
+    EXPECT_EQ(shop->jsonFile->text, written);
+    EXPECT_EQ(shop->jsonFile.path(), "catalogue/guns.json");
+    EXPECT_EQ(shop->jsonFile.get(), comp<Catalogued>("Panel")->jsonFile.get()) << "loaded once";
+    try {
+        load(R"({"objects": [{"name": "C", "components": [{"type": "Catalogued", "jsonFile": "catalogue/none.json"}]}]})");
+        ADD_FAILURE() << "a missing text file loaded";
+    } catch (const eng::LoadError& e) {
+        EXPECT_NE(std::string(e.what()).find("jsonFile: assets/catalogue/none.json"), std::string::npos)
+            << e.what();
     }
 }
 
