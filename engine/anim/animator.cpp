@@ -14,6 +14,7 @@ ENG_REGISTER(Animator)
 void Animator::describe(TypeBuilder<Animator>& t) {
     t.field("controller", &Animator::controller)
         .field("speed", &Animator::speed)
+        .field("updateMode", &Animator::updateMode)
         .op("SetTrigger", &Animator::setTrigger)
         .op("ResetTrigger", &Animator::resetTrigger)
         .op("Play", static_cast<void (Animator::*)(const std::string&)>(&Animator::play));
@@ -30,7 +31,10 @@ int passes(float at, float before, float after, bool loop) {
 
 void Animator::awake() { ready(); }
 
-void Animator::update() { step(Time::deltaTime()); }
+void Animator::update() {
+    step(updateMode == AnimatorUpdateMode::UnscaledTime ? Time::unscaledDeltaTime()
+                                                        : Time::deltaTime());
+}
 
 bool Animator::ready() {
     const AnimatorController* c = controller.get();

@@ -7,7 +7,9 @@
 // Game code sets parameters (setTrigger("Shoot"), setFloat("movementX", 2),
 // setBool("IsRun", true)), jumps to states (play("attack")) and reads the current
 // state (currentStateInfo().isName("Bolt"), .normalizedTime). Time is scaled game
-// time times `speed`, so time scale 0 and a disabled Animator both hold the pose.
+// time times `speed`, so time scale 0 and a disabled Animator both hold the pose;
+// with "updateMode": "UnscaledTime" it is real time times `speed` instead, for
+// what moves while the game is slowed or paused (the action camera, pause panels).
 // Normalized time counts plays: it passes 1 when a state has played once and keeps
 // rising; a state that does not loop holds its last pose.
 #include <string>
@@ -17,6 +19,14 @@
 #include "engine/anim/animator_controller.hpp"
 #include "engine/anim/pose_mixer.hpp"
 #include "engine/core/component.hpp"
+
+namespace eng {
+
+enum class AnimatorUpdateMode { Normal, UnscaledTime };
+
+}  // namespace eng
+
+ENG_ENUM(eng::AnimatorUpdateMode, "Normal", "UnscaledTime")
 
 namespace eng {
 
@@ -33,6 +43,7 @@ class Animator : public Component {
     ENG_COMPONENT(Animator)
     AssetRef<AnimatorController> controller;
     float speed = 1;  // playback speed of the whole machine
+    AnimatorUpdateMode updateMode = AnimatorUpdateMode::Normal;
 
     void setFloat(const std::string& name, float value);
     void setInteger(const std::string& name, int value);

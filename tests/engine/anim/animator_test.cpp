@@ -149,3 +149,29 @@ TEST(AnimatorControllerFiles, BrokenFilesAreRefusedWithThePlace) {
         }
     }
 }
+
+TEST_F(AnimatorTest, UnscaledMachineRunsOnRealTimeWhileTheGameIsSlowedOrStopped) {
+    struct Case {
+        float timeScale;
+        eng::AnimatorUpdateMode mode;
+        float after;  // normalized time of the 0.5 s state after 0.2 s of real frames
+    };
+    const Case cases[] = {
+        {0, eng::AnimatorUpdateMode::Normal, 0},
+        {0, eng::AnimatorUpdateMode::UnscaledTime, 0.4f},
+        {0.25f, eng::AnimatorUpdateMode::Normal, 0.1f},
+        {0.25f, eng::AnimatorUpdateMode::UnscaledTime, 0.4f},
+    };
+    for (const Case& c : cases) {
+        eng::Engine::get().clearScene(true);
+        eng::Time::setTimeScale(1);
+        load(kDoor);
+        auto& a = comp<eng::Animator>("Door");
+        a.updateMode = c.mode;
+        a.play("Opening");
+        eng::Time::setTimeScale(c.timeScale);
+        frames(2);
+        EXPECT_NEAR(a.currentStateInfo().normalizedTime, c.after, 1e-4)
+            << "time scale " << c.timeScale << (c.mode == eng::AnimatorUpdateMode::Normal ? " normal" : " unscaled");
+    }
+}
