@@ -1,0 +1,18 @@
+#include "game/combat/AS_rotation.hpp"
+
+#include "engine/core/transform.hpp"
+
+ENG_REGISTER(AS_rotation)
+
+void AS_rotation::describe(eng::TypeBuilder<AS_rotation>& t) {
+    t.field("Speed", &AS_rotation::Speed).op("DecreaseSpeedX", &AS_rotation::DecreaseSpeedX);
+}
+
+void AS_rotation::update() { transform().rotate(Speed); }
+
+void AS_rotation::DecreaseSpeedX(float value) {
+    if (Speed.x > 0)
+        Speed.x -= value;
+    else
+        Speed.x = 0;
+}
