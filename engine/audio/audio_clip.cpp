@@ -41,25 +41,42 @@ AudioClip::~AudioClip() {
         if (AudioSystem* s = AudioSystem::current()) s->releaseBuffer(*this);
 }
 
+void AudioClip::setSamples(const std::vector<float>& interleaved) const {
+    samples_.resize(interleaved.size() / static_cast<size_t>(channels) *
+                    static_cast<size_t>(channels));
+    for (size_t i = 0; i < samples_.size(); ++i)
+        samples_[i] = static_cast<std::int16_t>(
+            std::lround(std::clamp(interleaved[i], -1.0f, 1.0f) * 32767.0f));
+    frames_ = static_cast<int>(samples_.size()) / channels;
+}
+
+const std::vector<std::int16_t>& AudioClip::samples() const {
+    if (pending_) {
+        auto recipe = std::move(pending_);
+        setSamples(recipe->synthesize());
+    }
+    return samples_;
+}
+
 std::shared_ptr<AudioClip> AudioClip::fromSamples(std::string name, int sampleRate, int channels,
                                                   const std::vector<float>& interleaved) {
     auto c = std::make_shared<AudioClip>();
     c->name = std::move(name);
     c->sampleRate = sampleRate;
     c->channels = std::max(channels, 1);
-    c->samples.resize(interleaved.size() / static_cast<size_t>(c->channels) *
-                      static_cast<size_t>(c->channels));
-    for (size_t i = 0; i < c->samples.size(); ++i)
-        c->samples[i] = static_cast<std::int16_t>(
-            std::lround(std::clamp(interleaved[i], -1.0f, 1.0f) * 32767.0f));
+    c->setSamples(interleaved);
     return c;
 }
 
 std::shared_ptr<AudioClip> AudioClip::loadFile(const std::string& fullPath) {
     if (endsWith(fullPath, ".json")) {
-        SoundRecipe r = SoundRecipe::loadFile(fullPath);
-        return fromSamples(r.name.empty() ? stem(fullPath) : r.name, r.sampleRate, 1,
-                           r.synthesize());
+        auto r = std::make_shared<SoundRecipe>(SoundRecipe::loadFile(fullPath));
+        auto c = std::make_shared<AudioClip>();
+        c->name = r->name.empty() ? stem(fullPath) : r->name;
+        c->sampleRate = r->sampleRate;
+        c->frames_ = r->frames();
+        c->pending_ = std::move(r);
+        return c;
     }
     if (endsWith(fullPath, ".wav")) {
         WavFile w = WavFile::load(fullPath);

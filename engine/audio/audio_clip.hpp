@@ -10,6 +10,8 @@
 
 namespace eng {
 
+class SoundRecipe;
+
 class AudioClip {
   public:
     static constexpr const char* kAssetType = "audioclip";
@@ -18,9 +20,11 @@ class AudioClip {
     std::string name;
     int sampleRate = 22050;
     int channels = 1;
-    std::vector<std::int16_t> samples;  // interleaved
 
-    int frames() const { return channels > 0 ? static_cast<int>(samples.size()) / channels : 0; }
+    // Interleaved. A recipe's sound is synthesized here on first use, so a scene
+    // that refers to many sounds pays only for those it plays.
+    const std::vector<std::int16_t>& samples() const;
+    int frames() const { return channels > 0 ? frames_ : 0; }
     float length() const {
         return sampleRate > 0 ? static_cast<float>(frames()) / sampleRate : 0.0f;
     }
@@ -28,11 +32,16 @@ class AudioClip {
     // Samples in -1..1, interleaved.
     static std::shared_ptr<AudioClip> fromSamples(std::string name, int sampleRate, int channels,
                                                   const std::vector<float>& interleaved);
-    // A .wav file or a .json recipe; throws LoadError.
+    // A .wav file or a .json recipe (checked now, synthesized later); throws LoadError.
     static std::shared_ptr<AudioClip> loadFile(const std::string& fullPath);
 
   private:
     friend class AudioSystem;
+    void setSamples(const std::vector<float>& interleaved) const;
+
+    mutable std::vector<std::int16_t> samples_;
+    mutable std::shared_ptr<const SoundRecipe> pending_;  // not yet synthesized
+    mutable int frames_ = 0;
     unsigned buffer_ = 0;      // the sound device's copy, made on first play
     unsigned generation_ = 0;  // which opening of the sound device made it
 };

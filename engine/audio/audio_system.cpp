@@ -193,8 +193,8 @@ unsigned AudioSystem::bufferFor(AudioClip& clip) {
     alGenBuffers(1, &b);
     if (alGetError() != AL_NO_ERROR) return 0;
     ALenum format = clip.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
-    alBufferData(b, format, clip.samples.data(),
-                 static_cast<ALsizei>(clip.samples.size() * sizeof(clip.samples[0])),
+    alBufferData(b, format, clip.samples().data(),
+                 static_cast<ALsizei>(clip.samples().size() * sizeof(clip.samples()[0])),
                  clip.sampleRate);
     if (alGetError() != AL_NO_ERROR) {
         alDeleteBuffers(1, &b);

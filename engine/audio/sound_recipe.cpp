@@ -96,10 +96,13 @@ float SoundRecipe::seconds() const {
     return s;
 }
 
+int SoundRecipe::frames() const {
+    return static_cast<int>(std::ceil(seconds() * static_cast<float>(sampleRate)));
+}
+
 std::vector<float> SoundRecipe::synthesize() const {
     const int rate = sampleRate;
-    std::vector<float> out(static_cast<size_t>(std::ceil(seconds() * static_cast<float>(rate))),
-                           0.0f);
+    std::vector<float> out(static_cast<size_t>(frames()), 0.0f);
     std::uint32_t noise = static_cast<std::uint32_t>(seed) * 2654435761u + 1u;
     for (const SoundLayer& l : layers) {
         size_t first = static_cast<size_t>(l.start * static_cast<float>(rate));

@@ -60,6 +60,7 @@ class SoundRecipe {
     // Throws LoadError naming the bad value.
     void validate() const;
     float seconds() const;
+    int frames() const;                     // how many samples synthesize() gives
     std::vector<float> synthesize() const;  // mono samples in -1..1
     static SoundRecipe loadFile(const std::string& fullPath);
 };

@@ -21,10 +21,12 @@ TEST(AudioClipFiles, WavFilesAndRecipesLoad) {
         EXPECT_EQ(clip->sampleRate, c.rate);
         EXPECT_EQ(clip->channels, c.channels);
         EXPECT_NEAR(clip->length(), c.seconds, 1e-4);
+        // A recipe knows its length before it is synthesized on first use.
+        EXPECT_EQ(clip->samples().size(), size_t(clip->frames() * clip->channels));
     }
     auto stereo = eng::AssetCache::load<eng::AudioClip>("sounds/stereo24.wav");
-    EXPECT_NEAR(stereo->samples[0], -16384, 2) << "24-bit samples keep their sign";
-    EXPECT_NEAR(stereo->samples[1], 8192, 2);
+    EXPECT_NEAR(stereo->samples()[0], -16384, 2) << "24-bit samples keep their sign";
+    EXPECT_NEAR(stereo->samples()[1], 8192, 2);
 }
 
 TEST(AudioClipFiles, DamagedFilesAreRefusedWithTheReason) {
