@@ -186,6 +186,9 @@ void AS_Bullet::startBulletCam(const eng::RaycastHit& hit, Hit_Body& zone, float
     SetBulletSpeed(dist);
     bulletCam = true;
     activeShot = this;
+    // The gun's timed end of its bullets does not cut a long shot short: the
+    // flight itself is bounded.
+    eng::cancelDestroy(gameObject());
     flightStart = transform().position();
     flightEnd = hit.point;
     flightDuration = FlightSeconds(dist);
