@@ -8,8 +8,11 @@
 #include "engine/physics/physics.hpp"
 #include "engine/physics/rigidbody.hpp"
 #include "engine/render/mesh_renderer.hpp"
+#include "game/combat/AS_ActionCamera.hpp"
+#include "game/combat/AS_ActionPreset.hpp"
 #include "game/combat/AS_BulletCam.hpp"
 #include "game/combat/AS_Environment.hpp"
+#include "game/combat/AS_SniperKit.hpp"
 #include "game/combat/DamageManager.hpp"
 #include "game/combat/Hit_Body.hpp"
 #include "game/combat/HitMarker.hpp"
@@ -94,6 +97,10 @@ bool AS_Bullet::countable(const eng::Collider& c) const {
 
 void AS_Bullet::awake() {
     if (AS_Environment* env = AS_Environment::instance.get()) WindSpeed = env->WindSpeed;
+    if (AS_ActionCamera* ac = AS_SniperKit::ActionCam.get()) {
+        actionPreset = ac->GetPresets();
+        if (actionPreset) actionPreset->Shoot(gameObject());
+    }
     FirstRaylength = 400;
 }
 
@@ -118,7 +125,12 @@ void AS_Bullet::start() {
     }
     if (bulletCam) return;
 
-    if (!RayShoot(true) && rigidBodyComp && rigidBodyComp->useGravity) PredictionTrajectory();
+    if (!RayShoot(true)) {
+        if (rigidBodyComp && rigidBodyComp->useGravity)
+            PredictionTrajectory();
+        else
+            FirstDetectTarget();
+    }
     tr.setForward(initialVelocity);
     eng::destroy(gameObject(), LifeTime);
 }
@@ -300,7 +312,10 @@ void AS_Bullet::fixedUpdate() {
         rb->setVelocity(v);
         if (v.sqrMagnitude() > 0) tr.setForward(v);
     }
-    if (!destroyed) RayShoot(false);
+    if (!destroyed) {
+        RayShoot(false);
+        if (!hited) RunningDetectTarget();
+    }
     latestPosition = tr.position();
 }
 
@@ -348,7 +363,13 @@ bool AS_Bullet::RayShoot(bool first) {
         targetLocked = nullptr;
         if (eng::Rigidbody* rb = h.collider->attachedRigidbody())
             rb->addForce(d * (static_cast<float>(HitForce) * eng::Time::deltaTime()));
-        if (auto* receiver = obj.getComponent<AS_BulletHiter>()) receiver->OnHit(h, *this);
+        if (auto* receiver = obj.getComponent<AS_BulletHiter>()) {
+            if (actionPreset && !firsthited && receiver->HasAction) {
+                actionPreset->BaseDistance = receiver->BaseActionDistance;
+                actionPreset->TargetHited(gameObject(), receiver->gameObject(), h.point);
+            }
+            receiver->OnHit(h, *this);
+        }
         objectToDestroy = &obj;
         hitcount += 1;
         if (DestroyWhenHit || hitcount >= HitCountMax || tagDestroyerCheck(obj.tag)) {
@@ -360,6 +381,10 @@ bool AS_Bullet::RayShoot(bool first) {
             }
             tr.setPosition(h.point);
             eng::destroy(gameObject(), DestroyDuration);
+            if (actionPreset && !destroyReported_) {
+                destroyReported_ = true;
+                actionPreset->OnBulletDestroy();
+            }
         }
     }
     return any;
@@ -373,8 +398,44 @@ void AS_Bullet::onTriggerEnter(eng::Collider& other) {
 }
 
 void AS_Bullet::onDestroy() {
-    // However the shot ends, the pending kill lands and everyone is released.
+    // However the shot ends, the pending kill lands and everyone is released,
+    // and the action camera hears of it once.
     endBulletCam(true);
+    if (actionPreset && !destroyReported_) {
+        destroyReported_ = true;
+        actionPreset->OnBulletDestroy();
+    }
+}
+
+template <class Report>
+void AS_Bullet::scanAhead(float length, Report&& report) {
+    eng::Transform& tr = transform();
+    for (const auto& h : eng::Physics::raycastAll(tr.position(), tr.forward(), length, kHitMask)) {
+        if (!h.collider || !countable(*h.collider) || !tagCheck(h.collider->gameObject().tag))
+            continue;
+        auto* r = h.collider->gameObject().getComponent<AS_BulletHiter>();
+        if (!r || !r->HasAction) continue;
+        actionPreset->BaseDistance = r->BaseActionDistance;
+        if (!report(*r, h.point)) return;
+    }
+}
+
+void AS_Bullet::RunningDetectTarget() {
+    if (!actionPreset || firsthited || targetdetected) return;
+    scanAhead(RunningRaylength, [this](AS_BulletHiter& r, eng::Vec3 point) {
+        actionPreset->TargetDetected(gameObject(), r.gameObject(), point);
+        targetdetected = true;
+        targetLocked = nullptr;
+        return false;
+    });
+}
+
+void AS_Bullet::FirstDetectTarget() {
+    if (!actionPreset || firsthited) return;
+    scanAhead(DetectorLength, [this](AS_BulletHiter& r, eng::Vec3 point) {
+        actionPreset->FirstDetected(gameObject(), r.gameObject(), point);
+        return true;
+    });
 }
 
 // ---------------------------------------------------------------- path prediction
@@ -408,5 +469,9 @@ bool AS_Bullet::RayPrediction(eng::Vec3 a, eng::Vec3 b) {
     // The first receiver the path meets is the one the bullet homes on.
     targetLocked = &receiver->gameObject();
     targetLockedOffset = nearest->point - receiver->transform().position();
+    if (actionPreset && !firsthited) {
+        actionPreset->BaseDistance = receiver->BaseActionDistance;
+        actionPreset->FirstDetected(gameObject(), receiver->gameObject(), nearest->point);
+    }
     return true;
 }

@@ -29,6 +29,7 @@ namespace eng {
 class Collider;
 class Rigidbody;
 }  // namespace eng
+class AS_ActionPreset;
 class AS_BulletHiter;
 class Hit_Body;
 
@@ -67,6 +68,7 @@ class AS_Bullet : public eng::Component {
     float PredictionTolerance = 0.05f;
 
     bool hited = false, firsthited = false, destroyed = false;
+    eng::Ref<AS_ActionPreset> actionPreset;  // what the action camera does with this bullet
     eng::Vec3 pointShoot;
     eng::Vec3 initialPosition, initialVelocity, initialDirection;
     std::vector<eng::Ref<eng::Collider>> hittedList;
@@ -105,6 +107,8 @@ class AS_Bullet : public eng::Component {
     bool tagDestroyerCheck(const std::string& tag) const;
     bool hitedCheck(eng::Collider& c);
     bool RayShoot(bool first);
+    void RunningDetectTarget();
+    void FirstDetectTarget();
     void PredictionTrajectory();
     bool RayPrediction(eng::Vec3 a, eng::Vec3 b);
 
@@ -121,6 +125,10 @@ class AS_Bullet : public eng::Component {
                          Segment&& segment);
 
   private:
+    // Look-ahead reports to the action camera: every receiver the ray meets
+    // that may drive it, until `report` returns false.
+    template <class Report>
+    void scanAhead(float length, Report&& report);
     // A collider a bullet ray may register: solid, not the shooter's, not a bullet.
     bool countable(const eng::Collider& c) const;
     // The bullet-camera shot: start, arrival, and the end however it comes.
@@ -138,6 +146,7 @@ class AS_Bullet : public eng::Component {
     eng::Ref<Hit_Body> camZone_;
     float camDistance_ = 0;
     bool viewHandedToCam_ = false;  // the camera's holder brings the view back
+    bool destroyReported_ = false;  // the preset heard of the bullet's end
 };
 
 template <class Segment>
