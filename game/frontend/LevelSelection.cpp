@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 
 #include "engine/core/game_object.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/input/input.hpp"
 #include "engine/platform/log.hpp"
+#include "engine/platform/paths.hpp"
 #include "engine/platform/settings.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
@@ -28,7 +30,6 @@ void LevelSelection::describe(eng::TypeBuilder<LevelSelection>& t) {
         .field("levelSprites", &LevelSelection::levelSprites)
         .field("activeInnerImage", &LevelSelection::activeInnerImage)
         .field("levelIndex", &LevelSelection::levelIndex)
-        .field("playableLevels", &LevelSelection::playableLevels)
         .field("levelTitle", &LevelSelection::levelTitle)
         .field("Loading", &LevelSelection::Loading)
         .field("buttonSound", &LevelSelection::buttonSound)
@@ -66,7 +67,15 @@ int LevelSelection::highestPlayable() const {
     return std::max(n, 0);
 }
 
+int LevelSelection::CountMadeLevels() {
+    int n = 0;
+    while (std::filesystem::exists(eng::paths::asset("levels/Level" + std::to_string(n + 1) + ".json")))
+        ++n;
+    return n;
+}
+
 void LevelSelection::start() {
+    playableLevels = CountMadeLevels();
     int unlocked = levelsUnlocked();
     if (unlocked > static_cast<int>(levels.size()))
         eng::logWarning("LevelSelection: the record unlocks " + std::to_string(unlocked) +

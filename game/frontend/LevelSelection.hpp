@@ -1,9 +1,10 @@
 #pragma once
 // The campaign level screen: one button per level, the highest unlocked level
 // preselected, a preview picture per level and play. Only levels that are both
-// unlocked and authored can be chosen: a level past `playableLevels` shows
-// "coming soon", a level past the unlocked ones shows what unlocks it. The
-// chosen level is the run value RunValues::CurrentLevel.
+// unlocked and made can be chosen: a level without its file under
+// assets/levels/ (Level<n>.json, counted from 1 without gaps) shows "coming
+// soon", a level past the unlocked ones shows that it is locked. The chosen
+// level is the run value RunValues::CurrentLevel.
 //
 // Each level button has the selection highlight as child 0, and may have the
 // children "Lock" (shown while locked) and "Soon" (shown while not yet made).
@@ -28,7 +29,7 @@ class LevelSelection : public eng::Component {
     std::vector<eng::AssetRef<eng::Image>> levelSprites;  // the five previews
     eng::Ref<eng::GameObject> activeInnerImage;
     int levelIndex = 0;
-    int playableLevels = 30;  // levels the game has been given so far
+    int playableLevels = 0;  // levels made so far; counted when the screen opens
     eng::Ref<eng::ui::Text> levelTitle;
     eng::Ref<eng::GameObject> Loading;
     eng::AssetRef<eng::AudioClip> buttonSound;
@@ -46,6 +47,8 @@ class LevelSelection : public eng::Component {
     static int PreviewOf(int n);
     // The highest level that may be played now.
     int highestPlayable() const;
+    // Level files Level1.json, Level2.json, ... under assets/levels/, up to the first gap.
+    static int CountMadeLevels();
 
   private:
     void select(int n);

@@ -13,7 +13,6 @@
 #include "game/frontend/LoadingOverlay.hpp"
 #include "game/services/AdsManager.hpp"
 
-ENG_REGISTER(SelectedModes)
 ENG_REGISTER(ModeSelection)
 
 void SelectedModes::describe(eng::TypeBuilder<SelectedModes>& t) {
