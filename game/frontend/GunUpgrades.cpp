@@ -4,10 +4,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/assets/field_text.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/platform/log.hpp"
 #include "engine/platform/paths.hpp"
+#include "game/combat/AS_Bullet.hpp"
 #include "game/combat/Gun.hpp"
 #include "game/data/Cars.hpp"
 #include "game/data/GameData.hpp"
@@ -130,33 +130,17 @@ int32_t ValueAt(const Cars& c, UpgradeTrack t, int level) {
     return v[static_cast<size_t>(std::min(level, static_cast<int>(v.size()))) - 1];
 }
 
-namespace {
-
-// The bullet's damage is set by name: the bullet component (AS_Bullet)
-// belongs to the combat code, which the shop only feeds.
-bool setBulletDamage(eng::GameObject& bullet, int32_t value) {
-    eng::Component* c = bullet.getComponent("AS_Bullet");
-    const eng::FieldInfo* f = c ? c->type().field("Damage") : nullptr;
-    if (!f) {
-        eng::logWarning("GunUpgrades: the bullet template " + bullet.name +
-                        " has no AS_Bullet damage to upgrade");
-        return false;
-    }
-    std::string err;
-    if (eng::fieldFromText(*f, f->in(c), std::to_string(value), &err)) return true;
-    eng::logWarning("GunUpgrades: " + bullet.name + ": " + err);
-    return false;
-}
-
-}  // namespace
-
 bool WriteStat(const test& templates, int gun, UpgradeTrack t, int32_t value) {
     if (gun < 0) return false;
     auto g = static_cast<size_t>(gun);
     switch (t) {
         case UpgradeTrack::Damage:
             if (g >= templates.bullet.size() || !templates.bullet[g]) return false;
-            return setBulletDamage(*templates.bullet[g], value);
+            if (auto* bullet = templates.bullet[g]->getComponent<AS_Bullet>()) {
+                bullet->Damage = value;
+                return true;
+            }
+            return false;
         case UpgradeTrack::ClipSize:
         case UpgradeTrack::AmmoPack: {
             if (g >= templates.cars.size() || !templates.cars[g].Gun) return false;

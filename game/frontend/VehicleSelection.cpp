@@ -44,7 +44,6 @@ void VehicleSelection::describe(eng::TypeBuilder<VehicleSelection>& t) {
         .field("DiamondText", &V::DiamondText)
         .field("BuyDialouge", &V::BuyDialouge)
         .field("NoCashDialouge", &V::NoCashDialouge)
-        .field("noVideoPanel", &V::noVideoPanel)
         .field("UPgradebutton", &V::UPgradebutton)
         .field("BuyButton", &V::BuyButton)
         .field("adsBuyButton", &V::adsBuyButton)
@@ -235,8 +234,6 @@ void VehicleSelection::update() {
     if (!eng::Input::getKeyDown(eng::Key::Escape)) return;
     if (shown(NoCashDialouge))
         NoCashOkButton();
-    else if (shown(noVideoPanel))
-        show(noVideoPanel, false);
     else if (shown(BuyDialouge))
         BUyButtonNOClick();
     else if (shown(BulletUpgradePannel))

@@ -40,7 +40,7 @@ class VehicleSelection : public eng::Component {
     float _time = 0;
     std::vector<eng::Ref<eng::GameObject>> PlayerSpecs;
     eng::Ref<eng::ui::Text> balanceText, DiamondText;
-    eng::Ref<eng::GameObject> BuyDialouge, NoCashDialouge, noVideoPanel;
+    eng::Ref<eng::GameObject> BuyDialouge, NoCashDialouge;
     eng::Ref<eng::GameObject> UPgradebutton, BuyButton, adsBuyButton, adsBuyButtonFade, LockImage;
     eng::Ref<eng::GameObject> selectButton, equipedButton;
     eng::Ref<eng::GameObject> GunSelectionPannel, GunUpgradePannel, BulletUpgradePannel;
