@@ -8,7 +8,8 @@
 //   5. the frame-time display, when switched on;
 //   6. whatever systems added after the renderer draw in their own render().
 // UI canvases that should sit under immediate drawings (the crosshair) add a layer
-// below 0; overlays that must cover everything add one at 0 or above.
+// below 0; overlays that must cover everything add one at 0 or above (the UI's
+// overlay panels, ui/overlay.hpp, are one at 100).
 // Layers also run with the null renderer (headless), drawing through the painter
 // that draws nothing.
 #include <functional>

@@ -7,6 +7,7 @@
 #include "engine/platform/log.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/graphic.hpp"
+#include "engine/ui/overlay.hpp"
 #include "engine/ui/pointer_handler.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/selectable.hpp"
@@ -20,10 +21,15 @@ std::vector<Ref<Graphic>>& list() {
     static std::vector<Ref<Graphic>> v;
     return v;
 }
+std::vector<Ref<Graphic>>& overlayList() {
+    static std::vector<Ref<Graphic>> v;
+    return v;
+}
+bool g_modal = false;
 
 float finite(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
 
-void node(GameObject& g, Rect parent, Vec2 parentScale, bool visible, bool root) {
+void node(GameObject& g, Rect parent, Vec2 parentScale, bool visible, bool root, bool overlay) {
     Rect r = parent;
     Vec2 s = parentScale;
     if (auto* rt = g.getComponent<RectTransform>()) {
@@ -44,6 +50,10 @@ void node(GameObject& g, Rect parent, Vec2 parentScale, bool visible, bool root)
         rt->setLaidOut(r, s.y);
     }
     visible = visible && (root || g.activeSelf());
+    if (auto* o = g.getComponent<Overlay>(); o && o->enabled()) {
+        overlay = true;
+        if (visible && o->modal) g_modal = true;
+    }
 
     // Controls first: a slider places its fill and handle before they are laid out.
     std::vector<Component*> comps;
@@ -63,18 +73,20 @@ void node(GameObject& g, Rect parent, Vec2 parentScale, bool visible, bool root)
     if (visible)
         for (auto& c : g.components())
             if (auto* gr = dynamic_cast<Graphic*>(c.get()); gr && gr->enabled())
-                list().push_back(gr);
+                (overlay ? overlayList() : list()).push_back(gr);
     std::vector<Transform*> children = g.transform().children();
     std::vector<Ref<GameObject>> kids;
     for (Transform* t : children) kids.push_back(&t->gameObject());
     for (auto& k : kids)
-        if (GameObject* child = k.get()) node(*child, r, s, visible, false);
+        if (GameObject* child = k.get()) node(*child, r, s, visible, false, overlay);
 }
 
 }  // namespace
 
 void UiLayout::layoutAll() {
     list().clear();
+    overlayList().clear();
+    g_modal = false;
     std::vector<Ref<Canvas>> roots;
     for (Canvas* c : Canvas::all())
         if (c->gameObject().inWorld() && !c->gameObject().destroyPending() && c->isRoot())
@@ -86,20 +98,28 @@ void UiLayout::layoutAll() {
         if (!c) continue;
         float s = c->scaleFactorNow();
         bool visible = c->gameObject().activeInHierarchy() && c->enabled();
-        node(c->gameObject(), c->screenRect(), {s, s}, visible, true);
+        node(c->gameObject(), c->screenRect(), {s, s}, visible, true, false);
     }
 }
 
 const std::vector<Ref<Graphic>>& UiLayout::drawList() { return list(); }
+const std::vector<Ref<Graphic>>& UiLayout::overlayDrawList() { return overlayList(); }
+bool UiLayout::modalShown() { return g_modal; }
 
-Graphic* UiLayout::raycast(Vec2 p) {
-    auto& l = list();
+namespace {
+Graphic* topmostAt(const std::vector<Ref<Graphic>>& l, Vec2 p) {
     for (auto it = l.rbegin(); it != l.rend(); ++it) {
         Graphic* g = it->get();
         if (!g || !g->raycastTarget || !g->isActiveAndEnabled()) continue;
         if (g->rect().contains(p)) return g;
     }
     return nullptr;
+}
+}  // namespace
+
+Graphic* UiLayout::raycast(Vec2 p) {
+    if (Graphic* g = topmostAt(overlayList(), p)) return g;
+    return g_modal ? nullptr : topmostAt(list(), p);
 }
 
 Component* UiLayout::handlerAt(Vec2 p) {

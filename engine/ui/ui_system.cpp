@@ -47,10 +47,12 @@ UiSystem::UiSystem() {
     instance() = this;
     Input::setPointerRouter([this](const std::vector<PointerEvent>& ev) { route(ev); });
     layer_ = screen_layers::add(kLayerOrder, [this] { drawCanvases(); });
+    overlayLayer_ = screen_layers::add(kOverlayOrder, [this] { drawOverlays(); });
 }
 
 UiSystem::~UiSystem() {
     screen_layers::remove(layer_);
+    screen_layers::remove(overlayLayer_);
     if (instance() == this) {
         instance() = nullptr;
         Input::setPointerRouter(nullptr);
@@ -147,10 +149,22 @@ void UiSystem::drawCanvases() {
     Gui::setColor(Color::white());
 }
 
+void UiSystem::drawOverlays() {
+    if (overlayFrame_ == Time::frameCount()) return;
+    overlayFrame_ = Time::frameCount();
+    // Laid out with the canvases, before the onGUI drawing.
+    std::vector<Ref<ui::Graphic>> drawn = UiLayout::overlayDrawList();
+    for (auto& g : drawn)
+        if (ui::Graphic* gr = g.get(); gr && gr->isActiveAndEnabled())
+            guarded(gr, [&] { gr->draw(); });
+    Gui::setColor(Color::white());
+}
+
 void UiSystem::render() {
-    if (drawnFrame_ == Time::frameCount()) return;  // the renderer drew the layer
+    if (drawnFrame_ == Time::frameCount()) return;  // the renderer drew the layers
     drawCanvases();
     Engine::get().callOnGUI();
+    drawOverlays();
 }
 
 void UiSystem::sceneUnloading() {
@@ -168,6 +182,8 @@ void UiSystem::setFocus(Component* c) {
     if (auto* h = dynamic_cast<PointerHandler*>(c)) guarded(c, [&] { h->onSelect(); });
 }
 
-bool UiSystem::isOverUi(Vec2 p) { return UiLayout::raycast(p) != nullptr; }
+bool UiSystem::isOverUi(Vec2 p) {
+    return UiLayout::raycast(p) != nullptr || UiLayout::modalShown();
+}
 
 }  // namespace eng

@@ -5,8 +5,10 @@
 // view, under the components' onGUI drawing (the crosshair).
 //
 // The canvases are a screen layer (order kLayerOrder, below 0) that the renderer
-// draws; when no renderer drew this frame (tests without one), render() draws them
-// and runs the components' onGUI itself. Add it after the renderer's system:
+// draws, and the overlays (overlay.hpp: dialogs, banners, full-screen panels) a
+// second one (order kOverlayOrder, above 0) over the onGUI drawing; when no
+// renderer drew this frame (tests without one), render() draws both and runs the
+// components' onGUI between them itself. Add it after the renderer's system:
 //   engine.addSystem(std::make_unique<eng::InputSystem>());
 //   engine.addSystem(<renderer system>);
 //   engine.addSystem(std::make_unique<eng::UiSystem>());
@@ -28,11 +30,13 @@ class UiSystem : public System {
     void sceneUnloading() override;
 
     static constexpr int kLayerOrder = -100;
+    static constexpr int kOverlayOrder = 100;
 
     // The control with the keyboard focus (an input field), or null.
     static Component* focus();
     static void setFocus(Component* c);
-    // Whether a press at this point would land on the UI rather than the game view.
+    // Whether a press at this point would land on the UI rather than the game view
+    // (anywhere while a modal overlay is shown).
     static bool isOverUi(Vec2 screenPos);
     // The system in the engine, if one was added.
     static UiSystem* current();
@@ -48,9 +52,11 @@ class UiSystem : public System {
         Ref<Component> target;
     };
     void drawCanvases();
+    void drawOverlays();
     std::map<int, Pointer> pointers_;
     Ref<Component> hover_;
-    int layer_ = 0;
+    int layer_ = 0, overlayLayer_ = 0;
+    int overlayFrame_ = -1;
     int drawnFrame_ = -1;
 };
 

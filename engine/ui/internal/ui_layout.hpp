@@ -1,6 +1,7 @@
 #pragma once
-// Lays out every canvas and keeps the list of graphics in drawing order, which is
-// also the order pointers test them in (last drawn, first hit). Works without a
+// Lays out every canvas and keeps the lists of graphics in drawing order, which is
+// also the order pointers test them in (last drawn, first hit): the overlays
+// (overlay.hpp) above the rest. Works without a
 // window or a UiSystem: tests and the automation driver call it directly.
 #include <vector>
 
@@ -20,9 +21,14 @@ class UiLayout {
     // Places every UI object of every canvas, lets the controls place their parts
     // (slider fill and handle) and show their state, and rebuilds the drawing list.
     static void layoutAll();
-    // Graphics that are drawn, in order (from the last layout).
+    // Graphics that are drawn under the immediate drawing, in order (from the last
+    // layout); and those of the overlays, drawn above it.
     static const std::vector<Ref<Graphic>>& drawList();
-    // The topmost raycast-target graphic at a screen point, or null.
+    static const std::vector<Ref<Graphic>>& overlayDrawList();
+    // A modal overlay is shown (from the last layout).
+    static bool modalShown();
+    // The topmost raycast-target graphic at a screen point, or null (also anywhere
+    // outside the overlays while a modal one is shown).
     static Graphic* raycast(Vec2 screenPos);
     // The control that a press at this point goes to: the first pointer handler on
     // the hit graphic's object or its ancestors, or null (nothing hit, or a panel).

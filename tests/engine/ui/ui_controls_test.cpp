@@ -6,6 +6,7 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/input_field.hpp"
+#include "engine/ui/overlay.hpp"
 #include "engine/ui/slider.hpp"
 #include "engine/ui/toggle.hpp"
 #include "tests/engine/ui/ui_test_support.hpp"
@@ -159,6 +160,58 @@ TEST_F(ButtonClick, TheCanvasDrawnLastTakesThePress) {
     get<eng::ui::Canvas>("Top").sortingOrder = 0;
     click({100, 100});
     EXPECT_EQ(get<ClickTarget>("Receiver").last, 1);
+}
+
+// A button over the whole screen and, above it, an overlay dialog with a button of
+// its own in the middle.
+TEST_F(ButtonClick, ShownModalOverlayTakesEveryPointer) {
+    struct Case {
+        const char* what;
+        bool modal, shown;
+        Vec2 at;
+        int hit;  // 0: nothing
+        bool overUi;
+    };
+    const Case cases[] = {
+        {"its own button", true, true, {640, 360}, 2, true},
+        {"beside it: nothing", true, true, {50, 50}, 0, true},
+        {"not modal: beside it the press goes through", false, true, {50, 50}, 1, true},
+        {"not modal, on it: its own button", false, true, {640, 360}, 2, true},
+        {"hidden: the button beneath", true, false, {640, 360}, 1, true},
+    };
+    for (const Case& c : cases) {
+        eng::Engine::get().clearScene(true);
+        load(std::string(R"({"objects": [
+          {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+            {"name": "Under", "components": [
+              {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+              {"type": "Image"},
+              {"type": "Button", "onClick": [{"target": "Receiver:ClickTarget", "op": "Hit", "arg": 1}]}]},
+            {"name": "Dialog", "active": )") +
+             (c.shown ? "true" : "false") + R"(, "components": [
+              {"type": "RectTransform", "sizeDelta": [300, 200]}, {"type": "Overlay", "modal": )" +
+             (c.modal ? "true" : "false") + R"(}],
+             "children": [{"name": "Ok", "components": [{"type": "RectTransform", "sizeDelta": [100, 50]},
+               {"type": "Image"},
+               {"type": "Button", "onClick": [{"target": "Receiver:ClickTarget", "op": "Hit", "arg": 2}]}]}]}]},
+          {"name": "Receiver", "components": [{"type": "ClickTarget"}]}]})");
+        frames(1);
+        click(c.at);
+        auto& r = get<ClickTarget>("Receiver");
+        EXPECT_EQ(r.calls, c.hit ? 1 : 0) << c.what;
+        EXPECT_EQ(r.last, c.hit) << c.what;
+        EXPECT_EQ(eng::UiSystem::isOverUi(c.at), c.overUi) << c.what;
+    }
+    // Outside every graphic, only a shown modal overlay claims the pointer.
+    eng::Engine::get().clearScene(true);
+    load(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+      {"name": "Banner", "components": [{"type": "RectTransform", "sizeDelta": [100, 50]},
+        {"type": "Image"}, {"type": "Overlay", "modal": false}]}]}]})");
+    frames(1);
+    EXPECT_FALSE(eng::UiSystem::isOverUi({50, 50}));
+    get<eng::ui::Overlay>("Canvas/Banner").modal = true;
+    frames(1);
+    EXPECT_TRUE(eng::UiSystem::isOverUi({50, 50}));
 }
 
 TEST_F(ButtonClick, PressedButtonShowsThePressedTint) {

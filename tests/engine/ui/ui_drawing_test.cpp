@@ -182,6 +182,35 @@ TEST_F(UiDrawing, ImmediateDrawingComesOverTheCanvases) {
     EXPECT_EQ(eng::Gui::color(), Color::white());
 }
 
+// A dialog in the middle of a blue canvas, and the crosshair over both.
+TEST_F(UiDrawing, OverlayDialogDrawsOverTheImmediateDrawing) {
+    struct Case {
+        const char* what;
+        bool overlay, dialogShown;
+        Color centre;
+    };
+    const Case cases[] = {
+        {"overlay dialog covers the crosshair", true, true, Color::red()},
+        {"plain dialog lies under it", false, true, {1, 0.8f, 0.8f, 1}},
+        {"hidden dialog: the crosshair over the canvas", true, false, {0.8f, 0.8f, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        eng::Engine::get().clearScene(true);
+        load(std::string(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas", "scaleMode": "ConstantPixelSize"},
+            {"type": "Image", "color": [0, 0, 1, 1]}], "children": [
+              {"name": "Dialog", "active": )") +
+             (c.dialogShown ? "true" : "false") + R"(, "components": [
+                {"type": "RectTransform", "sizeDelta": [60, 60]}, {"type": "Image", "color": [1, 0, 0, 1]},
+                {"type": "Overlay", "enabled": )" +
+             (c.overlay ? "true" : "false") + R"(}]}]},
+          {"name": "Gun", "components": [{"type": "CrosshairDrawer"}]}]})");
+        uitest::PaintScope paint(200, 200);
+        frames(1);
+        EXPECT_TRUE(near(paint.painter.target.pixel(100, 100), c.centre, 0.02f)) << c.what;
+        EXPECT_TRUE(near(paint.painter.target.pixel(20, 20), Color::blue(), 0.02f)) << c.what;
+    }
+}
+
 struct MarkupCase {
     const char* text;
     std::vector<std::pair<std::string, const char*>> spans;  // text, colour ("" none)

@@ -12,6 +12,7 @@
 #include "engine/platform/screen.hpp"
 #include "engine/render/offscreen_context.hpp"
 #include "engine/render/render_system.hpp"
+#include "engine/ui/gui.hpp"
 #include "engine/ui/ui_system.hpp"
 
 namespace {
@@ -103,6 +104,35 @@ TEST_F(UiOnGl, RadialFillAtAQuarterCoversAQuarter) {
             }
     EXPECT_NEAR(total / 10000.0, 0.25, 0.01);
     EXPECT_NEAR(red[1] / 2500.0, 1, 0.02);  // from the top, clockwise: the top-right quarter
+}
+
+// The crosshair the way the gun draws it: a white square in onGUI.
+class Crosshair : public eng::Component {
+    ENG_COMPONENT(Crosshair)
+    std::shared_ptr<eng::Image> picture = std::make_shared<eng::Image>(4, 4, eng::Color::white());
+    void onGUI() override { eng::Gui::drawTexture({90, 90, 20, 20}, picture.get()); }
+};
+ENG_REGISTER(Crosshair)
+void Crosshair::describe(eng::TypeBuilder<Crosshair>&) {}
+
+// The HUD (blue), the crosshair (white) and the pause dialog (red) as the level
+// draws them: the dialog, an overlay, covers the crosshair; the HUD does not.
+TEST_F(UiOnGl, OverlayDialogCoversTheCrosshair) {
+    eng::Screen::setSize(200, 200);
+    for (bool overlay : {true, false}) {
+        eng::Engine::get().clearScene(true);
+        eng::Image img = draw(std::string(R"({"objects": [{"name": "HUD", "components": [
+            {"type": "Canvas", "scaleMode": "ConstantPixelSize"}, {"type": "Image", "color": [0, 0, 1, 1]}],
+          "children": [{"name": "PauseDialog", "components": [{"type": "RectTransform", "sizeDelta": [10, 200]},
+            {"type": "Image", "color": [1, 0, 0, 1]}, {"type": "Overlay", "enabled": )") +
+                              (overlay ? "true" : "false") + R"(}]}]},
+          {"name": "Gun", "components": [{"type": "Crosshair"}]}]})");
+        SCOPED_TRACE(overlay ? "overlay" : "plain panel");
+        EXPECT_TRUE(near(img.pixel(100, 100), overlay ? eng::Color::red() : eng::Color::white(), 0.02f));
+        EXPECT_TRUE(near(img.pixel(92, 100), eng::Color::white(), 0.02f));  // beside the dialog
+        EXPECT_TRUE(near(img.pixel(100, 20), eng::Color::red(), 0.02f));
+        EXPECT_TRUE(near(img.pixel(20, 20), eng::Color::blue(), 0.02f));
+    }
 }
 
 }  // namespace
