@@ -72,6 +72,7 @@ void GamePlay::describe(eng::TypeBuilder<GamePlay>& t) {
         .op(Op::DisableEnemyAlarm, &GamePlay::DisableEnemyAlarm)
         .op("ShowNotifPanel", &GamePlay::showNotifText)
         .op(Op::HideNotifPanel, &GamePlay::HideNotifPanel)
+        .op(Op::HideScorePopUp, &GamePlay::HideScorePopUp)
         .op("PauseButtonClick", &GamePlay::PauseButtonClick)
         .op("Resume", &GamePlay::Resume)
         .op("mainmenu", &GamePlay::mainmenu)
@@ -348,7 +349,12 @@ void GamePlay::GiveScorePopUp(int score, const std::string& shotType) {
                                         : shotType + " Shot  +" + std::to_string(score);
     level::setText(uiContainer.gotScorePopUp.get(), text);
     level::setActive(uiContainer.gotScorePopUp, true);
+    // Shown for a moment; a newer pop-up starts the moment again.
+    cancelInvoke(Op::HideScorePopUp);
+    invoke(Op::HideScorePopUp, 2);
 }
+
+void GamePlay::HideScorePopUp() { level::setActive(uiContainer.gotScorePopUp, false); }
 
 void GamePlay::SetEnemyAlarm(std::string msg) {
     if (!alarm) return;

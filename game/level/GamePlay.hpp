@@ -45,6 +45,7 @@ class GamePlay : public eng::Component {
         static constexpr eng::OpName EnableScopeOnStart{"EnableScopeOnStart"};
         static constexpr eng::OpName DisableEnemyAlarm{"DisableEnemyAlarm"};
         static constexpr eng::OpName HideNotifPanel{"HideNotifPanel"};
+        static constexpr eng::OpName HideScorePopUp{"HideScorePopUp"};
         static constexpr eng::OpName HideEnemyWaveUI{"HideEnemyWaveUI"};
         static constexpr eng::OpName OnCivilianKilled{"OnCivilianKilled"};
         static constexpr eng::OpName gameover{"gameover"};
@@ -102,6 +103,7 @@ class GamePlay : public eng::Component {
     void DisableEnemyAlarm();
     void ShowNotifPanel(std::string msg, eng::Color colour);
     void HideNotifPanel();
+    void HideScorePopUp();
 
     // Pause dialog.
     void PauseButtonClick();
