@@ -17,7 +17,7 @@
 #include "game/combat/GunHanddle.hpp"
 #include "game/combat/GunMecanim.hpp"
 #include "game/data/SettingsKeys.hpp"
-#include "game/level/GamePlay.hpp"
+#include "game/level/LevelCalls.hpp"
 
 ENG_REGISTER(FPSInputController)
 
@@ -82,7 +82,18 @@ void FPSInputController::aimCrosshair() {
         mygun->ShowMainCrosshair();
 }
 
+template <class F>
+void FPSInputController::eachGun(F f) {
+    if (!gunHanddle) {
+        if (mygun) f(*mygun);
+        return;
+    }
+    for (const eng::Ref<Gun>& g : gunHanddle->Guns)
+        if (g) f(*g);
+}
+
 void FPSInputController::update() {
+    eachGun([&](Gun& g) { g.zoomSlider = slid; });
     if (mygun && slid) {
         mygun->IndexZoom = static_cast<int>(slid->value);
         mygun->Zooming = slid->value > 0;
@@ -104,11 +115,11 @@ void FPSInputController::update() {
     }
 
     if (eng::Input::getButton("Fire1") || eng::Input::getKeyDown(eng::Key::LeftControl)) {
-        if (GamePlay::instance) GamePlay::instance->firstfiredone();
+        LevelCalls* calls = LevelCalls::current();
+        if (calls) calls->firstfiredone();
         if (gunHanddle) gunHanddle->Shoot();
         showAmmo();
-        if (mygun && mygun->AmmoIn == 0 && GamePlay::instance && GamePlay::instance->AmmoEnded)
-            GamePlay::instance->AmmoEnded->setActive(true);
+        if (mygun && mygun->AmmoIn == 0 && calls) calls->ShowAmmoEnded();
     }
 
     if (!gunHanddle) return;
@@ -119,6 +130,16 @@ void FPSInputController::update() {
     if (eng::Input::getKeyDown(eng::Key::X)) gunHanddle->OffsetAdjust({0, 1});
     if (eng::Input::getKeyDown(eng::Key::C)) gunHanddle->OffsetAdjust({-1, 0});
     if (eng::Input::getKeyDown(eng::Key::V)) gunHanddle->OffsetAdjust({1, 0});
+}
+
+void FPSInputController::lateUpdate() {
+    eachGun([&](Gun& g) {
+        if (!g.Active || !g.isActiveAndEnabled() || !g.viewCameraOn()) return;
+        if (g.Zooming)
+            EnableZoom();
+        else
+            DisableZoom();
+    });
 }
 
 void FPSInputController::ToggleZoomBtn() {
@@ -134,8 +155,8 @@ void FPSInputController::valuchna() {
 
 void FPSInputController::EnableZoom() {
     if (zoomimage) zoomimage->setActive(true);
-    if (eng::Settings::getInt(SettingsKeys::firstPlay) == 0 && GamePlay::instance)
-        GamePlay::instance->ShowShootPanel();
+    if (eng::Settings::getInt(SettingsKeys::firstPlay) == 0)
+        if (LevelCalls* calls = LevelCalls::current()) calls->ShowShootPanel();
 }
 
 void FPSInputController::DisableZoom() {

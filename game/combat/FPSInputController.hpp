@@ -35,6 +35,9 @@ class FPSInputController : public eng::Component {
 
     void start() override;
     void update() override;
+    // The scope overlay follows the zoom of the gun looked through, once that
+    // gun's own step of the frame is done (a reload drops the zoom).
+    void lateUpdate() override;
 
     // Starting cartridges of the level: the gun's chambered count.
     void GiveBullets(int ammo);
@@ -45,6 +48,9 @@ class FPSInputController : public eng::Component {
     void DisableZoom();
 
   private:
+    // The guns in the player's hands: the gun handle's, else the one found at start.
+    template <class F>
+    void eachGun(F f);
     void showAmmo();
     void aimCrosshair();
 };

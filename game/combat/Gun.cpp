@@ -14,7 +14,6 @@
 #include "engine/render/painter2d.hpp"
 #include "engine/ui/slider.hpp"
 #include "game/combat/FPSController.hpp"
-#include "game/combat/FPSInputController.hpp"
 
 ENG_REGISTER(Gun)
 
@@ -104,13 +103,6 @@ bool Gun::viewCameraOn() const { return NormalCamera && NormalCamera->isActiveAn
 void Gun::update() {
     if (!Active) return;
     UpdateGun();
-    if (viewCameraOn())
-        if (FPSInputController* in = FPSInputController::instance.get()) {
-            if (Zooming)
-                in->EnableZoom();
-            else
-                in->DisableZoom();
-        }
 }
 
 void Gun::fixedUpdate() { UpdateFixedGun(); }
@@ -187,9 +179,7 @@ void Gun::play(const eng::AssetRef<eng::AudioClip>& clip) {
 void Gun::Shoot() {
     if (!Active) return;
     // Every press ends the scope view, also one that fires nothing.
-    if (FPSmotor)
-        if (auto* in = FPSmotor->getComponent<FPSInputController>(); in && in->slid)
-            in->slid->setValue(0);
+    if (zoomSlider) zoomSlider->setValue(0);
 
     if (eng::Time::time() <= timefire + FireRate) return;
     if (gunState != kReady) return;

@@ -19,6 +19,9 @@
 namespace eng {
 class AudioSource;
 class Camera;
+namespace ui {
+class Slider;
+}
 }  // namespace eng
 class FPSController;
 
@@ -79,6 +82,9 @@ class Gun : public eng::Component {
     std::string ReloadPose = "Reload";
     std::string BoltPose = "Bolt";
     eng::Ref<FPSController> FPSmotor;
+    // The player's zoom slider, handed over by the player input every frame:
+    // every press puts it back to 0, also one that fires nothing.
+    eng::Ref<eng::ui::Slider> zoomSlider;
 
     void awake() override;
     void update() override;
@@ -99,10 +105,11 @@ class Gun : public eng::Component {
     void ShowMainCrosshair();
     void ShowAimingCrosshair();
     void ToggleCrosshair() {}
+    // The player's view camera is on: the player looks through this gun's scope.
+    bool viewCameraOn() const;
 
   protected:
     // Pieces of the per-frame step shared by every kind of gun.
-    bool viewCameraOn() const;
     void hideGunWhileZoomed();
     void sensitivityAndSway();
     void zoomFieldOfView();

@@ -7,7 +7,7 @@
 #include "engine/core/time.hpp"
 #include "game/combat/FPSController.hpp"
 #include "game/data/SingltonClass.hpp"
-#include "game/level/GamePlay.hpp"
+#include "game/level/LevelCalls.hpp"
 
 ENG_REGISTER(GunMecanim)
 
@@ -26,7 +26,7 @@ void GunMecanim::UpdateScope() {
     for (auto& s : scopes)
         if (s) s->setActive(false);
     int n = -1;
-    if (GamePlay::instance && GamePlay::instance->testing) {
+    if (LevelCalls* calls = LevelCalls::current(); calls && calls->directStart()) {
         n = 0;
     } else if (SingltonClass::Instance) {
         const GameData& data = SingltonClass::Instance->data;

@@ -1,7 +1,7 @@
 #include "game/level/GamePlay.hpp"
 
-#include "engine/audio/audio_source.hpp"
 #include "engine/assets/field_text.hpp"
+#include "engine/audio/audio_source.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "engine/core/time.hpp"
@@ -33,6 +33,8 @@
 ENG_REGISTER(GamePlay)
 
 eng::Ref<GamePlay> GamePlay::instance;
+
+LevelCalls* LevelCalls::current() { return GamePlay::instance.get(); }
 
 void GamePlay::describe(eng::TypeBuilder<GamePlay>& t) {
     t.field("fpsCamera", &GamePlay::fpsCamera)
@@ -540,6 +542,13 @@ void GamePlay::TimerStopped(float seconds, const std::string& shown) {
                    level::timeSpan(static_cast<long long>(best)));
 }
 
+void GamePlay::ShowHuntingResult(bool complete) {
+    level::setActive(
+        complete ? uiContainer.huntingTargetCompletePanel : uiContainer.huntingTargetMissedPanel,
+        true);
+    if (SharkSpawner* s = huntingSpawner()) s->StopSpawner();
+}
+
 // ---------------------------------------------------------------- revive, end of level
 
 void GamePlay::ShowAdToRevive() {
@@ -579,6 +588,11 @@ void GamePlay::Revive() {
         level::setActive(cfPanel, true);
     }
     level::logEvent("RewardedAd_Revive");
+}
+
+void GamePlay::PlayerDied() {
+    level::setActive(cfPanel, false);
+    SetFailMessage("You are dead ! Try again ?");
 }
 
 void GamePlay::ModeGameOver() {
@@ -662,6 +676,8 @@ eng::Routine GamePlay::shootHint() {
 }
 
 void GamePlay::firstfiredone() { FirstFire = true; }
+
+void GamePlay::ShowAmmoEnded() { level::setActive(AmmoEnded, true); }
 
 // ---------------------------------------------------------------- enemy list, bullet time
 

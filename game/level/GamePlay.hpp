@@ -6,8 +6,10 @@
 // alerted on every kill and frozen during bullet time, starts and stops the
 // mode cutscenes, and shows the first-play hints.
 //
-// Every other component reaches it as GamePlay::instance. All its delays are
-// in scaled game time.
+// Every other component reaches it as GamePlay::instance; the parts of a level
+// that it reaches down to (input, gun, bullets, damage, enemies, timer,
+// objectives, advertising) call it through LevelCalls instead, so that their
+// calls run one way. All its delays are in scaled game time.
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "engine/core/game_object.hpp"
 #include "engine/math/color.hpp"
 #include "game/level/HunterMode.hpp"
+#include "game/level/LevelCalls.hpp"
 #include "game/level/Levels.hpp"
 #include "game/level/SurvivalMode.hpp"
 #include "game/level/UIContainer.hpp"
@@ -25,7 +28,7 @@ class SharkSpawner;
 class TargetCountManager;
 class TimerScript;
 
-class GamePlay : public eng::Component {
+class GamePlay : public eng::Component, public LevelCalls {
     ENG_COMPONENT(GamePlay)
 
     // The enemy characters, in registration order. Entries are never removed;
@@ -86,7 +89,7 @@ class GamePlay : public eng::Component {
     void start() override;
 
     // Sets failMessage and the process-wide copy the outcome screen reads.
-    void SetFailMessage(const std::string& msg);
+    void SetFailMessage(const std::string& msg) override;
 
     // Briefing and cutscenes.
     void StartLevel();
@@ -95,11 +98,11 @@ class GamePlay : public eng::Component {
     void SkipCutscene();
 
     // Head-up display.
-    void EnableUI();
-    void DisableUI();
+    void EnableUI() override;
+    void DisableUI() override;
     void EnableScopeOnStart();
-    void GiveScorePopUp(int score, const std::string& shotType);
-    void SetEnemyAlarm(std::string msg);
+    void GiveScorePopUp(int score, const std::string& shotType) override;
+    void SetEnemyAlarm(std::string msg) override;
     void DisableEnemyAlarm();
     void ShowNotifPanel(std::string msg, eng::Color colour);
     void HideNotifPanel();
@@ -113,9 +116,9 @@ class GamePlay : public eng::Component {
     void gotogunselection();
 
     // Kills.
-    void EnemyKilled(eng::GameObject& obj);
+    void EnemyKilled(eng::GameObject& obj) override;
     void ObjectiveAcheived(eng::GameObject& obj);
-    void CivilianKilled();
+    void CivilianKilled() override;
     void NotifyObserver();
 
     // Survival waves and hunting targets.
@@ -124,11 +127,13 @@ class GamePlay : public eng::Component {
     eng::Routine ActiveCompletedPanel();
     void NextSurvivalWave();
     void NextHuntingTarget();
-    void TimerStopped(float seconds, const std::string& shown);
+    void TimerStopped(float seconds, const std::string& shown) override;
+    void ShowHuntingResult(bool complete) override;
 
     // Revive and the end of a level.
     void ShowAdToRevive();
-    void Revive();
+    void Revive() override;
+    void PlayerDied() override;
     void ModeGameOver();
     void gameover();
     void levelcomplete();
@@ -136,13 +141,14 @@ class GamePlay : public eng::Component {
 
     // First-play hints.
     void ShowSliderPanel();
-    void ShowShootPanel();
-    void firstfiredone();
+    void ShowShootPanel() override;
+    void firstfiredone() override;
+    void ShowAmmoEnded() override;
 
     // Enemy list and bullet time.
-    void RegisterObserver(eng::GameObject& obj);
-    void FreezeAll();
-    void UnFreezeAll();
+    void RegisterObserver(eng::GameObject& obj) override;
+    void FreezeAll() override;
+    void UnFreezeAll() override;
 
     // The campaign level being played, or nullptr when no level file has its number.
     Levels* currentLevel();
@@ -150,6 +156,8 @@ class GamePlay : public eng::Component {
     SharkSpawner* survivalSpawner() const;
     SharkSpawner* huntingSpawner() const;
     TimerScript* levelTimer() const;
+    eng::Component& routineHost() override { return *this; }
+    bool directStart() const override { return testing; }
 
   private:
     void gatherLevels();

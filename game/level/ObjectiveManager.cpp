@@ -1,9 +1,8 @@
 #include "game/level/ObjectiveManager.hpp"
 
 #include "engine/platform/log.hpp"
-#include "game/level/GamePlay.hpp"
+#include "game/level/LevelCalls.hpp"
 #include "game/level/LevelHelpers.hpp"
-#include "game/npc/SharkSpawner.hpp"
 #include "game/services/AdsManager.hpp"
 
 ENG_REGISTER(ObjectiveManager)
@@ -67,7 +66,7 @@ namespace {
 // the lethal bullet flies and kills; a routine of this object would then not
 // start, or end half-way. The level controller is never hidden.
 eng::Component& panelRunner(ObjectiveManager& self) {
-    if (GamePlay* gp = GamePlay::instance.get()) return *gp;
+    if (LevelCalls* calls = LevelCalls::current()) return calls->routineHost();
     return self;
 }
 }  // namespace
@@ -90,13 +89,6 @@ void ObjectiveManager::ObjectiveTargetKilled(eng::GameObject& obj) {
     panelRunner(*this).startRoutine(HuntingTargetComplete());
 }
 
-namespace {
-void stopHuntingSpawner() {
-    if (GamePlay* gp = GamePlay::instance.get())
-        if (SharkSpawner* s = gp->huntingSpawner()) s->StopSpawner();
-}
-}  // namespace
-
 eng::Routine ObjectiveManager::HuntingTargetComplete() {
     co_await eng::WaitForSeconds{3};
     if (AdsManager* a = AdsManager::instance.get()) {
@@ -104,9 +96,7 @@ eng::Routine ObjectiveManager::HuntingTargetComplete() {
         a->ShowLargeBanner();
         a->ShowInterstitial();
     }
-    if (GamePlay* gp = GamePlay::instance.get())
-        level::setActive(gp->uiContainer.huntingTargetCompletePanel, true);
-    stopHuntingSpawner();
+    if (LevelCalls* calls = LevelCalls::current()) calls->ShowHuntingResult(true);
 }
 
 eng::Routine ObjectiveManager::HuntingTargetMissed() {
@@ -115,7 +105,5 @@ eng::Routine ObjectiveManager::HuntingTargetMissed() {
         a->HideSmallBanner();
         a->ShowLargeBanner();
     }
-    if (GamePlay* gp = GamePlay::instance.get())
-        level::setActive(gp->uiContainer.huntingTargetMissedPanel, true);
-    stopHuntingSpawner();
+    if (LevelCalls* calls = LevelCalls::current()) calls->ShowHuntingResult(false);
 }

@@ -2,7 +2,7 @@
 
 #include "engine/core/time.hpp"
 #include "engine/ui/text.hpp"
-#include "game/level/GamePlay.hpp"
+#include "game/level/LevelCalls.hpp"
 #include "game/level/LevelHelpers.hpp"
 
 ENG_REGISTER(TimerScript)
@@ -49,5 +49,6 @@ void TimerScript::StopTimer() {
     running = false;
     hiddenWhileRunning_ = false;  // stopped time never counts
     std::string shown = timerText ? timerText->text : level::timeSpan(timer);
-    if (GamePlay* gp = GamePlay::instance.get()) gp->TimerStopped(static_cast<float>(timer), shown);
+    if (LevelCalls* calls = LevelCalls::current())
+        calls->TimerStopped(static_cast<float>(timer), shown);
 }

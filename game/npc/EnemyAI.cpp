@@ -1,6 +1,6 @@
 #include "game/npc/EnemyAI.hpp"
 
-#include "game/level/GamePlay.hpp"
+#include "game/level/LevelCalls.hpp"
 
 ENG_REGISTER(EnemyAI)
 
@@ -15,7 +15,7 @@ void EnemyAI::describe(eng::TypeBuilder<EnemyAI>& t) {
 
 void EnemyAI::start() {
     isIdle = true;
-    if (GamePlay* gp = GamePlay::instance.get()) gp->RegisterObserver(gameObject());
+    if (LevelCalls* calls = LevelCalls::current()) calls->RegisterObserver(gameObject());
 }
 
 void EnemyAI::SetTarget(eng::GameObject& target) {

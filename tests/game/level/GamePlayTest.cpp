@@ -10,6 +10,7 @@
 #include "game/data/SingltonClass.hpp"
 #include "game/level/CampaignLevel.hpp"
 #include "game/level/GamePlay.hpp"
+#include "game/level/LevelCalls.hpp"
 #include "game/level/LevelHelpers.hpp"
 #include "game/level/TimerScript.hpp"
 
@@ -19,6 +20,7 @@ namespace {
 constexpr const char* kLevel = R"({"objects": [
   {"name": "SingltonClass", "components": [{"type": "SingltonClass"}]},
   {"name": "Player", "tag": "Player"},
+  {"name": "Controls", "active": false},
   {"name": "Soldier"},
   {"name": "Timer", "active": false, "components": [{"type": "TimerScript", "timerText": "Timer/Text:Text"}],
    "children": [{"name": "Text", "components": [{"type": "Text"}]}]},
@@ -27,7 +29,7 @@ constexpr const char* kLevel = R"({"objects": [
   {"name": "Level1", "components": [{"type": "CampaignLevel", "number": 1,
      "setup": {"targets": [{"targetName": "Soldier", "targetCount": 1}]}}]},
   {"name": "Level2", "components": [{"type": "CampaignLevel", "number": 2}]},
-  {"name": "Controller", "components": [{"type": "GamePlay", "player": "Player",
+  {"name": "Controller", "components": [{"type": "GamePlay", "player": "Player", "cfPanel": "Controls",
      "uiContainer": {"timerPanel": "Timer", "survivalRecordPanel": "Record",
                      "yourSurvivalTimeText": "Record/Yours", "survivalRecordText": "Record/Best"}}]}]})";
 
@@ -103,6 +105,18 @@ TEST_F(Level, AFailureMessageWrittenIntoTheFieldReachesTheOutcomeScreen) {
     gp->failMessage = "Target Escaped";
     gp->gameover();
     EXPECT_EQ(RunValues::failMessage, "Target Escaped");
+}
+
+TEST_F(Level, ThePartsReachTheRunningLevelThroughItsCallsAndNothingOutsideIt) {
+    GamePlay* gp = start();
+    ASSERT_EQ(LevelCalls::current(), static_cast<LevelCalls*>(gp));
+    ASSERT_TRUE(at("Controls")->activeSelf());
+    LevelCalls::current()->PlayerDied();
+    EXPECT_FALSE(at("Controls")->activeSelf());  // the touch controls go at once
+    EXPECT_EQ(gp->failMessage, "You are dead ! Try again ?");
+    EXPECT_EQ(RunValues::failMessage, "You are dead ! Try again ?");
+    eng::Engine::get().clearScene(true);
+    EXPECT_EQ(LevelCalls::current(), nullptr);
 }
 
 TEST_F(Level, SurvivalKeepsTheBestTimeAndSavesIt) {

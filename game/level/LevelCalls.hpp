@@ -1,0 +1,67 @@
+#pragma once
+// What the parts of a level tell the level controller. The player input, the
+// gun, the bullets, the damage receivers, the enemies, the level timer, the
+// objectives and the advertising rewards include this header, never GamePlay.hpp,
+// so their calls run one way: up into the level, which reaches down to them.
+//
+// LevelCalls::current() is the running level controller (GamePlay::instance), or
+// null outside a level scene: every caller checks it.
+#include <string>
+
+namespace eng {
+class Component;
+class GameObject;
+}  // namespace eng
+
+class LevelCalls {
+  public:
+    static LevelCalls* current();
+
+    // Kills. `obj` is the dead character's own object (tagged "Enemy").
+    virtual void EnemyKilled(eng::GameObject& obj) = 0;
+    virtual void CivilianKilled() = 0;
+    // The player died: the touch controls go and the level fails with
+    // "You are dead ! Try again ?".
+    virtual void PlayerDied() = 0;
+    // Why the level failed, shown by the outcome screen.
+    virtual void SetFailMessage(const std::string& msg) = 0;
+    // A rewarded advertisement for a revive was watched to the end.
+    virtual void Revive() = 0;
+
+    // The alarm banner for 3 seconds, with `msg` when it is not empty; calls while
+    // it shows are dropped.
+    virtual void SetEnemyAlarm(std::string msg) = 0;
+    // A scoring hit: the pop-up "<shotType> Shot  +<score>" and the score.
+    virtual void GiveScorePopUp(int score, const std::string& shotType) = 0;
+    // An enemy character (`obj`, carrying an EnemyAI) joins the list that every
+    // kill alerts and bullet time freezes.
+    virtual void RegisterObserver(eng::GameObject& obj) = 0;
+    // Bullet time: every registered enemy and civilian holds still, and the
+    // head-up display goes. Not counted: one UnFreezeAll releases every FreezeAll.
+    virtual void FreezeAll() = 0;
+    virtual void UnFreezeAll() = 0;
+    virtual void DisableUI() = 0;
+    virtual void EnableUI() = 0;
+
+    // The player input: the fire button is held this frame; the scope was raised
+    // while the first-play hints run; a press found no cartridge left.
+    virtual void firstfiredone() = 0;
+    virtual void ShowShootPanel() = 0;
+    virtual void ShowAmmoEnded() = 0;
+
+    // The level timer stopped at `seconds`, showing `shown`.
+    virtual void TimerStopped(float seconds, const std::string& shown) = 0;
+
+    // Hunting: the objective's panel after its last kill (`complete`) or after a
+    // kill outside it; the hunting spawner stops.
+    virtual void ShowHuntingResult(bool complete) = 0;
+    // The level controller as a component: routines of parts that must run on
+    // while bullet time hides the head-up canvas run on it.
+    virtual eng::Component& routineHost() = 0;
+    // The level was started straight from its scene, for building levels: the
+    // first gun and its first scope, whatever the progress record holds.
+    virtual bool directStart() const = 0;
+
+  protected:
+    ~LevelCalls() = default;
+};
