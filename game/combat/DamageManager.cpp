@@ -9,7 +9,7 @@
 #include "engine/physics/rigidbody.hpp"
 #include "game/combat/FPSController.hpp"
 #include "game/combat/ScoreManager.hpp"
-#include "game/level/GamePlay.hpp"
+#include "game/level/LevelCalls.hpp"
 #include "game/level/LevelHelpers.hpp"
 #include "game/npc/NPCPoolManager.hpp"
 
@@ -89,8 +89,8 @@ void DamageManager::ApplyDamage(int damage, eng::GameObject* attacker) {
     }
     if (gameObject().compareTag("civilian")) {
         playHurt(1);
-        if (GamePlay* gp = GamePlay::instance.get())
-            gp->SetEnemyAlarm("Civilian in Danger. Help !!!");
+        if (LevelCalls* calls = LevelCalls::current())
+            calls->SetEnemyAlarm("Civilian in Danger. Help !!!");
     }
 }
 
@@ -108,15 +108,15 @@ void DamageManager::ApplyHitDirection(const eng::Transform& hitTransform) {
     eng::Vec3 up = body->up();
     auto flat = [&](eng::Vec3 v) { return (v - up * eng::Vec3::dot(v, up)).normalized(); };
     eng::Vec3 a = flat(body->forward()), b = flat(hitTransform.forward());
-    float deg = std::atan2(eng::Vec3::dot(eng::Vec3::cross(a, b), up), eng::Vec3::dot(a, b)) *
-                57.29578f;
+    float deg =
+        std::atan2(eng::Vec3::dot(eng::Vec3::cross(a, b), up), eng::Vec3::dot(a, b)) * 57.29578f;
     hitDirection = HitDirectionCode(deg);
 }
 
 void DamageManager::Shot(const std::string& shotType, int bonus) {
     if (dead) return;
     GiveScore += bonus;
-    if (GamePlay* gp = GamePlay::instance.get()) gp->GiveScorePopUp(GiveScore, shotType);
+    if (LevelCalls* calls = LevelCalls::current()) calls->GiveScorePopUp(GiveScore, shotType);
 }
 
 void DamageManager::Dead(int suffix) {
@@ -134,14 +134,11 @@ void DamageManager::Dead(int suffix) {
     // the last target's own score is part of the level's reward.
     if (!IsPlayer) AfterDead(suffix);
 
-    GamePlay* gp = GamePlay::instance.get();
-    if (gp) {
-        if (self.compareTag("Enemy")) gp->EnemyKilled(self);
-        if (self.compareTag("civilian")) gp->CivilianKilled();
-        if (player) {
-            level::setActive(gp->cfPanel, false);
-            gp->SetFailMessage("You are dead ! Try again ?");
-        }
+    LevelCalls* calls = LevelCalls::current();
+    if (calls) {
+        if (self.compareTag("Enemy")) calls->EnemyKilled(self);
+        if (self.compareTag("civilian")) calls->CivilianKilled();
+        if (player) calls->PlayerDied();
     }
 
     if (deadbody.empty()) return;
@@ -151,7 +148,7 @@ void DamageManager::Dead(int suffix) {
     eng::Transform& tr = transform();
     eng::GameObject* body = eng::instantiate(*pick, tr.position(), tr.rotation());
     // Only the player's own body is the one a revive clears away.
-    if (gp && player) gp->playerDeadBody = body;
+    if (calls && player) calls->PlayerBodyPlaced(*body);
     CopyTransformsRecurse(tr, *body);
 }
 
@@ -194,5 +191,6 @@ void DamageManager::CopyTransformsRecurse(eng::Transform& src, eng::GameObject& 
 
 void DamageManager::AfterDead(int suffix) {
     if (gameObject().compareTag("civilian")) return;
-    if (ScoreManager* s = ScoreManager::instance.get()) s->AddScore(GiveScore, distancedamage, suffix);
+    if (ScoreManager* s = ScoreManager::instance.get())
+        s->AddScore(GiveScore, distancedamage, suffix);
 }

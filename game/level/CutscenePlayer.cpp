@@ -6,7 +6,7 @@
 #include "engine/core/transform.hpp"
 #include "engine/math/mathf.hpp"
 #include "engine/platform/log.hpp"
-#include "game/level/GamePlay.hpp"
+#include "game/level/LevelCalls.hpp"
 #include "game/level/LevelHelpers.hpp"
 
 ENG_REGISTER(CutscenePlayer)
@@ -81,10 +81,10 @@ void CutscenePlayer::placeCamera(const Scenes& shot, float t) {
     eng::Transform& cam = cutsceneCam->transform();
     if (shot.camEndPosition) {
         float s = t * t * (3 - 2 * t);  // ease in and out
-        cam.setPosition(eng::Vec3::lerp(shot.camPosition->position(),
-                                        shot.camEndPosition->position(), s));
-        cam.setRotation(eng::Quat::slerp(shot.camPosition->rotation(),
-                                         shot.camEndPosition->rotation(), s));
+        cam.setPosition(
+            eng::Vec3::lerp(shot.camPosition->position(), shot.camEndPosition->position(), s));
+        cam.setRotation(
+            eng::Quat::slerp(shot.camPosition->rotation(), shot.camEndPosition->rotation(), s));
     }
     if (shot.lookAt) cam.lookAt(shot.lookAt->position());
 }
@@ -98,5 +98,5 @@ void CutscenePlayer::onDisable() {
 
 void CutscenePlayer::finish() {
     level::setActive(cutsceneCam, false);
-    if (GamePlay* gp = GamePlay::instance.get()) gp->StopCutscene();
+    if (LevelCalls* calls = LevelCalls::current()) calls->StopCutscene();
 }

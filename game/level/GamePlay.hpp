@@ -94,7 +94,7 @@ class GamePlay : public eng::Component, public LevelCalls {
     // Briefing and cutscenes.
     void StartLevel();
     void StartCutscene();
-    void StopCutscene();
+    void StopCutscene() override;
     void SkipCutscene();
 
     // Head-up display.
@@ -134,6 +134,7 @@ class GamePlay : public eng::Component, public LevelCalls {
     void ShowAdToRevive();
     void Revive() override;
     void PlayerDied() override;
+    void PlayerBodyPlaced(eng::GameObject& body) override { playerDeadBody = &body; }
     void ModeGameOver();
     void gameover();
     void levelcomplete();

@@ -21,8 +21,10 @@ class LevelCalls {
     virtual void EnemyKilled(eng::GameObject& obj) = 0;
     virtual void CivilianKilled() = 0;
     // The player died: the touch controls go and the level fails with
-    // "You are dead ! Try again ?".
+    // "You are dead ! Try again ?". Then the player's dead body is placed; a
+    // revive takes it away again.
     virtual void PlayerDied() = 0;
+    virtual void PlayerBodyPlaced(eng::GameObject& body) = 0;
     // Why the level failed, shown by the outcome screen.
     virtual void SetFailMessage(const std::string& msg) = 0;
     // A rewarded advertisement for a revive was watched to the end.
@@ -49,6 +51,8 @@ class LevelCalls {
     virtual void ShowShootPanel() = 0;
     virtual void ShowAmmoEnded() = 0;
 
+    // A mode's cutscene ended.
+    virtual void StopCutscene() = 0;
     // The level timer stopped at `seconds`, showing `shown`.
     virtual void TimerStopped(float seconds, const std::string& shown) = 0;
 

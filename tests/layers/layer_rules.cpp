@@ -90,32 +90,66 @@ std::string join(const std::set<std::string>& items) {
     return out;
 }
 
-// One circle through the graph, if any, as "a -> b -> a".
-std::string findCircle(const std::map<std::string, std::set<std::string>>& edges) {
-    std::map<std::string, int> state;  // 1 on the path, 2 done
-    std::vector<std::string> path;
-    std::string found;
-    std::function<bool(const std::string&)> visit = [&](const std::string& n) {
-        state[n] = 1;
-        path.push_back(n);
-        auto it = edges.find(n);
-        if (it != edges.end())
-            for (const std::string& m : it->second) {
-                if (state[m] == 1) {
-                    auto from = std::find(path.begin(), path.end(), m);
-                    for (auto p = from; p != path.end(); ++p) found += *p + " -> ";
-                    found += m;
-                    return true;
+using Graph = std::map<std::string, std::set<std::string>>;
+
+// Every group of components that reach each other (Tarjan's strongly connected
+// components), with one circle through each.
+std::vector<Circle> findCircles(const Graph& edges) {
+    std::map<std::string, int> index, low;
+    std::vector<std::string> stack;
+    std::set<std::string> onStack;
+    std::vector<std::set<std::string>> groups;
+    int next = 0;
+    std::function<void(const std::string&)> visit = [&](const std::string& v) {
+        index[v] = low[v] = next++;
+        stack.push_back(v);
+        onStack.insert(v);
+        if (auto it = edges.find(v); it != edges.end())
+            for (const std::string& w : it->second) {
+                if (!index.count(w)) {
+                    visit(w);
+                    low[v] = std::min(low[v], low[w]);
+                } else if (onStack.count(w)) {
+                    low[v] = std::min(low[v], index[w]);
                 }
-                if (state[m] == 0 && visit(m)) return true;
             }
-        path.pop_back();
-        state[n] = 2;
-        return false;
+        if (low[v] != index[v]) return;
+        std::set<std::string> group;
+        std::string w;
+        do {
+            w = stack.back();
+            stack.pop_back();
+            onStack.erase(w);
+            group.insert(w);
+        } while (w != v);
+        if (group.size() > 1) groups.push_back(std::move(group));
     };
-    for (const auto& [n, _] : edges)
-        if (state[n] == 0 && visit(n)) return found;
-    return {};
+    for (const auto& [v, _] : edges)
+        if (!index.count(v)) visit(v);
+
+    std::vector<Circle> out;
+    for (const auto& group : groups) {
+        // A walk inside the group from its first member back to it.
+        const std::string& start = *group.begin();
+        std::vector<std::string> path{start};
+        std::set<std::string> seen{start};
+        std::function<bool(const std::string&)> walk = [&](const std::string& v) {
+            for (const std::string& w : edges.at(v)) {
+                if (!group.count(w)) continue;
+                if (w == start) return true;
+                if (!seen.insert(w).second) continue;
+                path.push_back(w);
+                if (walk(w)) return true;
+                path.pop_back();
+            }
+            return false;
+        };
+        walk(start);
+        std::string text;
+        for (const auto& p : path) text += p + " -> ";
+        out.push_back({group, text + start});
+    }
+    return out;
 }
 
 // The .hpp and .cpp files under root/top, as paths from root, in order.
@@ -220,8 +254,8 @@ std::vector<std::string> check(const fs::path& root, const std::vector<Module>& 
     return faults;
 }
 
-std::string gameCircle(const fs::path& root) {
-    std::map<std::string, std::set<std::string>> edges;  // game/x/A -> game/y/B
+std::vector<Circle> gameCircles(const fs::path& root) {
+    Graph edges;  // game/x/A -> game/y/B
     for (const std::string& file : sourcesUnder(root, "game")) {
         const std::string component = file.substr(0, file.rfind('.'));
         edges[component];
@@ -231,7 +265,7 @@ std::string gameCircle(const fs::path& root) {
             if (target != component) edges[component].insert(target);
         }
     }
-    return findCircle(edges);
+    return findCircles(edges);
 }
 
 }  // namespace layers

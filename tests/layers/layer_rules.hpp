@@ -12,6 +12,7 @@
 //     in no circle.
 // Each fault is one line "path:line: what".
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -32,8 +33,12 @@ std::vector<std::string> check(const std::filesystem::path& root,
                                const std::vector<Module>& modules,
                                const std::vector<std::string>& engineLayers);
 
-// One circle among the components of game/, as "game/a/A -> game/b/B -> game/a/A",
-// or empty.
-std::string gameCircle(const std::filesystem::path& root);
+// Components of game/ that include each other round a circle: all the members of
+// one group, and one circle through them ("game/a/A -> game/b/B -> game/a/A").
+struct Circle {
+    std::set<std::string> members;
+    std::string path;
+};
+std::vector<Circle> gameCircles(const std::filesystem::path& root);
 
 }  // namespace layers

@@ -34,10 +34,12 @@ TEST(LayerRules, EachBreachIsNamedWithItsPlaceAndNothingElse) {
 
 TEST(LayerRules, AComponentCircleInGameIsShownWholeAndItsOwnHeaderIsNone) {
     // Gun.cpp includes Gun.hpp (its own) and Scope.hpp, which includes Gun.hpp back.
-    EXPECT_EQ(layers::gameCircle(LAYER_FIXTURE),
-              "game/combat/Gun -> game/combat/Scope -> game/combat/Gun");
+    auto circles = layers::gameCircles(LAYER_FIXTURE);
+    ASSERT_EQ(circles.size(), 1u);
+    EXPECT_EQ(circles[0].path, "game/combat/Gun -> game/combat/Scope -> game/combat/Gun");
+    EXPECT_EQ(circles[0].members, (std::set<std::string>{"game/combat/Gun", "game/combat/Scope"}));
     // The engine's folders are not part of the game's graph.
-    EXPECT_EQ(layers::gameCircle(std::string(LAYER_FIXTURE) + "/engine"), "");
+    EXPECT_TRUE(layers::gameCircles(std::string(LAYER_FIXTURE) + "/engine").empty());
 }
 
 }  // namespace
