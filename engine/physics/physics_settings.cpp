@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/game_object.hpp"
+#include "engine/physics/internal/physics_system.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/platform/log.hpp"
 
@@ -24,15 +25,17 @@ void PhysicsSettings::awake() { Apply(); }
 
 void PhysicsSettings::Apply() {
     Physics::setGravity(gravity);
-    Physics::resetLayerCollisions();
+    std::vector<std::pair<int, int>> pairs;
     for (const LayerPair& p : ignoredLayerPairs) {
         if (p.a < 0 || p.a > 31 || p.b < 0 || p.b > 31) {
             logError("PhysicsSettings on '" + gameObject().name + "': layer pair " +
                      std::to_string(p.a) + ", " + std::to_string(p.b) + " is not within 0..31");
             continue;
         }
-        Physics::ignoreLayerCollision(p.a, p.b);
+        pairs.emplace_back(p.a, p.b);
     }
+    // One change of the matrix: the world's pairs are found again once.
+    PhysicsSystem::get().setIgnoredPairs(pairs);
 }
 
 }  // namespace eng

@@ -191,22 +191,35 @@ int PhysicsSystem::layerMask(int layer) const {
 }
 
 void PhysicsSystem::setLayersCollide(int a, int b, bool collide) {
-    if (!validLayer(a) || !validLayer(b) || layersCollide(a, b) == collide) return;
+    if (!validLayer(a) || !validLayer(b)) return;
+    std::array<std::uint32_t, 32> m = layerMasks_;
     auto set = [&](int x, int y) {
         std::uint32_t bit = 1u << y;
-        auto& m = layerMasks_[static_cast<size_t>(x)];
-        m = collide ? (m | bit) : (m & ~bit);
+        auto& row = m[static_cast<size_t>(x)];
+        row = collide ? (row | bit) : (row & ~bit);
     };
     set(a, b);
     set(b, a);
-    refreshAllPairs();
+    setMasks(m);
 }
 
-void PhysicsSystem::resetLayerCollisions() {
-    bool changed = false;
-    for (auto m : layerMasks_) changed |= m != ~0u;
-    layerMasks_.fill(~0u);
-    if (changed) refreshAllPairs();
+void PhysicsSystem::setIgnoredPairs(const std::vector<std::pair<int, int>>& pairs) {
+    std::array<std::uint32_t, 32> m;
+    m.fill(~0u);
+    for (auto [a, b] : pairs) {
+        if (!validLayer(a) || !validLayer(b)) continue;
+        m[static_cast<size_t>(a)] &= ~(1u << b);
+        m[static_cast<size_t>(b)] &= ~(1u << a);
+    }
+    setMasks(m);
+}
+
+void PhysicsSystem::resetLayerCollisions() { setIgnoredPairs({}); }
+
+void PhysicsSystem::setMasks(const std::array<std::uint32_t, 32>& masks) {
+    if (masks == layerMasks_) return;
+    layerMasks_ = masks;
+    refreshAllPairs();
 }
 
 void PhysicsSystem::refreshPairs(btCollisionObject* o) {

@@ -43,6 +43,7 @@ void ParticleSystem::start() {
 }
 
 void ParticleSystem::Play() {
+    played_ = true;
     emitting_ = rate > 0;
     emitTime_ = 0;
     owed_ = 0;
@@ -64,7 +65,7 @@ void ParticleSystem::Emit(int count) {
     // Evenly over the spherical cap within the spread: cos of the angle uniform.
     float cosMax = std::cos(mathf::clamp(spreadAngle, 0.0f, 180.0f) * mathf::kDeg2Rad);
     float shrink = mathf::clamp01(randomness);
-    int room = std::max(0, maxParticles - particleCount());
+    int room = std::max(0, std::min(maxParticles, kParticleLimit) - particleCount());
     count = std::min(count, room);
     for (int i = 0; i < count; ++i) {
         float c = 1 - Random::value() * (1 - cosMax);
@@ -92,7 +93,8 @@ void ParticleSystem::simulate(float dt) {
             emitting_ = false;
         }
         emitTime_ += span;
-        owed_ += rate * span;
+        // Never more owed than the emitter can hold (a huge rate stays a number).
+        owed_ = std::min(owed_ + rate * span, static_cast<float>(kParticleLimit));
         int n = static_cast<int>(owed_);
         owed_ -= static_cast<float>(n);
         Emit(n);
@@ -105,7 +107,7 @@ void ParticleSystem::simulate(float dt) {
         p.position += p.velocity * dt;
     }
     std::erase_if(particles_, [](const Particle& p) { return p.age >= p.life; });
-    if (destroyWhenDone && !isAlive() && !destroying_) {
+    if (destroyWhenDone && played_ && !isAlive() && !destroying_) {
         destroying_ = true;
         destroy(gameObject());
     }

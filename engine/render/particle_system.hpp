@@ -18,8 +18,10 @@
 // Play emits one burst of `burstCount` at once and, with a `rate` above 0, goes on
 // emitting `rate` particles a second for `duration` seconds (0: until Stop). Stop
 // ends the emission; the particles in the air finish their lives. At most
-// `maxParticles` live at a time (new ones are left out beyond that). Runs on
-// scaled game time: bullet time slows it, time scale 0 holds it.
+// `maxParticles` live at a time, and never more than kParticleLimit (new ones are
+// left out beyond that). Runs on scaled game time: bullet time slows it, time
+// scale 0 holds it. With `destroyWhenDone` the object goes once it has played and
+// its last particle died.
 //
 // Drawn as camera-facing squares of `texture` (none: a soft round dot) tinted by
 // the particle's colour; see effect_renderer.hpp.
@@ -47,6 +49,7 @@ class ParticleSystem : public EffectRenderer {
     float drag = 0;
     float randomness = 0;
     int maxParticles = 200;
+    static constexpr int kParticleLimit = 5000;
     bool playOnAwake = false;
     bool destroyWhenDone = false;  // the object goes once it stopped and its particles died
     AssetRef<Image> texture;
@@ -84,6 +87,7 @@ class ParticleSystem : public EffectRenderer {
   private:
     std::vector<Particle> particles_;
     bool emitting_ = false;
+    bool played_ = false;
     bool destroying_ = false;
     float emitTime_ = 0;  // seconds of emission so far
     float owed_ = 0;      // fraction of a particle the rate owes

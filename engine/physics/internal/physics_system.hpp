@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/core/engine.hpp"
@@ -72,6 +73,8 @@ class PhysicsSystem : public System {
     int layerMask(int layer) const;
     void setLayersCollide(int a, int b, bool collide);
     void resetLayerCollisions();
+    // The whole matrix at once: every pair meets but these.
+    void setIgnoredPairs(const std::vector<std::pair<int, int>>& pairs);
     // The layer a Bullet object makes contacts on: its collider's object, or its body's.
     static int layerOf(const btCollisionObject* object);
 
@@ -112,6 +115,7 @@ class PhysicsSystem : public System {
     // matrix changed.
     void refreshPairs(btCollisionObject* o);
     void refreshAllPairs();
+    void setMasks(const std::array<std::uint32_t, 32>& masks);
 
     struct Pair {
         std::uint64_t key = 0;  // ordered stable ids of the two colliders

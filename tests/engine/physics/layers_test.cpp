@@ -210,13 +210,25 @@ TEST_F(Layers, SphereCastFindsTheFirstColliderItsSphereTouches) {
     EXPECT_FALSE(Physics::sphereCast({-0.3f, 0, 0}, 0.5f, {0, 0, 0}, hit, 50));
 }
 
-TEST_F(Layers, SphereCastNormalFacesTheSweep) {
-    load(R"({"name": "Ground", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [20, 1, 20]}]})");
+TEST_F(Layers, SphereCastMeetsTerrainAndTheRightPartOfABody) {
+    // A flat 20 x 20 terrain at height 1, and a kinematic body of two boxes.
+    load(R"({"name": "Ground", "position": [-10, 0, -10], "components": [{"type": "TerrainCollider",
+               "resolution": 2, "size": [20, 0, 20], "heights": [1, 1, 1, 1]}]},
+            {"name": "Carrier", "position": [20, 0, 0], "components": [{"type": "Rigidbody", "isKinematic": true}],
+             "children": [{"name": "Low", "position": [0, 0, 0], "components": [{"type": "BoxCollider"}]},
+                          {"name": "High", "position": [0, 3, 0], "components": [{"type": "BoxCollider"}]}]})");
     RaycastHit hit;
     ASSERT_TRUE(Physics::sphereCast({0, 5, 0}, 1, {0, -1, 0}, hit, 10));
-    EXPECT_NEAR(hit.distance, 4, 1e-2);
-    EXPECT_NEAR(hit.point.y, 0, 1e-2);
+    EXPECT_EQ(hit.gameObject()->name, "Ground");
+    EXPECT_NEAR(hit.distance, 3, 2e-2);
+    EXPECT_NEAR(hit.point.y, 1, 2e-2);
     EXPECT_NEAR(hit.normal.y, 1, 1e-3);
+
+    ASSERT_TRUE(Physics::sphereCast({10, 3, 0}, 0.25f, {1, 0, 0}, hit, 20));
+    EXPECT_EQ(hit.gameObject()->name, "High");
+    EXPECT_EQ(&hit.rigidbody->gameObject(), &object("Carrier"));
+    EXPECT_NEAR(hit.distance, 9.25f, 2e-2);
+    EXPECT_NEAR(hit.normal.x, -1, 1e-3);
 }
 
 }  // namespace

@@ -51,6 +51,13 @@ TEST_F(Effects, BurstThenRateForTheDurationWithinTheCap) {
     EXPECT_FALSE(ps.isEmitting());
     ps.Clear();
     EXPECT_FALSE(ps.isAlive());
+    // Authored beyond reason, the emitter stays within its limit.
+    ps.maxParticles = 1 << 30;
+    ps.rate = 1e30f;
+    ps.duration = 0;
+    ps.Play();
+    ps.simulate(1);
+    EXPECT_EQ(ps.particleCount(), eng::ParticleSystem::kParticleLimit);
 }
 
 TEST_F(Effects, ParticlesFlyWithinTheSpreadFallAndAge) {
@@ -106,9 +113,12 @@ TEST_F(Effects, GravityAndDragShapeTheFlight) {
 
 TEST_F(Effects, FinishedEffectLeavesWhenAskedToAndHoldsAtTimeScaleZero) {
     auto& obj = adoptOne(R"({"name": "It", "components": [{"type": "ParticleSystem",
-        "burstCount": 3, "lifetime": 0.5, "playOnAwake": true, "destroyWhenDone": true}]})");
+        "burstCount": 3, "lifetime": 0.5, "destroyWhenDone": true}]})");
     auto& e = eng::Engine::get();
-    e.frame(1.0f / 60);  // first frame: playOnAwake
+    // Waiting to be played is not done.
+    for (int i = 0; i < 5; ++i) e.frame(1.0f / 60);
+    ASSERT_EQ(e.findPath("It"), &obj);
+    obj.getComponent<eng::ParticleSystem>()->Play();
     auto* ps = obj.getComponent<eng::ParticleSystem>();
     EXPECT_EQ(ps->particleCount(), 3);
     eng::Time::setTimeScale(0);
