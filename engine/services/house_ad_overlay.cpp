@@ -17,6 +17,7 @@ ENG_REGISTER(HouseAdOverlay)
 void HouseAd::describe(TypeBuilder<HouseAd>& t) {
     t.field("title", &HouseAd::title)
         .field("text", &HouseAd::text)
+        .field("tagline", &HouseAd::tagline)
         .field("picture", &HouseAd::picture)
         .field("background", &HouseAd::background);
 }
@@ -69,11 +70,11 @@ void HouseAdOverlay::ConfirmSkip() {
     if (auto* s = LocalAdService::current()) s->confirmSkip();
 }
 
-void HouseAdOverlay::showContent(GameObject* panel, int content) {
+void HouseAdOverlay::showContent(GameObject* panel, int content, bool banner) {
     if (content < 0 || content >= static_cast<int>(houseAds.size())) return;
     const HouseAd& ad = houseAds[content];
     setText(child(panel, "Title"), ad.title);
-    setText(child(panel, "Text"), ad.text);
+    setText(child(panel, "Text"), banner && !ad.tagline.empty() ? ad.tagline : ad.text);
     if (auto* img = panel->getComponent<ui::Image>()) img->color = ad.background;
     if (GameObject* p = child(panel, "Picture"))
         if (auto* img = p->getComponent<ui::Image>()) img->sprite = ad.picture;
@@ -104,7 +105,7 @@ void HouseAdOverlay::update() {
             GameObject* panel = a->size == BannerSize::Banner ? small : large;
             if (!panel) continue;
             (a->size == BannerSize::Banner ? smallOn : largeOn) = true;
-            showContent(panel, a->content);
+            showContent(panel, a->content, true);
             placeBanner(panel, static_cast<int>(a->position));
         }
     setActive(small, smallOn);
@@ -122,7 +123,7 @@ void HouseAdOverlay::update() {
     if (!a) return;
     GameObject* panel = isInter ? inter : reward;
     if (!panel) return;
-    showContent(panel, a->content);
+    showContent(panel, a->content, false);
     int left = static_cast<int>(std::ceil(service->secondsLeft() - 1e-3f));
     bool closable = service->canClose();
     setActive(child(panel, "Close"), closable);

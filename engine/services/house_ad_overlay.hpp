@@ -23,6 +23,7 @@ struct HouseAd {
     ENG_RECORD(HouseAd)
     std::string title;
     std::string text;
+    std::string tagline;  // the banners' shorter text
     AssetRef<eng::Image> picture;
     Color background = Color::black();
 };
@@ -50,7 +51,7 @@ class HouseAdOverlay : public Component {
     void update() override;
 
   private:
-    void showContent(GameObject* panel, int content);
+    void showContent(GameObject* panel, int content, bool banner);
     void placeBanner(GameObject* panel, int position);
 };
 

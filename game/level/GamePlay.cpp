@@ -574,6 +574,7 @@ void GamePlay::Revive() {
         level::setActive(cfPanel, true);
         if (DamageManager* dm = componentOf<DamageManager>(player)) {
             dm->hp = 200;
+            dm->dead = false;  // the revived player can die again
             level::setFill(dm->healthBarFiller.get(), 1);
         }
         if (player) player->setActive(true);
