@@ -1,12 +1,9 @@
 #include "game/frontend/GunUpgrades.hpp"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include "engine/core/game_object.hpp"
 #include "engine/platform/log.hpp"
-#include "engine/platform/paths.hpp"
 #include "game/combat/AS_Bullet.hpp"
 #include "game/combat/Gun.hpp"
 #include "game/data/Cars.hpp"
@@ -166,18 +163,11 @@ void ApplyAll(const GameData& data, const std::vector<Cars>& catalogue, const te
         }
 }
 
-std::vector<Cars> ReadCatalogue(const std::string& assetPath) {
-    std::ifstream in(eng::paths::asset(assetPath), std::ios::binary);
-    if (!in) {
-        eng::logError("The gun catalogue " + eng::paths::display(assetPath) + " cannot be read");
-        return {};
-    }
-    std::stringstream text;
-    text << in.rdbuf();
+std::vector<Cars> ReadCatalogue(const std::string& json, const std::string& shownAs) {
     try {
-        return JsonHelper::FromJson<Cars>(text.str());
+        return JsonHelper::FromJson<Cars>(json);
     } catch (const JsonHelper::Error& e) {
-        eng::logError("The gun catalogue " + eng::paths::display(assetPath) + ": " + e.what());
+        eng::logError("The gun catalogue " + shownAs + ": " + e.what());
         return {};
     }
 }

@@ -48,7 +48,8 @@ int32_t ValueAt(const Cars& cars, UpgradeTrack t, int level);
 bool WriteStat(const test& templates, int gun, UpgradeTrack t, int32_t value);
 // Writes every gun's stored levels into the templates.
 void ApplyAll(const GameData& data, const std::vector<Cars>& catalogue, const test& templates);
-// The gun catalogue from a JSON file under assets/; empty, with a log line, when it cannot be read.
-std::vector<Cars> ReadCatalogue(const std::string& assetPath);
+// The gun catalogue from its JSON text; empty, with a log line naming `shownAs`,
+// when it cannot be read.
+std::vector<Cars> ReadCatalogue(const std::string& json, const std::string& shownAs);
 
 }  // namespace GunUpgrades

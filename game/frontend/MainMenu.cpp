@@ -98,7 +98,7 @@ void MainMenu::update() {
 
 eng::Routine MainMenu::requestInterstitial() {
     co_await eng::WaitForSeconds{1};
-    if (AdsManager::instance) AdsManager::instance->callOperation("RequestInterstitial");
+    if (AdsManager::instance) AdsManager::instance->RequestInterstitial();
 }
 
 void MainMenu::click() { PlayButtonSound(*this, buttonSound); }

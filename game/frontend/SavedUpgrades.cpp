@@ -13,6 +13,7 @@ void SavedUpgrades::describe(eng::TypeBuilder<SavedUpgrades>& t) {
 
 void SavedUpgrades::awake() {
     SingltonClass* holder = getComponent<SingltonClass>();
-    if (!holder || SingltonClass::Instance.get() != holder || !data1) return;
-    GunUpgrades::ApplyAll(holder->data, GunUpgrades::ReadCatalogue(jsonFile), *data1.get());
+    if (!holder || SingltonClass::Instance.get() != holder || !data1 || !jsonFile) return;
+    GunUpgrades::ApplyAll(holder->data, GunUpgrades::ReadCatalogue(jsonFile->text, jsonFile.path()),
+                          *data1.get());
 }

@@ -7,14 +7,15 @@
 #include <string>
 
 #include "engine/assets/asset_ref.hpp"
+#include "engine/assets/text_asset.hpp"
 #include "engine/core/component.hpp"
 #include "game/frontend/test.hpp"
 
 class SavedUpgrades : public eng::Component {
     ENG_COMPONENT(SavedUpgrades)
 
-    eng::AssetRef<test> data1;                     // the templates to write into
-    std::string jsonFile = "catalogue/guns.json";  // the gun catalogue
+    eng::AssetRef<test> data1;               // the templates to write into
+    eng::AssetRef<eng::TextAsset> jsonFile;  // the gun catalogue
 
     void awake() override;
 };

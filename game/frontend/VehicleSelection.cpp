@@ -114,6 +114,7 @@ void VehicleSelection::describe(eng::TypeBuilder<VehicleSelection>& t) {
         .op("openBulletUpdatepannel", &V::openBulletUpdatepannel)
         .op("back", &V::back)
         .op("UpdateButton", &V::UpdateButton)
+        .op("EnableMenu", &V::EnableMenu)
         .op("SelectTrack", &V::SelectTrack)
         .op("GetValues", &V::GetValues);
 }
@@ -168,7 +169,7 @@ void VehicleSelection::awake() { instance = this; }
 
 void VehicleSelection::start() {
     eng::Time::setTimeScale(1);  // the shop can be entered from a paused level
-    jsonplayer = GunUpgrades::ReadCatalogue(jsonFile);
+    if (jsonFile) jsonplayer = GunUpgrades::ReadCatalogue(jsonFile->text, jsonFile.path());
     buildModels();
     int n = gunCount();
     GameData* d = record();
@@ -489,10 +490,15 @@ void VehicleSelection::UpdateButton(std::string command) {
     writeWallet();
 }
 
+void VehicleSelection::EnableMenu(eng::GameObject& group) {
+    for (UpgradeTrack t : GunUpgrades::kAll) show(*ui(t).group, false);
+    group.setActive(true);
+}
+
 void VehicleSelection::SelectTrack(int track) {
     if (track < 0 || track >= GunUpgrades::kTracks) return;
     auto chosen = static_cast<UpgradeTrack>(track);
-    for (UpgradeTrack t : GunUpgrades::kAll) show(*ui(t).group, t == chosen);
+    if (eng::GameObject* group = ui(chosen).group->get()) EnableMenu(*group);
     for (size_t i = 0; i < trackMarks.size(); ++i) show(trackMarks[i], static_cast<int>(i) == track);
     // The part a track changes comes into close-up.
     switch (chosen) {

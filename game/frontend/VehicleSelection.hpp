@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/assets/asset_ref.hpp"
+#include "engine/assets/text_asset.hpp"
 #include "engine/audio/audio_clip.hpp"
 #include "engine/core/component.hpp"
 #include "game/data/Cars.hpp"
@@ -44,8 +45,8 @@ class VehicleSelection : public eng::Component {
     eng::Ref<eng::GameObject> UPgradebutton, BuyButton, adsBuyButton, adsBuyButtonFade, LockImage;
     eng::Ref<eng::GameObject> selectButton, equipedButton;
     eng::Ref<eng::GameObject> GunSelectionPannel, GunUpgradePannel, BulletUpgradePannel;
-    std::string jsonFile = "catalogue/guns.json";  // the gun catalogue
-    std::vector<Cars> jsonplayer;                  // parsed when the shop opens
+    eng::AssetRef<eng::TextAsset> jsonFile;  // the gun catalogue
+    std::vector<Cars> jsonplayer;            // parsed when the shop opens
     eng::AssetRef<test> data1;
     eng::Ref<eng::Transform> modelParent;
     std::vector<Gunparts> gunpart;
@@ -90,6 +91,7 @@ class VehicleSelection : public eng::Component {
     void back();
 
     void UpdateButton(std::string command);
+    void EnableMenu(eng::GameObject& group);
     void SelectTrack(int track);
     void GetValues();
 

@@ -10,12 +10,6 @@
 
 ENG_REGISTER(termandcondition)
 
-namespace {
-// The advertising manager's requests by name: a manager without them is skipped.
-void askAds(std::string_view op) {
-    if (AdsManager::instance) AdsManager::instance->callOperation(op);
-}
-}  // namespace
 
 void termandcondition::describe(eng::TypeBuilder<termandcondition>& t) {
     t.field("privacypolicyPannel", &termandcondition::privacypolicyPannel)
@@ -54,16 +48,18 @@ void termandcondition::Accepted() {
 
 eng::Routine termandcondition::requestAds() {
     co_await eng::WaitForSeconds{2};
-    askAds("RequestSmallBanner");
+    if (AdsManager::instance) AdsManager::instance->RequestSmallBanner();
     co_await eng::WaitForSeconds{1};
-    askAds("RequestLargeBanner");
+    if (AdsManager::instance) AdsManager::instance->RequestLargeBanner();
     startRoutine(openMainMenu());
 }
 
 // A returning player has seen the terms: the same requests, without the waits.
 eng::Routine termandcondition::passOn() {
-    askAds("RequestSmallBanner");
-    askAds("RequestLargeBanner");
+    if (AdsManager::instance) {
+        AdsManager::instance->RequestSmallBanner();
+        AdsManager::instance->RequestLargeBanner();
+    }
     co_await eng::NextFrame{};
     eng::SceneManager::loadScene(SceneNames::Mainmenu);
 }
