@@ -79,22 +79,10 @@ bool DecalPool::inWorld(const Mark& m, Vec3& point, Vec3& normal, Vec3& tangent)
 const Image& DecalPool::picture() const { return texture ? *texture.get() : softDot(); }
 
 bool DecalPool::worldBounds(Vec3& centre, float& radius) const {
-    bool any = false;
-    Vec3 lo, hi;
-    for (const Mark& m : marks_) {
-        Vec3 p, n, t;
-        if (!inWorld(m, p, n, t)) continue;
-        if (!any) lo = hi = p;
-        any = true;
-        for (int k = 0; k < 3; ++k) {
-            lo[k] = std::min(lo[k], p[k]);
-            hi[k] = std::max(hi[k], p[k]);
-        }
-    }
-    if (!any) return false;
-    centre = (lo + hi) * 0.5f;
-    radius = (hi - lo).magnitude() * 0.5f + size;
-    return true;
+    PointBox box;
+    for (const Mark& m : marks_)
+        if (Vec3 p, n, t; inWorld(m, p, n, t)) box.add(p);
+    return box.sphere(size, centre, radius);
 }
 
 void DecalPool::build(const EffectView&, std::vector<EffectVertex>& out) const {

@@ -44,6 +44,22 @@ void EffectRenderer::quad(std::vector<EffectVertex>& out, Vec3 a, Vec3 u, Vec3 v
     out.insert(out.end(), {p0, p1, p2, p0, p2, p3});
 }
 
+void EffectRenderer::PointBox::add(Vec3 p) {
+    if (!any) lo = hi = p;
+    any = true;
+    for (int k = 0; k < 3; ++k) {
+        lo[k] = std::min(lo[k], p[k]);
+        hi[k] = std::max(hi[k], p[k]);
+    }
+}
+
+bool EffectRenderer::PointBox::sphere(float margin, Vec3& centre, float& radius) const {
+    if (!any) return false;
+    centre = (lo + hi) * 0.5f;
+    radius = (hi - lo).magnitude() * 0.5f + margin;
+    return true;
+}
+
 void EffectRenderer::onEnable() { enabledEffects().push_back(this); }
 void EffectRenderer::onDisable() { std::erase(enabledEffects(), this); }
 EffectRenderer::~EffectRenderer() { std::erase(enabledEffects(), this); }

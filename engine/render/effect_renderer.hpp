@@ -49,6 +49,14 @@ class EffectRenderer : public Component {
     ~EffectRenderer() override;
 
   protected:
+    // A box grown around points, for worldBounds().
+    struct PointBox {
+        bool any = false;
+        Vec3 lo, hi;
+        void add(Vec3 p);
+        // The sphere around the box, widened by `margin`; false when no point was added.
+        bool sphere(float margin, Vec3& centre, float& radius) const;
+    };
     // Appends the quad a + s*u + t*v for s, t in 0..1 (two triangles), the picture
     // upright when u is its right and v its up.
     static void quad(std::vector<EffectVertex>& out, Vec3 a, Vec3 u, Vec3 v, Color c);

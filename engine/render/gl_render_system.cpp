@@ -168,6 +168,23 @@ void main() {
 }
 )";
 
+// A vertex array over one buffer filled each draw: a position of `posSize` floats,
+// picture coordinates and a colour, at these byte offsets.
+void streamedVertices(GLuint& vao, GLuint& vbo, std::size_t stride, GLint posSize,
+                      std::size_t posAt, std::size_t uvAt, std::size_t colorAt) {
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(1, &vbo);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    const GLint sizes[3] = {posSize, 2, 4};
+    const std::size_t offsets[3] = {posAt, uvAt, colorAt};
+    for (GLuint i = 0; i < 3; ++i) {
+        glEnableVertexAttribArray(i);
+        glVertexAttribPointer(i, sizes[i], GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride),
+                              reinterpret_cast<void*>(offsets[i]));
+    }
+}
+
 std::string versionLine(bool gles) {
     return gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
                 : "#version 330 core\n";
@@ -412,32 +429,11 @@ class GlRenderSystem : public RenderSystem {
             shapeTriangles_[i] = static_cast<int>(shapes[i].triangleCount());
 
         glGenVertexArrays(1, &emptyVao_);
-        glGenVertexArrays(1, &paintVao_);
-        glGenBuffers(1, &paintVbo_);
-        glBindVertexArray(paintVao_);
-        glBindBuffer(GL_ARRAY_BUFFER, paintVbo_);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D),
-                              reinterpret_cast<void*>(offsetof(Vertex2D, pos)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D),
-                              reinterpret_cast<void*>(offsetof(Vertex2D, uv)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex2D),
-                              reinterpret_cast<void*>(offsetof(Vertex2D, color)));
-        glGenVertexArrays(1, &effectVao_);
-        glGenBuffers(1, &effectVbo_);
-        glBindVertexArray(effectVao_);
-        glBindBuffer(GL_ARRAY_BUFFER, effectVbo_);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(EffectVertex),
-                              reinterpret_cast<void*>(offsetof(EffectVertex, position)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(EffectVertex),
-                              reinterpret_cast<void*>(offsetof(EffectVertex, uv)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(EffectVertex),
-                              reinterpret_cast<void*>(offsetof(EffectVertex, color)));
+        streamedVertices(paintVao_, paintVbo_, sizeof(Vertex2D), 2, offsetof(Vertex2D, pos),
+                         offsetof(Vertex2D, uv), offsetof(Vertex2D, color));
+        streamedVertices(effectVao_, effectVbo_, sizeof(EffectVertex), 3,
+                         offsetof(EffectVertex, position), offsetof(EffectVertex, uv),
+                         offsetof(EffectVertex, color));
         glBindVertexArray(0);
 
         const unsigned char white[4] = {255, 255, 255, 255};

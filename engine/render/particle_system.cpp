@@ -126,19 +126,13 @@ const Image& ParticleSystem::picture() const {
 }
 
 bool ParticleSystem::worldBounds(Vec3& centre, float& radius) const {
-    if (particles_.empty()) return false;
-    Vec3 lo = particles_[0].position, hi = lo;
+    PointBox box;
     float big = 0;
     for (const Particle& p : particles_) {
-        for (int k = 0; k < 3; ++k) {
-            lo[k] = std::min(lo[k], p.position[k]);
-            hi[k] = std::max(hi[k], p.position[k]);
-        }
+        box.add(p.position);
         big = std::max(big, sizeOf(p));
     }
-    centre = (lo + hi) * 0.5f;
-    radius = (hi - lo).magnitude() * 0.5f + big;
-    return true;
+    return box.sphere(big, centre, radius);
 }
 
 void ParticleSystem::build(const EffectView& view, std::vector<EffectVertex>& out) const {

@@ -50,15 +50,10 @@ const Image& TrailRenderer::picture() const {
 
 bool TrailRenderer::worldBounds(Vec3& centre, float& radius) const {
     if (points_.empty()) return false;
-    Vec3 lo = transform().position(), hi = lo;
-    for (const Point& p : points_)
-        for (int k = 0; k < 3; ++k) {
-            lo[k] = std::min(lo[k], p.position[k]);
-            hi[k] = std::max(hi[k], p.position[k]);
-        }
-    centre = (lo + hi) * 0.5f;
-    radius = (hi - lo).magnitude() * 0.5f + std::max(startWidth, endWidth);
-    return true;
+    PointBox box;
+    box.add(transform().position());
+    for (const Point& p : points_) box.add(p.position);
+    return box.sphere(std::max(startWidth, endWidth), centre, radius);
 }
 
 void TrailRenderer::build(const EffectView& view, std::vector<EffectVertex>& out) const {
