@@ -139,10 +139,9 @@ void AS_Bullet::start() {
 
 void AS_Bullet::DetectTarget() {
     eng::Transform& tr = transform();
-    std::vector<eng::RaycastHit> hits =
-        eng::Physics::raycastAll(tr.position(), tr.forward(), FirstRaylength, kHitMask);
+    eng::Physics::raycastAll(tr.position(), tr.forward(), hits_, FirstRaylength, kHitMask);
     const eng::RaycastHit* first = nullptr;
-    for (const auto& h : hits)
+    for (const auto& h : hits_)
         if (h.collider && countable(*h.collider) && (!first || h.distance < first->distance))
             first = &h;
     if (!first) return;
@@ -336,13 +335,13 @@ bool AS_Bullet::RayShoot(bool first) {
         origin = tr.position() - d * L;
     }
 
-    std::vector<eng::RaycastHit> hits = eng::Physics::raycastAll(origin, d, L, kHitMask);
+    eng::Physics::raycastAll(origin, d, hits_, L, kHitMask);
     struct Kept {
         const eng::RaycastHit* hit;
         float distance;
     };
     std::vector<Kept> kept;
-    for (const auto& h : hits) {
+    for (const auto& h : hits_) {
         if (!h.collider || !countable(*h.collider)) continue;
         if (eng::Vec3::dot((h.point - initialPosition).normalized(), initialDirection) <= 0.5f)
             continue;
@@ -410,7 +409,8 @@ void AS_Bullet::onDestroy() {
 template <class Report>
 void AS_Bullet::scanAhead(float length, Report&& report) {
     eng::Transform& tr = transform();
-    for (const auto& h : eng::Physics::raycastAll(tr.position(), tr.forward(), length, kHitMask)) {
+    eng::Physics::raycastAll(tr.position(), tr.forward(), hits_, length, kHitMask);
+    for (const auto& h : hits_) {
         if (!h.collider || !countable(*h.collider) || !tagCheck(h.collider->gameObject().tag))
             continue;
         auto* r = h.collider->gameObject().getComponent<AS_BulletHiter>();
@@ -453,10 +453,10 @@ bool AS_Bullet::RayPrediction(eng::Vec3 a, eng::Vec3 b) {
     eng::Vec3 d = b - a;
     float len = d.magnitude();
     if (len <= 0) return false;
-    std::vector<eng::RaycastHit> hits = eng::Physics::raycastAll(a, d, len, kHitMask);
+    eng::Physics::raycastAll(a, d, hits_, len, kHitMask);
     const eng::RaycastHit* nearest = nullptr;
     AS_BulletHiter* receiver = nullptr;
-    for (const auto& h : hits) {
+    for (const auto& h : hits_) {
         if (!h.collider || !countable(*h.collider)) continue;
         auto* r = h.collider->gameObject().getComponent<AS_BulletHiter>();
         if (!r || !r->HasAction) continue;

@@ -141,6 +141,7 @@ class AS_Bullet : public eng::Component {
     void hitZone(Hit_Body& zone, const eng::RaycastHit& hit, float dist, bool marker);
     void restoreView();
 
+    std::vector<eng::RaycastHit> hits_;  // the last ray's hits, kept for its storage
     eng::RaycastHit camHit_;             // the struck point of the pinned target
     eng::Ref<eng::Collider> camCollider_;
     eng::Ref<Hit_Body> camZone_;

@@ -1,0 +1,150 @@
+// A bullet's fire-time detection and a gravity bullet's path prediction, each
+// beside the same rays cast straight on Bullet.
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "bench/physics/compare.hpp"
+#include "engine/core/engine.hpp"
+#include "engine/core/random.hpp"
+#include "engine/physics/box_collider.hpp"
+#include "engine/physics/internal/physics_system.hpp"
+#include "engine/physics/physics.hpp"
+#include "engine/physics/rigidbody.hpp"
+#include "engine/physics/terrain_collider.hpp"
+#include "game/combat/AS_Bullet.hpp"
+
+using namespace eng;
+
+namespace {
+
+// A level: a 1000 x 1000 hilly terrain of 256 x 256 cells and 300 rocks and huts,
+// the shooter on a post 45 units up in the middle.
+void buildLevel() {
+    Engine& e = Engine::get();
+    e.clearScene(true);
+    Random::seed(7);
+    const int res = 257;
+    std::vector<float> h(static_cast<size_t>(res * res));
+    for (int z = 0; z < res; ++z)
+        for (int x = 0; x < res; ++x)
+            h[static_cast<size_t>(z * res + x)] =
+                12 * std::sin(x * 0.07f) * std::cos(z * 0.05f) + 12;
+    GameObject* ground = e.createObject("Ground");
+    ground->transform().setPosition({-500, 0, -500});
+    ground->addComponent<TerrainCollider>()->size = {1000, 0, 1000};
+    ground->getComponent<TerrainCollider>()->setHeights(h, res);
+    for (int i = 0; i < 300; ++i) {
+        GameObject* rock = e.createObject("Rock" + std::to_string(i));
+        rock->transform().setPosition(
+            {Random::range(-450.0f, 450.0f), 20, Random::range(-450.0f, 450.0f)});
+        rock->addComponent<BoxCollider>()->size = {Random::range(2.0f, 12.0f), 10,
+                                                   Random::range(2.0f, 12.0f)};
+    }
+    e.frame(0.02f);
+}
+
+// A bullet resting on the post, aimed along `dir`; with gravity when asked.
+AS_Bullet& bullet(Vec3 from, Vec3 dir, bool gravity) {
+    GameObject* b = Engine::get().createObject("Bullet");
+    b->layer = AS_Bullet::kBulletLayer;
+    b->transform().setPosition(from);
+    b->transform().setForward(dir);
+    auto* rb = b->addComponent<Rigidbody>();
+    rb->useGravity = gravity;
+    auto* s = b->addComponent<AS_Bullet>();
+    Engine::get().frame(0.02f);
+    // Back on the post at its muzzle speed; no frame runs while it is measured.
+    b->transform().setPosition(from);
+    rb->setVelocity(dir * s->MuzzleVelocity);
+    s->DestroyWhenHit = false;
+    s->HitCountMax = 1 << 30;
+    s->initialPosition = from;
+    s->initialDirection = dir;
+    s->initialVelocity = dir * s->MuzzleVelocity;
+    return *s;
+}
+
+template <class Callback>
+void everything(Callback& cb) {
+    cb.m_collisionFilterGroup = -1;
+    cb.m_collisionFilterMask = -1;
+}
+
+// All hits between two points, sorted by distance as the bullet sorts them.
+int rawAllHits(btCollisionWorld& world, Vec3 a, Vec3 b) {
+    btVector3 from(a.x, a.y, a.z), to(b.x, b.y, b.z);
+    btCollisionWorld::AllHitsRayResultCallback cb(from, to);
+    everything(cb);
+    world.rayTest(from, to, cb);
+    std::vector<float> f;
+    for (int i = 0; i < cb.m_hitFractions.size(); ++i) f.push_back(cb.m_hitFractions[i]);
+    std::sort(f.begin(), f.end());
+    benchmark::DoNotOptimize(f.data());
+    return cb.m_collisionObjects.size();
+}
+
+void BM_FireTimeDetection(benchmark::State& state) {
+    buildLevel();
+    btCollisionWorld& world = PhysicsSystem::get().world();
+    const Vec3 from{0, 45, 0};
+    std::vector<Vec3> dirs;
+    for (int i = 0; i < 64; ++i) {
+        float a = static_cast<float>(i) * 0.098f;
+        dirs.push_back(Vec3{std::sin(a), -0.08f, std::cos(a)}.normalized());
+    }
+    AS_Bullet& b = bullet(from, dirs[0], false);
+    size_t i = 0, k = 0;
+    bench::compare(
+        state,
+        [&] {
+            Vec3 d = dirs[i++ % dirs.size()];
+            b.transform().setForward(d);
+            b.initialDirection = d;
+            b.hittedList.clear();
+            b.DetectTarget();
+            b.RayShoot(true);
+        },
+        [&] {
+            Vec3 d = dirs[k++ % dirs.size()];
+            rawAllHits(world, from, from + d * 400);
+            rawAllHits(world, from, from + d * 400);
+        },
+        "bullet");
+    state.SetLabel("the detection ray and the fire-time hit ray, 400 long, over the level");
+    Engine::get().clearScene(true);
+}
+BENCHMARK(BM_FireTimeDetection)->Unit(benchmark::kMicrosecond);
+
+void BM_GravityPathPrediction(benchmark::State& state) {
+    buildLevel();
+    btCollisionWorld& world = PhysicsSystem::get().world();
+    // Over the terrain's hills and rocks without meeting a hit receiver: the
+    // whole 2,000 units are walked.
+    const Vec3 from{0, 45, 0};
+    const Vec3 dir = Vec3{0.3f, -0.01f, 1}.normalized();
+    AS_Bullet& b = bullet(from, dir, true);
+    const Vec3 accel = Physics::gravity() + b.WindSpeed;
+    const Vec3 v0 = b.initialVelocity;
+    int segments = 0;
+    AS_Bullet::WalkPath(from, v0, accel, b.DetectorLength, b.PredictionTolerance,
+                        [&](Vec3, Vec3) { return ++segments, false; });
+    bench::compare(
+        state, [&] { b.PredictionTrajectory(); },
+        [&] {
+            AS_Bullet::WalkPath(from, v0, accel, b.DetectorLength, b.PredictionTolerance,
+                                [&](Vec3 p, Vec3 q) {
+                                    rawAllHits(world, p, q);
+                                    return false;
+                                });
+        },
+        "bullet");
+    state.counters["segments"] = segments;
+    state.SetLabel("one gravity bullet's predicted path, 2,000 units");
+    Engine::get().clearScene(true);
+}
+BENCHMARK(BM_GravityPathPrediction)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
