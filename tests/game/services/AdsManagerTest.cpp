@@ -227,6 +227,10 @@ TEST_F(Ads, InterstitialsKeepTheirDistance) {
 }
 
 TEST_F(Ads, BannersFollowTheirShowsAndHides) {
+    ads().RequestLargeBanner();
+    ads().HideLargeBanner();  // hidden while it loads: it stays hidden
+    seconds(0.6f);
+    EXPECT_FALSE(object("HouseAds/LargeBanner").activeSelf());
     ads().RequestSmallBanner();
     ads().RequestLargeBanner();
     seconds(0.6f);
