@@ -28,9 +28,9 @@ void TrailRenderer::Clear() { points_.clear(); }
 
 void TrailRenderer::onEnable() {
     EffectRenderer::onEnable();
-    // A trail starts where the object is, not where it was when last seen.
+    // A trail starts where the object is at the end of its first frame: not where it
+    // was when last seen, nor where a copy stood before code placed it.
     points_.clear();
-    if (emitting) points_.push_back({transform().position(), Time::time()});
 }
 
 void TrailRenderer::lateUpdate() {

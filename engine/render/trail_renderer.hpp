@@ -4,7 +4,8 @@
 //   {"type": "TrailRenderer", "time": 0.5, "startWidth": 0.05, "endWidth": 0,
 //    "startColor": [1, 1, 0.8, 0.8], "endColor": [1, 1, 1, 0]}
 //
-// Every frame (after the frame's movement) the trail adds the object's position
+// Every frame (after the frame's movement, from the first frame the object is
+// active, wherever code put it by then) the trail adds the object's position
 // once it is `minVertexDistance` away from the last point kept, and drops points
 // older than `time` seconds (scaled game time: bullet time stretches the trail in
 // time, not in length). The ribbon runs from the object (start width and colour)

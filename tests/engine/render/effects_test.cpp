@@ -196,9 +196,12 @@ TEST_F(Effects, DecalsFollowTheirTransformFadeAndGo) {
 
 TEST_F(Effects, TrailKeepsPointsForItsTimeAndNarrowsToTheTail) {
     auto& e = eng::Engine::get();
-    auto& obj = adoptOne(R"({"name": "It", "components": [{"type": "TrailRenderer",
+    // Made at (50, 0, 0) and placed at the origin by code before its first frame, as
+    // a gun places a new bullet: no streak from where the copy was made.
+    auto& obj = adoptOne(R"({"name": "It", "position": [50, 0, 0], "components": [{"type": "TrailRenderer",
         "time": 0.5, "startWidth": 0.2, "endWidth": 0, "minVertexDistance": 0.1}]})");
     auto& trail = *obj.getComponent<eng::TrailRenderer>();
+    obj.transform().setPosition({0, 0, 0});
     e.frame(1.0f / 60);
     // 1 unit a frame along +x for 10 frames; then tiny steps below the minimum.
     for (int i = 1; i <= 10; ++i) {
@@ -206,6 +209,7 @@ TEST_F(Effects, TrailKeepsPointsForItsTimeAndNarrowsToTheTail) {
         e.frame(1.0f / 60);
     }
     EXPECT_EQ(trail.points().size(), 11u);
+    EXPECT_EQ(trail.points().front().position, (Vec3{0, 0, 0}));
     for (int i = 0; i < 5; ++i) {
         obj.transform().setPosition({10.01f * (1 + 0.0001f * i), 0, 0});
         e.frame(1.0f / 60);
