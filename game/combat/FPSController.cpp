@@ -31,6 +31,7 @@ void FPSController::describe(eng::TypeBuilder<FPSController>& t) {
         .field("noiseX", &FPSController::noiseX)
         .field("noiseY", &FPSController::noiseY)
         .field("Noise", &FPSController::Noise)
+        .field("swayMult", &FPSController::swayMult)
         .field("rotationX", &FPSController::rotationX)
         .field("rotationY", &FPSController::rotationY)
         .field("rotationXtemp", &FPSController::rotationXtemp)
@@ -95,9 +96,9 @@ void FPSController::update() {
     }
 
     rotationXtemp +=
-        mouseDirection.x * sensitivityX * sensitivityXMult + noisedeltaX * breathHolderVal;
+        mouseDirection.x * sensitivityX * sensitivityXMult + noisedeltaX * breathHolderVal * swayMult;
     rotationYtemp +=
-        mouseDirection.y * sensitivityY * sensitivityYMult + noisedeltaY * breathHolderVal;
+        mouseDirection.y * sensitivityY * sensitivityYMult + noisedeltaY * breathHolderVal * swayMult;
 
     rotationX += (rotationXtemp - rotationX) / delayMouse * scale;
     rotationY += (rotationYtemp - rotationY) / delayMouse * scale;

@@ -55,6 +55,8 @@ void Gun::describe(eng::TypeBuilder<Gun>& t) {
         .field("AmmoIn", &Gun::AmmoIn)
         .field("AmmoPack", &Gun::AmmoPack)
         .field("MouseSensitiveZoom", &Gun::MouseSensitiveZoom)
+        .field("Stability", &Gun::Stability)
+        .field("ReloadTime", &Gun::ReloadTime)
         .field("boltout", &Gun::boltout)
         .field("timefire", &Gun::timefire)
         .field("gunState", &Gun::gunState)
@@ -125,6 +127,7 @@ void Gun::sensitivityAndSway() {
     FPSmotor->sensitivityXMult = s;
     FPSmotor->sensitivityYMult = s;
     FPSmotor->Noise = Zooming;
+    FPSmotor->swayMult = swayFactor();
 }
 
 void Gun::zoomFieldOfView() {

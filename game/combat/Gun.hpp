@@ -69,6 +69,15 @@ class Gun : public eng::Component {
     int AmmoIn = 1;  // the chambered cartridge, raised to the level's starting cartridges
     int AmmoPack = 90;
     float MouseSensitiveZoom = 0.5f;
+    // Upgradable stats (the gun shop writes them into the template). The scope
+    // sways as authored at a stability of kSteadyAt and less the higher it is;
+    // the reload plays at its authored speed at a reload time of kReloadAt and
+    // faster the lower it is. 0 leaves both as authored.
+    static constexpr float kSteadyAt = 40, kReloadAt = 30;
+    int Stability = 0;
+    int ReloadTime = 0;
+    float swayFactor() const { return Stability > 0 ? kSteadyAt / static_cast<float>(Stability) : 1; }
+    float reloadSpeed() const { return ReloadTime > 0 ? kReloadAt / static_cast<float>(ReloadTime) : 1; }
     bool boltout = false;
     float timefire = 0;
     int gunState = kReady;

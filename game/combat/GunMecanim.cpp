@@ -89,6 +89,7 @@ void GunMecanim::stepFireCycle(eng::Animator& anim) {
         case kNeedsReload:
             if (AmmoPack > 0 || InfinityAmmo) {
                 anim.setTrigger("Reload");
+                anim.speed = reloadSpeed();
                 gunState = kReloading;
                 Zooming = false;
                 play(SoundReloadStart);
@@ -100,6 +101,7 @@ void GunMecanim::stepFireCycle(eng::Animator& anim) {
             anim.setTrigger("Reload");
             if (state.isName(ReloadPose) && state.normalizedTime > 0.8f) {
                 gunState = kReady;
+                anim.speed = 1;
                 // The refill replaces the magazine: cartridges left in it are gone.
                 if (InfinityAmmo) {
                     Clip = ClipSize;

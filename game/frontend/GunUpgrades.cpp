@@ -149,6 +149,14 @@ bool WriteStat(const test& templates, int gun, UpgradeTrack t, int32_t value) {
                 gunComp->AmmoPack = value;
             return true;
         }
+        case UpgradeTrack::Stability:
+        case UpgradeTrack::ReloadTime: {
+            if (g >= templates.cars.size() || !templates.cars[g].Gun) return false;
+            Gun* gunComp = templates.cars[g].Gun->getComponent<Gun>();
+            if (!gunComp) return false;
+            (t == UpgradeTrack::Stability ? gunComp->Stability : gunComp->ReloadTime) = value;
+            return true;
+        }
         default:
             return false;
     }

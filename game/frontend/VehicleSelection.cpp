@@ -97,6 +97,7 @@ void VehicleSelection::describe(eng::TypeBuilder<VehicleSelection>& t) {
         .field("StabilityValueT", &V::StabilityValueT)
         .field("RangeValueT", &V::RangeValueT)
         .field("ReloadValueT", &V::ReloadValueT)
+        .field("gunStats", &V::gunStats)
         .field("trackMarks", &V::trackMarks)
         .op("NextPlayer", &V::NextPlayer)
         .op("PrevsPlayer", &V::PrevsPlayer)
@@ -135,6 +136,8 @@ constexpr const char* kScope = "Scopes/Scope";
 constexpr const char* kMagazine = "MagPivot/MagSlide/Magazines/Mag";
 constexpr const char* kGrip = "Grips/Grip";
 constexpr int kPartVariants = 5;
+constexpr const char* kStatNames[GunUpgrades::kTracks] = {"DAMAGE",    "CLIP",  "AMMO",  "ZOOM",
+                                                          "STABILITY", "RANGE", "RELOAD"};
 
 }  // namespace
 
@@ -522,9 +525,12 @@ void VehicleSelection::GetValues() {
     if (!d || g < 0 || g >= gunCount()) return;
     const CarData& car = d->carData[static_cast<size_t>(g)];
     const Cars& cars = jsonplayer[static_cast<size_t>(g)];
+    std::string sheet;
     for (UpgradeTrack t : GunUpgrades::kAll) {
         TrackUi u = ui(t);
         int level = GunUpgrades::Level(car, t);
+        sheet += std::string(kStatNames[static_cast<int>(t)]) + "  " +
+                 std::to_string(GunUpgrades::ValueAt(cars, t, level)) + "\n";
         if (*u.bar) (*u.bar)->fillAmount = std::clamp(level * 0.25f, 0.0f, 1.0f);
         if (GunUpgrades::CanBuy(cars, t, level, GunUpgrades::Max(*d, t))) {
             setText(*u.cash, std::to_string(GunUpgrades::Prices(cars, t, false)[static_cast<size_t>(level)]));
@@ -535,6 +541,7 @@ void VehicleSelection::GetValues() {
         }
         setText(*u.value, std::to_string(GunUpgrades::ValueAt(cars, t, level)));
     }
+    setText(gunStats, sheet);
     // The clip and the ammo pack show what the gun template really holds.
     if (data1 && g < static_cast<int>(data1->cars.size()) && data1->cars[static_cast<size_t>(g)].Gun)
         if (Gun* gun = data1->cars[static_cast<size_t>(g)].Gun->getComponent<Gun>()) {

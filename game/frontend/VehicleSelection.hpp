@@ -67,6 +67,8 @@ class VehicleSelection : public eng::Component {
     // Value texts beside the bars.
     eng::Ref<eng::ui::Text> DamageValueT, clipsize, Ammosize, ZoomSize, StabilityValueT,
         RangeValueT, ReloadValueT;
+    // The stat sheet of the gun on view in short, on the browsing panel.
+    eng::Ref<eng::ui::Text> gunStats;
     // Marks on the track rows: which track's buttons are shown.
     std::vector<eng::Ref<eng::GameObject>> trackMarks;
 

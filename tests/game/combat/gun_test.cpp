@@ -279,3 +279,27 @@ TEST_F(GunScope, ScopeModelFollowsTheEquippedGunsZoomUpgrades) {
 }
 
 }  // namespace
+
+// The upgrade tracks the shop writes into the gun: a shorter reload time plays
+// the reload faster, a higher stability steadies the scope sway.
+TEST_F(GunCycle, ReloadTimeAndStabilityUpgradesAreFelt) {
+    auto reloadSeconds = [&](int reloadTime) {
+        loadRig(R"("Clip": 10, "ReloadTime": )" + std::to_string(reloadTime));
+        frames(1);
+        gun()->Reload();
+        int n = 0;
+        while (gun()->gunState != Gun::kReady && n < 600) {
+            frames(1);
+            ++n;
+        }
+        eng::Engine::get().clearScene(true);
+        return n * kDt;
+    };
+    float authored = reloadSeconds(0);
+    EXPECT_NEAR(reloadSeconds(30), authored, 2 * kDt);
+    EXPECT_LT(reloadSeconds(15), authored * 0.65f);
+
+    loadRig(R"("Stability": 80)");
+    frames(2);
+    EXPECT_FLOAT_EQ(gun()->FPSmotor->swayMult, 0.5f);
+}
