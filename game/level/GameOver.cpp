@@ -190,6 +190,17 @@ void GameOver::ShowAdForDoubleReward() {
     a->ShowRewarded();
 }
 
+void GameOver::update() {
+    // A video that ended without paying (skipped, failed, none to show) leaves the
+    // offer open for another try.
+    if (!adAsked_ || doubled_) return;
+    AdsManager* a = ads();
+    if (a && (a->showingClaim() || a->rewardsPending() > 0)) return;
+    adAsked_ = false;
+    pendingDouble_.reset();
+    if (doubleRewardButton) doubleRewardButton->SetInteractable(true);
+}
+
 void GameOver::DoubleReward() {
     // A delivery with no advertisement asked for, or a second delivery of the
     // same one, pays nothing.

@@ -50,6 +50,7 @@ class GameOver : public eng::Component {
 
     void awake() override;
     void start() override;
+    void update() override;
     void onDestroy() override;
 
     void LevelComplete();
