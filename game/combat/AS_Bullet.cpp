@@ -244,6 +244,8 @@ void AS_Bullet::arrive() {
         eng::GameObject* holder = eng::Engine::get().createObject("ShotCameraHolder");
         holder->transform().setPositionAndRotation(tr.position(), tr.rotation());
         cam->transform().setParent(&holder->transform());
+        // Stepped back beside the line of flight, so the fall is seen whole.
+        cam->transform().setLocalPosition(kArrivalView);
         eng::destroy(*holder, 2);
         if (target) cam->transform().lookAt(*target);
         if (auto* an = cam->getComponent<eng::Animator>()) an->play("End");

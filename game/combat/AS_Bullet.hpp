@@ -48,6 +48,8 @@ class AS_Bullet : public eng::Component {
     static constexpr float kSpeedStep = 1.0f / 60 * 62;
     // A bullet-camera flight never takes longer than this, in real seconds.
     static constexpr float kMaxFlightSeconds = 4;
+    // Where the bullet camera watches a landed shot from, seen from the bullet.
+    static constexpr eng::Vec3 kArrivalView{1.4f, 0.6f, -3.2f};
 
     bool Homing = true;
     int Damage = 10;

@@ -7,6 +7,7 @@
 #include "engine/core/engine.hpp"
 #include "engine/core/random.hpp"
 #include "engine/physics/rigidbody.hpp"
+#include "game/combat/EnemyDeath.hpp"
 #include "game/combat/FPSController.hpp"
 #include "game/combat/ScoreManager.hpp"
 #include "game/level/LevelCalls.hpp"
@@ -41,6 +42,11 @@ void DamageManager::start() {
     if (!pool) return;
     if (gameObject().compareTag("Enemy")) pool->RegisterEnemyNPC(gameObject());
     if (gameObject().compareTag("civilian")) pool->RegisterCivilianNPC(gameObject());
+}
+
+// The player's body comes back with a revive, which gives it hit points first.
+void DamageManager::onEnable() {
+    if (hp >= 1) dead = false;
 }
 
 void DamageManager::update() {
@@ -180,13 +186,16 @@ void DamageManager::CopyTransformsRecurse(eng::Transform& src, eng::GameObject& 
     // Effects stuck in this part go over to the dead body's part, after the
     // walk over the children so that it does not change them under it.
     for (eng::Transform* f : fx) f->setParent(&d);
-    if (hitobject && dst.name == hitobject->name)
-        if (eng::Rigidbody* rb = dst.getComponentInParent<eng::Rigidbody>()) {
-            eng::Vec3 push = hitvelocity;
-            float m = push.magnitude();
-            if (m > maxDeathImpulse) push = push * (maxDeathImpulse / m);
+    if (hitobject && dst.name == hitobject->name) {
+        eng::Vec3 push = hitvelocity;
+        float m = push.magnitude();
+        if (m > maxDeathImpulse) push = push * (maxDeathImpulse / m);
+        // A body just made joins the physics world at the next step.
+        if (auto* fall = d.root().gameObject().getComponent<EnemyDeath>())
+            fall->Push(push, d.position());
+        else if (eng::Rigidbody* rb = dst.getComponentInParent<eng::Rigidbody>())
             rb->addForceAtPosition(push, d.position(), eng::ForceMode::Impulse);
-        }
+    }
 }
 
 void DamageManager::AfterDead(int suffix) {

@@ -36,11 +36,12 @@ class DamageManager : public eng::Component {
     eng::Ref<eng::GameObject> hitobject;  // struck part of the last bullet damage
     // The push a struck limb of the dead body gets is capped here, so it falls
     // over instead of flying off.
-    float maxDeathImpulse = 12;
+    float maxDeathImpulse = 25;
     int hitDirection = 0;          // last indicator code of an attack, 0 none yet
     bool dead = false;             // Dead has run; nothing changes the character any more
 
     void start() override;
+    void onEnable() override;
     void update() override;
 
     virtual void AfterDead(int suffix);

@@ -13,6 +13,19 @@ void EnemyDeath::describe(eng::TypeBuilder<EnemyDeath>& t) {
 
 void EnemyDeath::start() { startRoutine(Fall()); }
 
+void EnemyDeath::Push(eng::Vec3 impulse, eng::Vec3 at) {
+    impulse_ = impulse;
+    at_ = at;
+    pushPending_ = true;
+}
+
+void EnemyDeath::fixedUpdate() {
+    if (!pushPending_) return;
+    pushPending_ = false;
+    if (auto* rb = getComponentInChildren<eng::Rigidbody>())
+        rb->addForceAtPosition(impulse_, at_, eng::ForceMode::Impulse);
+}
+
 eng::Routine EnemyDeath::Fall() {
     co_await eng::WaitForSeconds{fallAfterSec};
     if (auto* rb = getComponentInChildren<eng::Rigidbody>()) rb->setKinematic(true);

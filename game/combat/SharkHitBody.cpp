@@ -3,6 +3,7 @@
 #include "engine/physics/raycast_hit.hpp"
 #include "game/combat/AS_Bullet.hpp"
 #include "game/combat/DamageManager.hpp"
+#include "game/combat/HitMarker.hpp"
 
 ENG_REGISTER(SharkHitBody)
 
@@ -17,9 +18,11 @@ void SharkHitBody::OnHit(const eng::RaycastHit& hit, AS_Bullet& bullet) {
     if (DamageManager* dm = damageReceiver()) {
         dm->deadsuffix = Suffix;
         float distance = (hit.point - bullet.pointShoot).magnitude();
-        dm->ApplyDamage(ZoneDamage(bullet.Damage),
-                        bullet.transform().forward() * static_cast<float>(bullet.HitForce),
-                        &gameObject(), distance);
+        bool alive = !dm->dead && dm->hp >= 1;
+        bool killed = dm->ApplyDamage(ZoneDamage(bullet.Damage),
+                                      bullet.transform().forward() * static_cast<float>(bullet.HitForce),
+                                      &gameObject(), distance);
+        if (alive) HitMarker::Show(killed);
     }
     AddAudio(hit.point);
     AS_BulletHiter::OnHit(hit, bullet);

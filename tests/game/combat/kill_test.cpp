@@ -207,6 +207,46 @@ TEST_F(Kill, ASecondBulletBeforeTheDeathIsRefused) {
     EXPECT_EQ(gp()->EnemyCount, 1);
 }
 
+TEST_F(Kill, ThePlayerDiesOnceAndARevivedPlayerCanBeHurtAgain) {
+    world("");
+    eng::GameObject* player = at("Player");
+    auto* me = player->addComponent<DamageManager>();
+    me->IsPlayer = true;
+    me->deadbody.emplace_back("templates/dead/PlayerDead");
+    frames(1);
+    me->ApplyDamage(150, static_cast<eng::GameObject*>(nullptr));
+    frames(1);
+    EXPECT_FALSE(player->activeSelf());
+    EXPECT_EQ(gp()->failMessage, "You are dead ! Try again ?");
+    ASSERT_TRUE(gp()->playerDeadBody);
+    EXPECT_EQ(ScoreManager::instance->Score, 0);  // the player's death scores nothing
+    me->ApplyDamage(10, static_cast<eng::GameObject*>(nullptr));  // the dead are left alone
+    EXPECT_EQ(me->hp, -50);
+    // A revive: hit points first, then the body back.
+    me->hp = 200;
+    player->setActive(true);
+    me->ApplyDamage(250, static_cast<eng::GameObject*>(nullptr));
+    frames(1);
+    EXPECT_FALSE(player->activeSelf());
+}
+
+TEST_F(Kill, ACivilianUnderAttackRaisesTheAlarmAndItsDeathFailsTheLevel) {
+    world("," + character("V", 0, 10, "civilian"));
+    dm("V")->ApplyDamage(40, at("Player"));
+    EXPECT_FALSE(gp()->alarm);  // the alarm banner is up
+    dm("V")->ApplyDamage(70, at("Player"));
+    frames(1);
+    EXPECT_EQ(at("V"), nullptr);
+    EXPECT_EQ(gp()->failMessage, "Civilian has been killed");
+}
+
+TEST_F(Kill, AnEnemysBodyIsNotTheOneARevivesClearsAway) {
+    world("," + character("T", 0, 10));
+    dm("T")->ApplyDamage(500, {}, nullptr, 10);
+    frames(1);
+    EXPECT_FALSE(gp()->playerDeadBody);
+}
+
 TEST_F(Kill, TheDeadBodyTakesOverThePoseAndTheStuckEffects) {
     world("," + character("T", 4, 12));
     eng::GameObject* t = at("T");
