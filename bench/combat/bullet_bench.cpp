@@ -7,46 +7,19 @@
 #include <vector>
 
 #include "bench/physics/compare.hpp"
+#include "bench/physics/level.hpp"
 #include "engine/core/engine.hpp"
-#include "engine/core/random.hpp"
-#include "engine/physics/box_collider.hpp"
 #include "engine/physics/internal/physics_system.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/physics/rigidbody.hpp"
-#include "engine/physics/terrain_collider.hpp"
 #include "game/combat/AS_Bullet.hpp"
 
 using namespace eng;
 
 namespace {
 
-// A level: a 1000 x 1000 hilly terrain of 256 x 256 cells and 300 rocks and huts,
-// the shooter on a post 45 units up in the middle.
-void buildLevel() {
-    Engine& e = Engine::get();
-    e.clearScene(true);
-    Random::seed(7);
-    const int res = 257;
-    std::vector<float> h(static_cast<size_t>(res * res));
-    for (int z = 0; z < res; ++z)
-        for (int x = 0; x < res; ++x)
-            h[static_cast<size_t>(z * res + x)] =
-                12 * std::sin(x * 0.07f) * std::cos(z * 0.05f) + 12;
-    GameObject* ground = e.createObject("Ground");
-    ground->transform().setPosition({-500, 0, -500});
-    ground->addComponent<TerrainCollider>()->size = {1000, 0, 1000};
-    ground->getComponent<TerrainCollider>()->setHeights(h, res);
-    for (int i = 0; i < 300; ++i) {
-        GameObject* rock = e.createObject("Rock" + std::to_string(i));
-        rock->transform().setPosition(
-            {Random::range(-450.0f, 450.0f), 20, Random::range(-450.0f, 450.0f)});
-        rock->addComponent<BoxCollider>()->size = {Random::range(2.0f, 12.0f), 10,
-                                                   Random::range(2.0f, 12.0f)};
-    }
-    e.frame(0.02f);
-}
-
-// A bullet resting on the post, aimed along `dir`; with gravity when asked.
+// The shooter stands on a post 45 units up in the middle of the physics
+// benchmarks' level (without its bodies). A bullet resting on the post, aimed along `dir`; with gravity when asked.
 AS_Bullet& bullet(Vec3 from, Vec3 dir, bool gravity) {
     GameObject* b = Engine::get().createObject("Bullet");
     b->layer = AS_Bullet::kBulletLayer;
@@ -67,17 +40,12 @@ AS_Bullet& bullet(Vec3 from, Vec3 dir, bool gravity) {
     return *s;
 }
 
-template <class Callback>
-void everything(Callback& cb) {
-    cb.m_collisionFilterGroup = -1;
-    cb.m_collisionFilterMask = -1;
-}
 
 // All hits between two points, sorted by distance as the bullet sorts them.
 int rawAllHits(btCollisionWorld& world, Vec3 a, Vec3 b) {
     btVector3 from(a.x, a.y, a.z), to(b.x, b.y, b.z);
     btCollisionWorld::AllHitsRayResultCallback cb(from, to);
-    everything(cb);
+    bench::everything(cb);
     world.rayTest(from, to, cb);
     std::vector<float> f;
     for (int i = 0; i < cb.m_hitFractions.size(); ++i) f.push_back(cb.m_hitFractions[i]);
@@ -87,7 +55,7 @@ int rawAllHits(btCollisionWorld& world, Vec3 a, Vec3 b) {
 }
 
 void BM_FireTimeDetection(benchmark::State& state) {
-    buildLevel();
+    bench::buildLevel(false);
     btCollisionWorld& world = PhysicsSystem::get().world();
     const Vec3 from{0, 45, 0};
     std::vector<Vec3> dirs;
@@ -119,7 +87,7 @@ void BM_FireTimeDetection(benchmark::State& state) {
 BENCHMARK(BM_FireTimeDetection)->Unit(benchmark::kMicrosecond);
 
 void BM_GravityPathPrediction(benchmark::State& state) {
-    buildLevel();
+    bench::buildLevel(false);
     btCollisionWorld& world = PhysicsSystem::get().world();
     // Over the terrain's hills and rocks without meeting a hit receiver: the
     // whole 2,000 units are walked.
