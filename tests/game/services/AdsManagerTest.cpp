@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <map>
 
 #include "engine/platform/device.hpp"
 #include "engine/platform/log.hpp"
@@ -263,6 +264,54 @@ TEST_F(Ads, ACopyInAReopenedSceneKeepsTheFirstManager) {
     EXPECT_EQ(ads().adUnitInterstitial, ads().testInterstitialId);
     EXPECT_NE(ads().testInterstitialId, ads().interstitialId);
     EXPECT_FALSE(ads().interstitialId.empty());
+}
+
+// A kit that reports what the test tells it to, when it is told.
+class ScriptedAds : public eng::ads::AdService {
+  public:
+    std::map<eng::ads::Handle, eng::ads::Events> ads;
+    eng::ads::Handle shown = 0;
+    void initialize(std::function<void()>) override {}
+    eng::ads::Handle createBanner(std::string_view, eng::ads::BannerSize, eng::ads::Position,
+                                  eng::ads::Events e) override {
+        return add(std::move(e));
+    }
+    eng::ads::Handle createInterstitial(std::string_view, eng::ads::Events e) override {
+        return add(std::move(e));
+    }
+    eng::ads::Handle createRewarded(std::string_view, eng::ads::Events e) override {
+        return add(std::move(e));
+    }
+    void load(eng::ads::Handle) override {}
+    bool isLoaded(eng::ads::Handle) const override { return true; }
+    void show(eng::ads::Handle h) override { shown = h; }
+    void hide(eng::ads::Handle) override {}
+    void destroy(eng::ads::Handle h) override { ads.erase(h); }
+
+  private:
+    eng::ads::Handle add(eng::ads::Events e) {
+        ads[++next_] = std::move(e);
+        return next_;
+    }
+    eng::ads::Handle next_ = 0;
+};
+
+TEST_F(Ads, AKitThatReportsTheRewardTwiceIsPaidOnce) {
+    auto owned = std::make_unique<ScriptedAds>();
+    ScriptedAds& kit = *owned;
+    eng::ads::AdService::install(std::move(owned));
+    ads().RequestRewarded();
+    ads().ShowRewarded();
+    ASSERT_NE(kit.shown, 0);
+    eng::ads::Events e = kit.ads.at(kit.shown);
+    e.opening();
+    e.earnedReward({"reward", 1});
+    e.earnedReward({"reward", 1});
+    e.closed();
+    e.earnedReward({"reward", 1});  // late, after the close
+    seconds(2.1f);
+    EXPECT_EQ(probe()->paid, 1);
+    EXPECT_EQ(ads().rewardsPending(), 0);
 }
 
 }  // namespace
