@@ -52,6 +52,40 @@ void BM_Raycast400(benchmark::State& state) {
 }
 BENCHMARK(BM_Raycast400)->Unit(benchmark::kMicrosecond);
 
+void BM_SphereCast400(benchmark::State& state) {
+    buildLevel();
+    btCollisionWorld& world = PhysicsSystem::get().world();
+    std::vector<Vec3> dirs;
+    for (int i = 0; i < 64; ++i) {
+        float a = static_cast<float>(i) * 0.098f;
+        dirs.push_back(Vec3{std::sin(a), -0.06f, std::cos(a)}.normalized());
+    }
+    const Vec3 from{0, 45, 0};
+    size_t i = 0, k = 0;
+    int hits = 0;
+    btSphereShape ball(0.1f);
+    bench::compare(
+        state,
+        [&] {
+            RaycastHit hit;
+            hits += Physics::sphereCast(from, 0.1f, dirs[i++ % dirs.size()], hit, 400);
+        },
+        [&] {
+            Vec3 d = dirs[k++ % dirs.size()];
+            btVector3 a(from.x, from.y, from.z), b = a + btVector3(d.x, d.y, d.z) * 400;
+            btCollisionWorld::ClosestConvexResultCallback cb(a, b);
+            everything(cb);
+            world.convexSweepTest(&ball, btTransform(btQuaternion::getIdentity(), a),
+                                  btTransform(btQuaternion::getIdentity(), b), cb, 0);
+            benchmark::DoNotOptimize(cb.m_hitCollisionObject);
+        },
+        "bullet");
+    state.counters["hit_share"] = static_cast<double>(hits) / static_cast<double>(i);
+    state.SetLabel("one sphere cast, radius 0.1, 400 long, over the level");
+    Engine::get().clearScene(true);
+}
+BENCHMARK(BM_SphereCast400)->Unit(benchmark::kMicrosecond);
+
 void BM_2000ShortRays(benchmark::State& state) {
     buildLevel();
     btCollisionWorld& world = PhysicsSystem::get().world();

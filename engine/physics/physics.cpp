@@ -15,6 +15,8 @@ namespace {
 
 // Bullet misbehaves on unbounded rays; nothing in a level is this far.
 constexpr float kLongestRay = 1e6f;
+// Length of one leg of a sphere cast.
+constexpr float kSweepLeg = 8;
 
 bool onLayer(const Collider* c, int mask) {
     return c && (mask & (1 << (c->gameObject().layer & 31))) != 0;
@@ -262,15 +264,25 @@ bool Physics::sphereCast(Vec3 origin, float radius, Vec3 direction, RaycastHit& 
     PhysicsSystem& s = PhysicsSystem::get();
     s.flush();
     btSphereShape sphere(radius);
-    btTransform from(btQuaternion::getIdentity(), bt::vec(origin));
-    btTransform to(btQuaternion::getIdentity(), bt::vec(origin + direction * maxDistance));
-    ClosestSweep cb(layerMask);
-    s.world().convexSweepTest(&sphere, from, to, cb, 0);
-    if (!cb.collider) return false;
-    hit = makeHit(origin, direction, maxDistance, cb.m_closestHitFraction, cb.collider, cb.normal,
-                  cb.triangle);
-    hit.point = bt::vec(cb.point);
-    return true;
+    // Bullet tests a sweep against every terrain triangle inside the box around the
+    // whole sweep: a long diagonal one covers the map. Short legs, nearest first,
+    // keep the cost in line with the length.
+    const float leg = std::max(kSweepLeg, radius * 4);
+    for (float start = 0; start < maxDistance; start += leg) {
+        float length = std::min(leg, maxDistance - start);
+        Vec3 a = origin + direction * start;
+        btTransform from(btQuaternion::getIdentity(), bt::vec(a));
+        btTransform to(btQuaternion::getIdentity(), bt::vec(a + direction * length));
+        ClosestSweep cb(layerMask);
+        s.world().convexSweepTest(&sphere, from, to, cb, 0);
+        if (!cb.collider) continue;
+        hit = makeHit(a, direction, length, cb.m_closestHitFraction, cb.collider, cb.normal,
+                      cb.triangle);
+        hit.distance += start;
+        hit.point = bt::vec(cb.point);
+        return true;
+    }
+    return false;
 }
 
 void Physics::ignoreLayerCollision(int layerA, int layerB, bool ignore) {
