@@ -255,6 +255,20 @@ void registerBuiltins(StepTable& t) {
         return "\"" + a[1] + "\" is at (" + std::to_string(p.x) + ", " + std::to_string(p.y) +
                ", " + std::to_string(p.z) + ")";
     };
+    // `expect timescale S [STEP]`: the time scale and, when given, the physics step.
+    t.expectations["timescale"] = [](const Driver::Args& a, Driver&) {
+        float want, step = 0;
+        if ((a.size() != 2 && a.size() != 3) || !toFloat(a[1], want) ||
+            (a.size() == 3 && !toFloat(a[2], step)))
+            return std::string("usage: expect timescale S [STEP]");
+        float s = Time::timeScale();
+        if (std::abs(s - want) > 1e-4f)
+            return "the time scale is " + std::to_string(s) + ", expected " + a[1];
+        float f = Time::fixedDeltaTime();
+        if (a.size() == 3 && std::abs(f - step) > 1e-6f)
+            return "the physics step is " + std::to_string(f) + ", expected " + a[2];
+        return std::string();
+    };
     t.expectations["scene"] = [](const Driver::Args& a, Driver&) {
         if (a.size() != 2) return std::string("usage: expect scene NAME");
         const std::string& s = SceneManager::activeSceneName();

@@ -101,6 +101,7 @@ void AS_ActionCamera::start() {
     // behind for this one to take as normal.
     if (initialFixedTimeStep <= 0) initialFixedTimeStep = eng::Time::fixedDeltaTime();
     cameraPosition = transform().position();
+    ClearTarget();  // idle is the cleared state, from the first frame on
 }
 
 void AS_ActionCamera::onDisable() {

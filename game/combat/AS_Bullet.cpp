@@ -370,6 +370,15 @@ bool AS_Bullet::RayShoot(bool first) {
                 actionPreset->TargetHited(gameObject(), receiver->gameObject(), h.point);
             }
             receiver->OnHit(h, *this);
+            // A long kill at fire time is the action camera's to show as well.
+            if (actionPreset && first && receiver->HasAction && k.distance > kBulletCamDistance) {
+                auto* zone = dynamic_cast<HitZone*>(receiver);
+                DamageManager* dm = zone ? zone->damageReceiver() : nullptr;
+                if (dm && (dm->dead || dm->hp < 1)) {
+                    actionPreset->BaseDistance = receiver->BaseActionDistance;
+                    actionPreset->TargetHited(gameObject(), receiver->gameObject(), h.point);
+                }
+            }
         }
         objectToDestroy = &obj;
         hitcount += 1;
