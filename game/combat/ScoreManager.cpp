@@ -17,6 +17,7 @@ void ScoreManager::describe(eng::TypeBuilder<ScoreManager>& t) {
         .field("showdistance", &ScoreManager::showdistance)
         .field("scorePlus", &ScoreManager::scorePlus)
         .field("hitType", &ScoreManager::hitType)
+        .field("HeadShots", &ScoreManager::HeadShots)
         .field("HeadShotMultiplier", &ScoreManager::HeadShotMultiplier)
         .field("killText", &ScoreManager::killText)
         .op("AddScore", static_cast<void (ScoreManager::*)(int)>(&ScoreManager::AddScore));
@@ -27,6 +28,7 @@ void ScoreManager::awake() { instance = this; }
 void ScoreManager::start() {
     Score = 0;
     BestDistance = 0;
+    HeadShots = 0;
 }
 
 void ScoreManager::update() {
@@ -50,6 +52,7 @@ void ScoreManager::AddScore(int score, float distance, int suffix) {
     Score += scorePlus;
     lastestDistance = distance;
     if (distance > BestDistance) BestDistance = distance;
+    if (suffix == kHead) HeadShots += 1;
     showdistance = true;
     timeTemp = eng::Time::time();
     if (killText)

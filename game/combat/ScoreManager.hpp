@@ -25,6 +25,7 @@ class ScoreManager : public eng::Component {
     bool showdistance = false;
     int scorePlus = 0;
     std::string hitType;
+    int HeadShots = 0;  // kills by a head shot, for the outcome screen
     int HeadShotMultiplier = 10;
     eng::Ref<eng::GameObject> killText;  // shows the last kill while showdistance holds
 

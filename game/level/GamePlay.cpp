@@ -638,7 +638,11 @@ void GamePlay::gameover() {
 }
 
 void GamePlay::levelcomplete() {
-    if (ScoreManager* s = ScoreManager::instance.get()) s->AddScore(100);
+    if (ScoreManager* s = ScoreManager::instance.get()) {
+        s->AddScore(100);
+        RunValues::levelResult.headShots = s->HeadShots;
+        RunValues::levelResult.longestShot = s->BestDistance;
+    }
     RunValues::leveldone = true;
     eng::SceneManager::loadSceneAsync(SceneNames::GameOver);
 }
