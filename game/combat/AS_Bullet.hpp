@@ -17,13 +17,8 @@
 // Bullets never hit the player's own capsule, other bullets or trigger zones.
 //
 // A lethal hit of the fire-time ray on a receiver farther than the
-// bullet-camera distance is reported to the action camera's preset too, after
-// the hit: that is the long kill it shows in slow motion.
-//
-// With an action camera in the scene each bullet reports to the preset it
-// chose what it detects ahead and what it hits. A lethal hit of the fire-time
-// ray on a receiver farther than the bullet-camera distance is reported too,
-// after the hit: that is the long kill the action camera slows down.
+// bullet-camera distance is also reported to the action camera's preset,
+// after the hit: that is the long kill it shows in slow motion.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -101,7 +96,6 @@ class AS_Bullet : public eng::Component {
     // long it takes and how far it is, in real seconds.
     eng::Vec3 flightStart, flightEnd;
     float flightDuration = 0, flightTime = 0;
-    eng::Ref<AS_ActionPreset> actionPreset;  // chosen by the action camera at firing
 
     // The bullet-camera shot in progress in the scene, if any.
     static eng::Ref<AS_Bullet> activeShot;
@@ -123,9 +117,6 @@ class AS_Bullet : public eng::Component {
     void FirstDetectTarget();
     void PredictionTrajectory();
     bool RayPrediction(eng::Vec3 a, eng::Vec3 b);
-    // Look-ahead for the action camera: in flight, and far ahead at firing.
-    void RunningDetectTarget();
-    void FirstDetectTarget();
 
     // The speed factor of a bullet-camera shot over `dist` units.
     static float BulletCamSpeed(float dist);
@@ -155,8 +146,6 @@ class AS_Bullet : public eng::Component {
     // Zone damage and effects; `marker` confirms the hit on the head-up display.
     void hitZone(Hit_Body& zone, const eng::RaycastHit& hit, float dist, bool marker);
     void restoreView();
-    // The action-camera look-ahead along the bullet, `length` units.
-    void detectAhead(float length, bool inFlight);
 
     std::vector<eng::RaycastHit> hits_;  // the last ray's hits, kept for its storage
     eng::RaycastHit camHit_;             // the struck point of the pinned target
