@@ -143,9 +143,11 @@ void AS_ActionCamera::update() {
             if (std::abs(timeScaleTarget - s) < 1e-3f) s = timeScaleTarget;
             setTimeScale(s);
         }
+        // The slow motion is over; it lets go of the time scale only once it
+        // is back to normal, so another owner of time never inherits it slow.
         if (t >= slowtimeTemp + SlowTimeDuration) {
             timeScaleTarget = 1;
-            timeSetByASK = false;
+            if (eng::Time::timeScale() == 1) timeSetByASK = false;
         }
     }
     if (t >= timeTemp + TimeDuration) ClearTarget();

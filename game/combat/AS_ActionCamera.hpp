@@ -14,7 +14,10 @@
 //     appeared or went away meanwhile;
 //   - the head-up display and the controls, hidden while the action camera has
 //     the view, come back when the action ends, and only to a living player;
-//   - a tap during an action skips it (view and normal speed back at once).
+//   - a tap during an action skips it (view and normal speed back at once);
+//   - with `HaveAnotherTimeSytem` (the game's pause, briefing and
+//     advertisements own the time scale too) a slow motion still eases back
+//     to normal before it lets go.
 #include <vector>
 
 #include "engine/core/game_object.hpp"

@@ -93,9 +93,9 @@ TEST_F(ActionCamera, SlowMotionEasesByHalvesAndScalesThePhysicsStep) {
     // 1.6 real seconds at the slow scale, then easing back.
     frames(78);
     EXPECT_FLOAT_EQ(eng::Time::timeScale(), 0.1f);
-    EXPECT_TRUE(cam->timeSetByASK);
-    for (int i = 0; i < 3 && cam->timeSetByASK; ++i) frames(1);
-    EXPECT_FALSE(cam->timeSetByASK);
+    EXPECT_FLOAT_EQ(cam->timeScaleTarget, 0.1f);
+    for (int i = 0; i < 3 && cam->timeScaleTarget != 1; ++i) frames(1);
+    EXPECT_EQ(cam->timeScaleTarget, 1);
     EXPECT_FLOAT_EQ(eng::Time::timeScale(), 0.1f);
     float expected[] = {0.55f, 0.775f, 0.8875f};
     for (float e : expected) {
@@ -116,6 +116,20 @@ TEST_F(ActionCamera, SlowMotionEasesByHalvesAndScalesThePhysicsStep) {
     EXPECT_GT(eng::Time::timeScale(), 0.02f);  // the seventh frame
     frames(1);
     EXPECT_LT(eng::Time::timeScale(), 0.02f);
+}
+
+TEST_F(ActionCamera, WithAnotherOwnerOfTimeOnlyItsOwnSlowMotionTouchesTheScale) {
+    cam->HaveAnotherTimeSytem = true;
+    eng::Time::setTimeScale(0.5f);  // someone else's
+    frames(5);
+    EXPECT_FLOAT_EQ(eng::Time::timeScale(), 0.5f);
+    cam->SlowmotionNow(0.1f, 0.2f);
+    frames(30);
+    EXPECT_EQ(eng::Time::timeScale(), 1);  // eased back before letting go
+    EXPECT_FALSE(cam->timeSetByASK);
+    eng::Time::setTimeScale(0);
+    frames(5);
+    EXPECT_EQ(eng::Time::timeScale(), 0);
 }
 
 TEST_F(ActionCamera, APauseOwnsTheTimeScale) {
