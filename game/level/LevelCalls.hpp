@@ -38,10 +38,12 @@ class LevelCalls {
     // An enemy character (`obj`, carrying an EnemyAI) joins the list that every
     // kill alerts and bullet time freezes.
     virtual void RegisterObserver(eng::GameObject& obj) = 0;
-    // Bullet time: every registered enemy and civilian holds still, and the
-    // head-up display goes. Not counted: one UnFreezeAll releases every FreezeAll.
+    // Bullet time: every registered enemy and civilian holds still until
+    // UnFreezeAll. Not counted: one UnFreezeAll releases every FreezeAll.
     virtual void FreezeAll() = 0;
     virtual void UnFreezeAll() = 0;
+    // The head-up canvas, the touch controls, the look pad and the crosshair go
+    // while a bullet camera shows the shot, and come back after it.
     virtual void DisableUI() = 0;
     virtual void EnableUI() = 0;
 
