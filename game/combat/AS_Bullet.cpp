@@ -27,6 +27,7 @@ void AS_Bullet::describe(eng::TypeBuilder<AS_Bullet>& t) {
         .field("Damage", &AS_Bullet::Damage)
         .field("MuzzleVelocity", &AS_Bullet::MuzzleVelocity)
         .field("LifeTime", &AS_Bullet::LifeTime)
+        .field("Range", &AS_Bullet::Range)
         .field("DestroyDuration", &AS_Bullet::DestroyDuration)
         .field("HitForce", &AS_Bullet::HitForce)
         .field("HitCountMax", &AS_Bullet::HitCountMax)
@@ -144,7 +145,7 @@ void AS_Bullet::DetectTarget() {
     for (const auto& h : hits_)
         if (h.collider && countable(*h.collider) && (!first || h.distance < first->distance))
             first = &h;
-    if (!first) return;
+    if (!first || !inReach(first->distance)) return;
     eng::GameObject& struck = first->collider->gameObject();
     bool enemy = struck.compareTag("Enemy");
     if (!enemy && !struck.compareTag("civilian")) return;
@@ -318,6 +319,10 @@ void AS_Bullet::fixedUpdate() {
         if (!hited) RunningDetectTarget();
     }
     latestPosition = tr.position();
+    if (!destroyed && !inReach((latestPosition - initialPosition).magnitude())) {
+        destroyed = true;
+        eng::destroy(gameObject());
+    }
 }
 
 bool AS_Bullet::RayShoot(bool first) {
@@ -348,6 +353,7 @@ bool AS_Bullet::RayShoot(bool first) {
         if (eng::Vec3::dot((h.point - initialPosition).normalized(), initialDirection) <= 0.5f)
             continue;
         if (!tagCheck(h.collider->gameObject().tag)) continue;
+        if (!inReach((h.point - initialPosition).magnitude())) continue;
         if (!hitedCheck(*h.collider)) continue;
         kept.push_back({&h, (h.point - initialPosition).magnitude()});
     }

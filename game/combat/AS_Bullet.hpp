@@ -57,6 +57,9 @@ class AS_Bullet : public eng::Component {
 
     bool Homing = true;
     int Damage = 10;
+    // The bullet's reach from the muzzle (the gun shop's range track): nothing
+    // farther is hit, and the bullet is spent there. 0 for no limit.
+    float Range = 0;
     float MuzzleVelocity = 790;
     float LifeTime = 3;
     float DestroyDuration = 2;
@@ -74,6 +77,7 @@ class AS_Bullet : public eng::Component {
     float PredictionTolerance = 0.05f;
 
     bool hited = false, firsthited = false, destroyed = false;
+    bool inReach(float distance) const { return Range <= 0 || distance <= Range; }
     eng::Ref<AS_ActionPreset> actionPreset;  // what the action camera does with this bullet
     eng::Vec3 pointShoot;
     eng::Vec3 initialPosition, initialVelocity, initialDirection;

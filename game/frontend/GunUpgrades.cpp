@@ -138,6 +138,13 @@ bool WriteStat(const test& templates, int gun, UpgradeTrack t, int32_t value) {
                 return true;
             }
             return false;
+        case UpgradeTrack::Range:
+            if (g >= templates.bullet.size() || !templates.bullet[g]) return false;
+            if (auto* bullet = templates.bullet[g]->getComponent<AS_Bullet>()) {
+                bullet->Range = static_cast<float>(value);
+                return true;
+            }
+            return false;
         case UpgradeTrack::ClipSize:
         case UpgradeTrack::AmmoPack: {
             if (g >= templates.cars.size() || !templates.cars[g].Gun) return false;

@@ -43,8 +43,9 @@ bool CanBuy(const Cars& cars, UpgradeTrack t, int level, int max);
 // The stat a gun has at `level`: the base at 0, else value entry level - 1
 // (the last entry for a level past the table).
 int32_t ValueAt(const Cars& cars, UpgradeTrack t, int level);
-// Writes a stat into gun g's templates; tracks whose stat no template holds
-// (zoom) are left alone. False when g has no template.
+// Writes a stat into gun g's templates: damage and range into the bullet,
+// clip, ammo pack, stability and reload time into the gun. Zoom, which the
+// level reads from the record, is left alone. False when g has no template.
 bool WriteStat(const test& templates, int gun, UpgradeTrack t, int32_t value);
 // Writes every gun's stored levels into the templates.
 void ApplyAll(const GameData& data, const std::vector<Cars>& catalogue, const test& templates);

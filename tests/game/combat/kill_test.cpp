@@ -456,3 +456,24 @@ TEST(HitDirection, CodesByTheAttackersHeading) {
 }
 
 }  // namespace
+
+// The range the gun shop sells: nothing past it is hit, at once or in flight,
+// and the bullet is spent there.
+TEST_F(Kill, ABulletReachesOnlyItsRange) {
+    struct Case {
+        float range;
+        bool hurt;
+    };
+    for (Case c : {Case{0, true}, Case{100, true}, Case{40, false}}) {
+        SCOPED_TRACE(c.range);
+        world("," + character("Far", 0, 60));
+        AS_Bullet* b = fire({0, 1.3f, 60}, 10);
+        b->Range = c.range;
+        frames(60);
+        EXPECT_EQ(dm("Far")->hp < 100, c.hurt);
+        if (!c.hurt) {
+            EXPECT_EQ(comp<AS_Bullet>("Bullet0(Clone)"), nullptr);
+        }
+        eng::Engine::get().clearScene(true);
+    }
+}
