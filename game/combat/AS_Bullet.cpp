@@ -7,6 +7,7 @@
 #include "engine/physics/collider.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/physics/rigidbody.hpp"
+#include "engine/render/camera.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "game/combat/AS_ActionCamera.hpp"
 #include "game/combat/AS_ActionPreset.hpp"
@@ -16,7 +17,7 @@
 #include "game/combat/DamageManager.hpp"
 #include "game/combat/Hit_Body.hpp"
 #include "game/combat/HitMarker.hpp"
-#include "game/level/GamePlay.hpp"
+#include "game/level/LevelCalls.hpp"
 
 ENG_REGISTER(AS_Bullet)
 
@@ -210,16 +211,20 @@ void AS_Bullet::startBulletCam(const eng::RaycastHit& hit, Hit_Body& zone, float
         rigidBodyComp->useGravity = false;
     }
 
-    GamePlay* gp = GamePlay::instance.get();
-    if (gp && gp->fpsCamera) gp->fpsCamera->setActive(false);
+    // The level's view goes; whoever ends the shot brings this one back.
+    if (eng::Camera* main = eng::Camera::main()) view_ = &main->gameObject();
+    if (view_) view_->setActive(false);
     if (cam) {
         cam->setActive(true);
-        if (auto* bc = cam->getComponent<AS_BulletCam>()) bc->used = true;
+        if (auto* bc = cam->getComponent<AS_BulletCam>()) {
+            bc->used = true;
+            bc->view = view_;
+        }
         if (auto* an = cam->getComponent<eng::Animator>()) an->play("Start");
     }
-    if (gp) {
-        gp->DisableUI();
-        gp->FreezeAll();
+    if (LevelCalls* calls = LevelCalls::current()) {
+        calls->DisableUI();
+        calls->FreezeAll();
     }
 }
 
@@ -275,18 +280,18 @@ void AS_Bullet::endBulletCam(bool land) {
     if (!bulletCam) return;
     bulletCam = false;
     if (activeShot.get() == this) activeShot = nullptr;
-    GamePlay* gp = GamePlay::instance.get();
+    LevelCalls* calls = LevelCalls::current();
     // Leaving the scene: nothing is left to land or to release.
-    if (!gp || gp->gameObject().destroyPending()) return;
+    if (!calls || calls->routineHost().gameObject().destroyPending()) return;
     if (land) landKill();
-    gp->UnFreezeAll();
+    calls->UnFreezeAll();
     if (!viewHandedToCam_) restoreView();
 }
 
 void AS_Bullet::restoreView() {
     if (cam)
         if (auto* bc = cam->getComponent<AS_BulletCam>()) bc->used = false;
-    AS_BulletCam::RestoreLevelView();
+    AS_BulletCam::RestoreLevelView(view_.get());
 }
 
 // ---------------------------------------------------------------- flight

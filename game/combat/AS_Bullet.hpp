@@ -155,6 +155,7 @@ class AS_Bullet : public eng::Component {
     eng::RaycastHit camHit_;             // the struck point of the pinned target
     eng::Ref<eng::Collider> camCollider_;
     eng::Ref<Hit_Body> camZone_;
+    eng::Ref<eng::GameObject> view_;  // the level's view camera the shot switched off
     float camDistance_ = 0;
     bool viewHandedToCam_ = false;  // the camera's holder brings the view back
     bool destroyReported_ = false;  // the preset heard of the bullet's end

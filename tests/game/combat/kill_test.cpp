@@ -74,7 +74,7 @@ class Kill : public SceneTest {
           {"name": "ScoreManager", "components": [{"type": "ScoreManager"}]},
           {"name": "NPCPoolManager", "components": [{"type": "NPCPoolManager"}]},
           {"name": "HUD"},
-          {"name": "View", "position": [0, 1.75, 0], "components": [{"type": "Camera"}]},
+          {"name": "View", "tag": "MainCamera", "position": [0, 1.75, 0], "components": [{"type": "Camera"}]},
           {"name": "Player", "tag": "Player", "components": [{"type": "CapsuleCollider", "radius": 0.5, "height": 4}]},
           {"name": "Ground", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [400, 1, 400]}]})" +
              objects + "]}");
