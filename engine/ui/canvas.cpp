@@ -12,8 +12,10 @@ ENG_REGISTER(Canvas)
 
 namespace {
 std::vector<Canvas*>& registry() {
-    static std::vector<Canvas*> v;
-    return v;
+    // Never destroyed: canvases kept in the template cache are destroyed at exit,
+    // after the other statics.
+    static auto* v = new std::vector<Canvas*>;
+    return *v;
 }
 }  // namespace
 
