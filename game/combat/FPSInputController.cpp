@@ -94,6 +94,7 @@ void FPSInputController::eachGun(F f) {
 
 void FPSInputController::update() {
     eachGun([&](Gun& g) { g.zoomSlider = slid; });
+    overlayAtUpdate_ = zoomimage && zoomimage->activeSelf();
     if (mygun && slid) {
         mygun->IndexZoom = static_cast<int>(slid->value);
         mygun->Zooming = slid->value > 0;
@@ -133,6 +134,7 @@ void FPSInputController::update() {
 }
 
 void FPSInputController::lateUpdate() {
+    if (zoomimage && zoomimage->activeSelf() != overlayAtUpdate_) return;
     eachGun([&](Gun& g) {
         if (!g.Active || !g.isActiveAndEnabled() || !g.viewCameraOn()) return;
         if (g.Zooming)

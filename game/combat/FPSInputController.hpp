@@ -36,7 +36,9 @@ class FPSInputController : public eng::Component {
     void start() override;
     void update() override;
     // The scope overlay follows the zoom of the gun looked through, once that
-    // gun's own step of the frame is done (a reload drops the zoom).
+    // gun's own step of the frame is done (a reload drops the zoom). Whoever
+    // shows or hides the overlay after the frame's updates (the first-play shoot
+    // hint) keeps it so until the next frame.
     void lateUpdate() override;
 
     // Starting cartridges of the level: the gun's chambered count.
@@ -53,4 +55,6 @@ class FPSInputController : public eng::Component {
     void eachGun(F f);
     void showAmmo();
     void aimCrosshair();
+
+    bool overlayAtUpdate_ = false;  // the scope overlay as this frame's update found it
 };

@@ -3,6 +3,7 @@
 // first-touch event.
 #include "combat_world.hpp"
 #include "engine/core/game_object.hpp"
+#include "engine/core/routine.hpp"
 #include "engine/physics/character_motor.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/ui/text.hpp"
@@ -193,6 +194,35 @@ TEST_F(PlayerInput, ZoomButtonShowsTheSliderAndOverlayWithTheScope) {
     input()->ToggleZoomBtn();
     EXPECT_FALSE(at("Canvas/Zoom")->activeSelf());
     EXPECT_FALSE(at("Canvas/Scope")->activeSelf());
+}
+
+// Hides the scope overlay from a routine, after the frame's updates, as the
+// first-play shoot hint does.
+class OverlayHider : public eng::Component {
+    ENG_COMPONENT(OverlayHider)
+    eng::Ref<eng::GameObject> overlay;
+    void start() override { startRoutine(hide()); }
+    eng::Routine hide() {
+        co_await eng::WaitForSeconds{0.1f};
+        overlay->setActive(false);
+    }
+};
+ENG_REGISTER(OverlayHider)
+void OverlayHider::describe(eng::TypeBuilder<OverlayHider>&) {}
+
+TEST_F(PlayerInput, ScopeOverlayFollowsTheGunButKeepsWhatARoutineDidAfterTheUpdates) {
+    loadRig();
+    frames(1);
+    slider()->setValue(2);
+    frames(1);
+    ASSERT_TRUE(at("Canvas/Scope")->activeSelf());  // up in the frame the gun zooms
+    at("Canvas")->addComponent<OverlayHider>()->overlay = at("Canvas/Scope");
+    int n = 0;
+    for (; n < 30 && at("Canvas/Scope")->activeSelf(); ++n) frames(1);
+    ASSERT_LT(n, 30) << "the routine's hiding was undone in its own frame";
+    EXPECT_TRUE(gun()->Zooming);
+    frames(1);
+    EXPECT_TRUE(at("Canvas/Scope")->activeSelf());  // the next frame follows the gun again
 }
 
 class FirstTouch : public CombatWorld {};
