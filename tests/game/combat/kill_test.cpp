@@ -168,6 +168,20 @@ INSTANTIATE_TEST_SUITE_P(
         // A civilian is hurt at once, never flown to.
         Detection{"civilian far", 50, "Torso", 10, "civilian", kKilled, false, 10}));
 
+TEST_F(Kill, AnEnemysHealthBarShowsOnTheFirstHitAndFollowsItsHitPoints) {
+    world(R"(, {"name": "T", "tag": "Enemy", "components": [{"type": "DamageManager", "healthBar": "T/Bar", "healthBarFiller": "T/Bar/Fill"}],
+       "children": [{"name": "Bar", "active": false, "children": [{"name": "Fill", "scale": [1, 2, 3]}]}]})");
+    DamageManager* t = dm("T");
+    t->ApplyDamage(30, {}, nullptr, 10);
+    EXPECT_TRUE(at("T/Bar")->activeSelf());
+    eng::Vec3 s = at("T/Bar/Fill")->transform().localScale();
+    EXPECT_FLOAT_EQ(s.x, 0.7f);
+    EXPECT_FLOAT_EQ(s.y, 2);
+    EXPECT_FLOAT_EQ(s.z, 3);
+    t->ApplyDamage(70, {}, nullptr, 10);  // none left: the bar keeps its last filling
+    EXPECT_FLOAT_EQ(at("T/Bar/Fill")->transform().localScale().x, 0.7f);
+}
+
 TEST_F(Kill, AHitGoesToTheCharacterItStruckNotTheFirstOfTheGroup) {
     world(R"(, {"name": "Squad", "children": [)" + character("A", -3, 20) + "," +
           character("B", 3, 20) + "]}");
