@@ -19,6 +19,7 @@
 #include "engine/driver/driver.hpp"
 #include "engine/input/input.hpp"
 #include "engine/input/input_system.hpp"
+#include "engine/platform/screen.hpp"
 #include "engine/ui/input_field.hpp"
 #include "engine/ui/internal/ui_layout.hpp"
 #include "engine/ui/rect_transform.hpp"
@@ -90,6 +91,18 @@ const bool registered [[maybe_unused]] = [] {
         if (auto err = centreOf(a[1], c); !err.empty()) return err;
         noteHit(d, a[1], c);
         Input::injectMouseMove(c);
+        Input::injectMouseButton(0, true);
+        d.frames(1);
+        Input::injectMouseButton(0, false);
+        d.frames(1);
+        return std::string();
+    });
+    // A press and release in the middle of the screen, on whatever is there.
+    Driver::addStep("tap", [](const Driver::Args& a, Driver& d) {
+        if (a.size() != 1) return std::string("usage: tap");
+        ensureSystems();
+        Input::injectMouseMove(
+            Vec2(static_cast<float>(Screen::width()), static_cast<float>(Screen::height())) * 0.5f);
         Input::injectMouseButton(0, true);
         d.frames(1);
         Input::injectMouseButton(0, false);

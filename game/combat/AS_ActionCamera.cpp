@@ -154,12 +154,12 @@ void AS_ActionCamera::update() {
     if (cameraTemp) {
         for (const Remembered& r : cams_)
             if (r.camera && r.camera->enabled()) r.camera->setEnabled(false);
-        if (tapped()) SkipAction();
+        if (Tapped()) SkipAction();
     }
     if (MainCamera && SpotLight) SpotLight->setEnabled(MainCamera->enabled());
 }
 
-bool AS_ActionCamera::tapped() const {
+bool AS_ActionCamera::Tapped() {
     if (eng::Input::getMouseButtonDown(0)) return true;
     for (int i = 0; i < eng::Input::touchCount(); ++i)
         if (eng::Input::getTouch(i).phase == eng::TouchPhase::Began) return true;

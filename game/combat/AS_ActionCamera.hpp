@@ -95,13 +95,14 @@ class AS_ActionCamera : public eng::Component {
     void CameraRestore();
     // A tap during an action: the view and normal speed come back at once.
     void SkipAction();
+    // A finger or the mouse went down on the screen this frame.
+    static bool Tapped();
 
   private:
     void cameraUpdate();
     void cameraCollision();
     void setTimeScale(float s);
     void restoreTime();
-    bool tapped() const;
 
     struct Remembered {
         eng::Ref<eng::Camera> camera;

@@ -64,7 +64,8 @@ void AS_Bullet::describe(eng::TypeBuilder<AS_Bullet>& t) {
         .field("flightStart", &AS_Bullet::flightStart)
         .field("flightEnd", &AS_Bullet::flightEnd)
         .field("flightDuration", &AS_Bullet::flightDuration)
-        .field("flightTime", &AS_Bullet::flightTime);
+        .field("flightTime", &AS_Bullet::flightTime)
+        .field("skipped", &AS_Bullet::skipped);
 }
 
 float AS_Bullet::BulletCamSpeed(float dist) { return dist / 30 / 200 + 0.022f; }
@@ -252,7 +253,7 @@ void AS_Bullet::arrive() {
         cam->transform().setParent(&holder->transform());
         // Stepped back beside the line of flight, so the fall is seen whole.
         cam->transform().setLocalPosition(kArrivalView);
-        eng::destroy(*holder, 2);
+        eng::destroy(*holder, skipped ? 0.0f : 2.0f);
         if (target) cam->transform().lookAt(*target);
         if (auto* an = cam->getComponent<eng::Animator>()) an->play("End");
         if (hitSound)
@@ -300,7 +301,13 @@ void AS_Bullet::update() {
     eng::Vec3 p = transform().position();
     runningmMagnitude = (p - latestPosition).magnitude();
     if (runningmMagnitude == 0) runningmMagnitude = 0.2f;
-    if (bulletCam) flyBulletCam();
+    if (bulletCam) {
+        if (flightTime > kSkipAfter && AS_ActionCamera::Tapped()) {
+            skipped = true;
+            flightTime = flightDuration;
+        }
+        flyBulletCam();
+    }
 }
 
 void AS_Bullet::fixedUpdate() {

@@ -16,6 +16,9 @@
 //
 // Bullets never hit the player's own capsule, other bullets or trigger zones.
 //
+// A tap during a bullet-camera flight skips it: the kill lands at once and
+// the view comes back without the moment's hold on the fall.
+//
 // A lethal hit of the fire-time ray on a receiver farther than the
 // bullet-camera distance is also reported to the action camera's preset,
 // after the hit: that is the long kill it shows in slow motion.
@@ -54,6 +57,9 @@ class AS_Bullet : public eng::Component {
     static constexpr float kMaxFlightSeconds = 4;
     // Where the bullet camera watches a landed shot from, seen from the bullet.
     static constexpr eng::Vec3 kArrivalView{1.4f, 0.6f, -3.2f};
+    // Real seconds into a flight before a tap skips it, so the press that
+    // fired never does.
+    static constexpr float kSkipAfter = 0.25f;
 
     bool Homing = true;
     int Damage = 10;
@@ -100,6 +106,7 @@ class AS_Bullet : public eng::Component {
     // long it takes and how far it is, in real seconds.
     eng::Vec3 flightStart, flightEnd;
     float flightDuration = 0, flightTime = 0;
+    bool skipped = false;  // the player tapped the flight away
 
     // The bullet-camera shot in progress in the scene, if any.
     static eng::Ref<AS_Bullet> activeShot;
