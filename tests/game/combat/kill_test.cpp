@@ -279,6 +279,42 @@ TEST_F(Kill, TheDeadBodyTakesOverThePoseAndTheStuckEffects) {
     EXPECT_NE(body->transform().find("Corpse/LegLeft"), nullptr);
 }
 
+class Templates : public Kill, public ::testing::WithParamInterface<const char*> {};
+
+// Each character of the game, shot through its middle from 15 units: the hit
+// reaches its own damage receiver, and its dead body has its parts.
+TEST_P(Templates, CanBeShotDeadAndLeaveABodyWithTheirParts) {
+    world("");
+    std::string path = GetParam();
+    eng::GameObject& t = eng::TemplateCache::load(path);
+    eng::GameObject* c = eng::instantiate(t, {0, 0, 15}, eng::Quat::euler(0, 180, 0));
+    std::vector<std::string> parts;
+    for (eng::Transform* p : c->transform().children())
+        if (p->gameObject().name != "HealthBar") parts.push_back(p->gameObject().name);
+    frames(1);
+    eng::Transform* middle = c->transform().find("Torso");
+    if (!middle) middle = c->transform().find("Body");
+    ASSERT_TRUE(middle);
+    fire(middle->position(), 5000, {0, middle->position().y, 0});
+    frames(3);
+    EXPECT_FALSE(comp<DamageManager>(t.name + "(Clone)"));
+    eng::GameObject* body = at(t.name + "Dead(Clone)");
+    ASSERT_TRUE(body);
+    for (const std::string& part : parts)
+        EXPECT_TRUE(body->transform().find("Corpse/" + part)) << part;
+    if (t.compareTag("civilian"))
+        EXPECT_EQ(gp()->failMessage, "Civilian has been killed");
+    else
+        EXPECT_EQ(gp()->EnemyCount, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Characters, Templates,
+                         ::testing::Values("templates/soldiers/Guard", "templates/soldiers/Officer",
+                                           "templates/soldiers/Sniper", "templates/soldiers/SoldierA",
+                                           "templates/soldiers/SoldierB", "templates/civilians/Villager",
+                                           "templates/dinos/Raptor", "templates/dinos/TRex",
+                                           "templates/dinos/Triceratops"));
+
 // ---------------------------------------------------------------- scoring
 
 TEST(KillScore, ByDistanceAndZone) {
