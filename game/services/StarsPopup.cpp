@@ -138,10 +138,22 @@ void StarsPopup::NeverButton() {
 void StarsPopup::ClosePopup() {
     // With a closing animation the popup goes when it has run; without, at once.
     eng::Animator* anim = getComponent<eng::Animator>();
-    if (anim && anim->isActiveAndEnabled()) {
+    if (anim && anim->isActiveAndEnabled() && !anim->currentStateInfo().name.empty()) {
         anim->setTrigger("Close");
-        invoke(Op::CloseEvent, anim->currentStateInfo().length);
+        startRoutine(Closing(anim));
         return;
+    }
+    CloseEvent();
+}
+
+eng::Routine StarsPopup::Closing(eng::Ref<eng::Animator> anim) {
+    // The trigger moves the animator on in its next update: the closing state's
+    // length is known from then.
+    co_await eng::NextFrame{};
+    if (eng::Animator* a = anim.get()) {
+        eng::AnimatorStateInfo next = a->nextStateInfo();
+        float length = next.name.empty() ? a->currentStateInfo().length : next.length;
+        co_await eng::WaitForSeconds{length};
     }
     CloseEvent();
 }

@@ -11,6 +11,9 @@
 
 #include "engine/core/component.hpp"
 
+namespace eng {
+class Animator;
+}
 namespace eng::ui {
 class Button;
 class InputField;
@@ -47,4 +50,7 @@ class StarsPopup : public eng::Component {
     static std::string MyEscapeURL(std::string_view text);
 
     void start() override;
+
+  private:
+    eng::Routine Closing(eng::Ref<eng::Animator> anim);
 };
