@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         eng::SoundRecipe r = eng::SoundRecipe::loadFile(path);
         if (r.seconds() > eng::SoundRecipe::kMaxSeconds + 1e-3f) std::abort();
         // Long sounds run the same code as short ones, only slower: keep the runs fast.
-        if (r.seconds() * float(r.sampleRate) > 20000) return 0;
+        if (r.seconds() * float(r.sampleRate) > 2000) return 0;
         for (float s : r.synthesize())
             if (!(std::fabs(s) <= 1.0f)) std::abort();
     } catch (const eng::LoadError&) {

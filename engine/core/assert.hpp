@@ -13,10 +13,10 @@
 // survives it (the caller skips the step, as the example does).
 #include <cstdio>
 #include <cstdlib>
-#include <source_location>
 #include <string>
 #include <string_view>
 
+#include "engine/core/source_place.hpp"
 #include "engine/platform/log.hpp"
 
 namespace eng {
@@ -28,11 +28,10 @@ inline bool assertsAbort = false;
 inline bool assertsAbort = true;
 #endif
 
-inline bool assertFailed(const char* condition, std::string_view message,
-                         const std::source_location& at) {
-    std::string line = std::string("programmer error at ") + at.file_name() + ":" +
-                       std::to_string(at.line()) + " (" + at.function_name() + "): " +
-                       std::string(message) + " [" + condition + "]";
+inline bool assertFailed(const char* condition, std::string_view message, const SourcePlace& at) {
+    std::string line = std::string("programmer error at ") + at.file + ":" +
+                       std::to_string(at.line) + " (" + at.function + "): " + std::string(message) +
+                       " [" + condition + "]";
     logError(line);
     if (assertsAbort) {
         std::fflush(stderr);
@@ -49,8 +48,8 @@ inline bool assertsAbort() { return detail::assertsAbort; }
 
 }  // namespace eng
 
-#define ENG_ASSERT(cond, message) ENG_ASSERT_AT(cond, message, std::source_location::current())
+#define ENG_ASSERT(cond, message) ENG_ASSERT_AT(cond, message, ::eng::SourcePlace::current())
 // The same, naming a place handed in: the caller's, for a function that checks
-// its arguments (`std::source_location where = std::source_location::current()`).
+// its arguments (`SourcePlace where = SourcePlace::current()`).
 #define ENG_ASSERT_AT(cond, message, where) \
     (static_cast<bool>(cond) || ::eng::detail::assertFailed(#cond, (message), (where)))

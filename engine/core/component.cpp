@@ -28,27 +28,27 @@ void Component::setEnabled(bool on) {
     }
 }
 
-bool Component::knowsOp(OpName op, const std::source_location& where) const {
-    return ENG_ASSERT_AT(type().op(op.str()), "delayed call of unknown operation " + type().name +
-                                                  "." + std::string(op.str()),
-                         where);
+bool Component::knowsOp(OpName op, const SourcePlace& where) const {
+    return ENG_ASSERT_AT(
+        type().op(op.str()),
+        "delayed call of unknown operation " + type().name + "." + std::string(op.str()), where);
 }
 
-void Component::invoke(OpName op, float delay, std::source_location where) {
+void Component::invoke(OpName op, float delay, SourcePlace where) {
     if (destroyed_ || !knowsOp(op, where)) return;
     Engine::get().scheduler().invoke(*this, std::string(op.str()), delay, 0, false);
 }
-void Component::invokeRepeating(OpName op, float delay, float rate, std::source_location where) {
+void Component::invokeRepeating(OpName op, float delay, float rate, SourcePlace where) {
     if (destroyed_ || !knowsOp(op, where)) return;
     Engine::get().scheduler().invoke(*this, std::string(op.str()), delay, rate, true);
 }
 void Component::cancelInvoke() { Engine::get().scheduler().cancelInvoke(*this, nullptr); }
-void Component::cancelInvoke(OpName op, std::source_location where) {
+void Component::cancelInvoke(OpName op, SourcePlace where) {
     if (!knowsOp(op, where)) return;
     std::string s(op.str());
     Engine::get().scheduler().cancelInvoke(*this, &s);
 }
-bool Component::isInvoking(OpName op, std::source_location where) const {
+bool Component::isInvoking(OpName op, SourcePlace where) const {
     if (!knowsOp(op, where)) return false;
     std::string s(op.str());
     return Engine::get().scheduler().isInvoking(*this, &s);

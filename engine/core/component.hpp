@@ -12,12 +12,12 @@
 //   onDestroy    when destroyed (only if awake ran)
 //
 // Exceptions thrown from a hook are logged and do not stop the frame.
-#include <source_location>
 #include <string>
 #include <string_view>
 
 #include "engine/core/object.hpp"
 #include "engine/core/routine.hpp"
+#include "engine/core/source_place.hpp"
 #include "engine/core/type_registry.hpp"
 
 namespace eng {
@@ -53,13 +53,12 @@ class Component : public Object {
     // They keep running while the component is disabled and end with it. Names
     // are the component's OpName constants (type_registry.hpp); a name this
     // component has not registered is a programmer error (assert.hpp).
-    void invoke(OpName op, float delay,
-                std::source_location where = std::source_location::current());
+    void invoke(OpName op, float delay, SourcePlace where = SourcePlace::current());
     void invokeRepeating(OpName op, float delay, float rate,
-                         std::source_location where = std::source_location::current());
+                         SourcePlace where = SourcePlace::current());
     void cancelInvoke();
-    void cancelInvoke(OpName op, std::source_location where = std::source_location::current());
-    bool isInvoking(OpName op, std::source_location where = std::source_location::current()) const;
+    void cancelInvoke(OpName op, SourcePlace where = SourcePlace::current());
+    bool isInvoking(OpName op, SourcePlace where = SourcePlace::current()) const;
     bool isInvoking() const;
 
     // Timed routines; see routine.hpp. Starting one on an inactive object does nothing.
@@ -92,7 +91,7 @@ class Component : public Object {
   private:
     friend class Engine;
     friend class GameObject;
-    bool knowsOp(OpName op, const std::source_location& where) const;
+    bool knowsOp(OpName op, const SourcePlace& where) const;
     GameObject* owner_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;

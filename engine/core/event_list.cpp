@@ -9,8 +9,7 @@ namespace eng {
 namespace {
 // Why `arg` cannot be the argument of `op`, or empty.
 std::string misfit(const OpInfo& op, const OpArg& arg) {
-    if (arg.kind != op.arg)
-        return "the argument does not fit " + op.name;
+    if (arg.kind != op.arg) return "the argument does not fit " + op.name;
     if (op.arg == ArgKind::Object && !dynamic_cast<GameObject*>(arg.ref.get()))
         return op.name + " needs an object";
     if (op.arg == ArgKind::Component) {
@@ -22,7 +21,7 @@ std::string misfit(const OpInfo& op, const OpArg& arg) {
 }
 }  // namespace
 
-void EventList::add(Component& target, OpName op, OpArg arg, std::source_location where) {
+void EventList::add(Component& target, OpName op, OpArg arg, SourcePlace where) {
     const TypeInfo& type = target.type();
     const OpInfo* info = type.op(op.str());
     if (!ENG_ASSERT_AT(info, type.name + " has no operation \"" + std::string(op.str()) + "\"",

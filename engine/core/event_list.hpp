@@ -6,11 +6,11 @@
 // Entries run in order. A target without a component type takes the object's
 // own operation "SetActive". The scene loader checks every entry of a file;
 // code adds entries with `add`, which checks them the same way.
-#include <source_location>
 #include <string>
 #include <vector>
 
 #include "engine/core/object.hpp"
+#include "engine/core/source_place.hpp"
 #include "engine/core/type_registry.hpp"
 
 namespace eng {
@@ -32,7 +32,7 @@ class EventList {
     // operation the target's type has not registered, or an argument that does
     // not fit it, is a programmer error (assert.hpp) and adds nothing.
     void add(Component& target, OpName op, OpArg arg = {},
-             std::source_location where = std::source_location::current());
+             SourcePlace where = SourcePlace::current());
     // Runs every entry whose target still exists.
     void invoke() const;
     bool empty() const { return entries.empty(); }
