@@ -75,10 +75,10 @@ class GameOver : public eng::Component {
     struct Reward {
         int cash = 0, diamonds = 0;
     };
-    // The double reward an advertisement was started for and not yet paid.
-    // It outlives the screen: a reward earned after the player left is still
-    // paid by whichever outcome screen the advertising manager reaches.
-    static inline std::optional<Reward> pendingDouble_;
+    // The double reward this screen's advertisement was started for and not
+    // yet paid. A reward earned after the player left is credited by the
+    // advertising manager itself.
+    std::optional<Reward> pendingDouble_;
 
     void credit(const Reward& r, const char* what);
     void showReward(int cashFrom, int diamondsFrom);

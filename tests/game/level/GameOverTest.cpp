@@ -171,16 +171,16 @@ TEST_F(Outcome, TheDoubleRewardPaysWhatTheAdvertisementWasFor) {
     EXPECT_EQ(text("Canvas/LevelComplete/Box/Rewards/Cash"), "320");
     EXPECT_EQ(text("Canvas/LevelComplete/Box/Rewards/Diamonds"), "4");
 
-    // The player leaves while the advertisement's reward is on its way: it is
-    // paid once, by the screen it reaches, which keeps its own offer.
+    // The player leaves while the advertisement's reward is on its way: the
+    // advertising manager credits it; a delivery to the next screen, which
+    // asked for nothing, pays nothing more.
     completed(1, 0);
     go = open();
     go->ShowAdForDoubleReward();
     RunValues::levelfail = true;
     go = open();
     go->DoubleReward();
-    go->DoubleReward();
-    EXPECT_EQ(data().balance, balance + 320 + 200);
+    EXPECT_EQ(data().balance, balance + 320 + 100);
     AdsManager::instance = nullptr;
 }
 
