@@ -250,6 +250,9 @@ long residentKiB() {
 // With no swap to pace them, offscreen frames once queued their memory in the
 // driver without bound (megabytes a frame); a thousand frames now stay flat.
 TEST_F(RenderTest, AThousandOffscreenFramesKeepMemoryFlat) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer holds freed memory back, so resident size grows";
+#endif
     eng::Screen::setSize(640, 360);
     load("FogBox");
     for (int i = 0; i < 100; ++i) eng::Engine::get().frame(1.0f / 60);
