@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Runs every benchmark of the release build and prints one table:
+#   tools/bench.sh [FILTER]
+# with each benchmark's time, its raw side (the same work done straight on the
+# library, where it has one), the ratio of the two and the goal it is held to.
+# FILTER is a regular expression over benchmark names (Google Benchmark's).
+# Software rendering takes every core: LP_NUM_THREADS defaults to 4 here.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+filter=${1:-.}
+tools/setup.sh
+cmake --preset release >/dev/null
+cmake --build build/release -j"$(nproc)"
+export LP_NUM_THREADS=${LP_NUM_THREADS:-4} ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+for exe in $(find build/release/bench -type f -executable -name 'bench_*' | sort); do
+  "$exe" --benchmark_filter="$filter" --benchmark_format=json >"$out/$(basename "$exe").json" 2>/dev/null || true
+done
+python3 - "$out" <<'PY'
+import glob, json, os, sys
+
+# Goals: the highest ratio of ours over the raw library side that is accepted.
+goals = {
+    "BM_FireTimeDetection": 1.5,
+    "BM_GravityPathPrediction": 1.5,
+    "BM_LevelRendererOverBareLoop": 1.2,
+    "BM_Raycast400": 1.2,
+    "BM_2000ShortRays": 1.2,
+    "BM_OverlapSphere20": 1.2,
+    "BM_PhysicsStep200": 1.2,
+    "BM_CrowdUpdate100": 1.2,
+}
+rows = []
+for path in sorted(glob.glob(os.path.join(sys.argv[1], "*.json"))):
+    try:
+        data = json.load(open(path))
+    except ValueError:
+        continue
+    for b in data.get("benchmarks", []):
+        name = b["name"]
+        unit = b.get("time_unit", "ns")
+        raw = [k for k in b if k.endswith("_us") and k != "ours_us"]
+        ratio = b.get("ratio")
+        base = name.split("/")[0]
+        goal = goals.get(base)
+        verdict = ""
+        if goal is not None and ratio is not None:
+            verdict = "ok" if ratio <= goal else "MISSED"
+        rows.append((os.path.basename(path)[:-5], name, "%.3g %s" % (b["real_time"], unit),
+                     "%.3g us (%s)" % (b[raw[0]], raw[0][:-3]) if raw else "-",
+                     "%.2f" % ratio if ratio is not None else "-",
+                     "<= %.2f" % goal if goal is not None else "-", verdict))
+head = ("program", "benchmark", "time", "raw side", "ratio", "goal", "")
+widths = [max(len(r[i]) for r in rows + [head]) for i in range(len(head))]
+for r in [head] + rows:
+    print("  ".join(c.ljust(w) for c, w in zip(r, widths)).rstrip())
+PY
