@@ -13,107 +13,48 @@
 
 namespace GunUpgrades {
 
-int32_t& Level(CarData& c, UpgradeTrack t) {
-    switch (t) {
-        case UpgradeTrack::Damage:
-            return c.Damageupgradecount;
-        case UpgradeTrack::ClipSize:
-            return c.clipsizeupgradecount;
-        case UpgradeTrack::AmmoPack:
-            return c.AmmoPackupgradeCount;
-        case UpgradeTrack::Zoom:
-            return c.ZoomupgradeCount;
-        case UpgradeTrack::Stability:
-            return c.Stabilityupgradecount;
-        case UpgradeTrack::Range:
-            return c.Rangeupgradecount;
-        case UpgradeTrack::ReloadTime:
-            break;
-    }
-    return c.Reloadtimeupgradecount;
-}
+namespace {
 
-int32_t Level(const CarData& c, UpgradeTrack t) { return Level(const_cast<CarData&>(c), t); }
+// Where each track keeps its level, maximum, tables and base value.
+struct TrackFields {
+    int32_t CarData::*level;
+    int32_t GameData::*max;
+    std::vector<int32_t> Cars::*cash;
+    std::vector<int32_t> Cars::*diamonds;
+    std::vector<int32_t> Cars::*values;
+    int32_t Cars::*base;
+};
 
-int32_t Max(const GameData& d, UpgradeTrack t) {
-    switch (t) {
-        case UpgradeTrack::Damage:
-            return d.maxDamageUpgrade;
-        case UpgradeTrack::ClipSize:
-            return d.maxclipsizeupgrade;
-        case UpgradeTrack::AmmoPack:
-            return d.maxAmmoPackupgrade;
-        case UpgradeTrack::Zoom:
-            return d.maxZoomupgrade;
-        case UpgradeTrack::Stability:
-            return d.maxStabilityUpgrade;
-        case UpgradeTrack::Range:
-            return d.maxRangeUpgrade;
-        case UpgradeTrack::ReloadTime:
-            break;
-    }
-    return d.maxReloadTimeUpgrade;
-}
+const TrackFields kFields[kTracks] = {
+    {&CarData::Damageupgradecount, &GameData::maxDamageUpgrade, &Cars::DamageUpgradeprice,
+     &Cars::DamageUpgradeDiamond, &Cars::Damageupgrdes, &Cars::Damage},
+    {&CarData::clipsizeupgradecount, &GameData::maxclipsizeupgrade, &Cars::ClipSizeUpgradeprice,
+     &Cars::ClipSizeUpgradeDiamond, &Cars::clipsizeupgrdes, &Cars::clipsize},
+    {&CarData::AmmoPackupgradeCount, &GameData::maxAmmoPackupgrade, &Cars::AmmoPackUpgradeprice,
+     &Cars::AmmoPackUpgradeDiamond, &Cars::AmmoPackupgrdes, &Cars::AmmoPack},
+    {&CarData::ZoomupgradeCount, &GameData::maxZoomupgrade, &Cars::ZoomUpgradeprice,
+     &Cars::ZoomUpgradeDiamond, &Cars::ZoomLengthValues, &Cars::zoomLenth},
+    {&CarData::Stabilityupgradecount, &GameData::maxStabilityUpgrade, &Cars::StabilityUpgradeprice,
+     &Cars::StabilityUpgradeDiamond, &Cars::Stabilityupgrdes, &Cars::Stability},
+    {&CarData::Rangeupgradecount, &GameData::maxRangeUpgrade, &Cars::RangeUpgradeprice,
+     &Cars::RangeUpgradeDiamond, &Cars::Rangeupgrdes, &Cars::Range},
+    {&CarData::Reloadtimeupgradecount, &GameData::maxReloadTimeUpgrade,
+     &Cars::ReloadtimeUpgradeprice, &Cars::ReloadtimeUpgradeDiamond, &Cars::Reloadtimeupgrdes,
+     &Cars::Reloadtime},
+};
 
+const TrackFields& fields(UpgradeTrack t) { return kFields[static_cast<int>(t)]; }
+
+}  // namespace
+
+int32_t& Level(CarData& c, UpgradeTrack t) { return c.*fields(t).level; }
+int32_t Level(const CarData& c, UpgradeTrack t) { return c.*fields(t).level; }
+int32_t Max(const GameData& d, UpgradeTrack t) { return d.*fields(t).max; }
 const std::vector<int32_t>& Prices(const Cars& c, UpgradeTrack t, bool diamonds) {
-    switch (t) {
-        case UpgradeTrack::Damage:
-            return diamonds ? c.DamageUpgradeDiamond : c.DamageUpgradeprice;
-        case UpgradeTrack::ClipSize:
-            return diamonds ? c.ClipSizeUpgradeDiamond : c.ClipSizeUpgradeprice;
-        case UpgradeTrack::AmmoPack:
-            return diamonds ? c.AmmoPackUpgradeDiamond : c.AmmoPackUpgradeprice;
-        case UpgradeTrack::Zoom:
-            return diamonds ? c.ZoomUpgradeDiamond : c.ZoomUpgradeprice;
-        case UpgradeTrack::Stability:
-            return diamonds ? c.StabilityUpgradeDiamond : c.StabilityUpgradeprice;
-        case UpgradeTrack::Range:
-            return diamonds ? c.RangeUpgradeDiamond : c.RangeUpgradeprice;
-        case UpgradeTrack::ReloadTime:
-            break;
-    }
-    return diamonds ? c.ReloadtimeUpgradeDiamond : c.ReloadtimeUpgradeprice;
+    return c.*(diamonds ? fields(t).diamonds : fields(t).cash);
 }
-
-const std::vector<int32_t>& Values(const Cars& c, UpgradeTrack t) {
-    switch (t) {
-        case UpgradeTrack::Damage:
-            return c.Damageupgrdes;
-        case UpgradeTrack::ClipSize:
-            return c.clipsizeupgrdes;
-        case UpgradeTrack::AmmoPack:
-            return c.AmmoPackupgrdes;
-        case UpgradeTrack::Zoom:
-            return c.ZoomLengthValues;
-        case UpgradeTrack::Stability:
-            return c.Stabilityupgrdes;
-        case UpgradeTrack::Range:
-            return c.Rangeupgrdes;
-        case UpgradeTrack::ReloadTime:
-            break;
-    }
-    return c.Reloadtimeupgrdes;
-}
-
-int32_t Base(const Cars& c, UpgradeTrack t) {
-    switch (t) {
-        case UpgradeTrack::Damage:
-            return c.Damage;
-        case UpgradeTrack::ClipSize:
-            return c.clipsize;
-        case UpgradeTrack::AmmoPack:
-            return c.AmmoPack;
-        case UpgradeTrack::Zoom:
-            return c.zoomLenth;
-        case UpgradeTrack::Stability:
-            return c.Stability;
-        case UpgradeTrack::Range:
-            return c.Range;
-        case UpgradeTrack::ReloadTime:
-            break;
-    }
-    return c.Reloadtime;
-}
+const std::vector<int32_t>& Values(const Cars& c, UpgradeTrack t) { return c.*fields(t).values; }
+int32_t Base(const Cars& c, UpgradeTrack t) { return c.*fields(t).base; }
 
 bool CanBuy(const Cars& c, UpgradeTrack t, int level, int max) {
     if (level < 0 || level > max) return false;

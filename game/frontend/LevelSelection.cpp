@@ -18,7 +18,7 @@
 #include "game/data/SceneNames.hpp"
 #include "game/data/SettingsKeys.hpp"
 #include "game/data/SingltonClass.hpp"
-#include "game/frontend/ClickSound.hpp"
+#include "game/frontend/ScreenHelpers.hpp"
 #include "game/frontend/LoadingOverlay.hpp"
 #include "game/services/AdsManager.hpp"
 
@@ -42,16 +42,9 @@ void LevelSelection::describe(eng::TypeBuilder<LevelSelection>& t) {
 }
 
 namespace {
-void show(const eng::Ref<eng::GameObject>& o, bool on) {
-    if (o) o->setActive(on);
-}
 void showChild(eng::ui::Button& b, std::string_view name, bool on) {
     if (eng::Transform* c = b.transform().find(name)) c->gameObject().setActive(on);
 }
-int levelsUnlocked() {
-    return SingltonClass::Instance ? SingltonClass::Instance->data.levelsUnlocked : 1;
-}
-bool firstPlay() { return eng::Settings::getInt(SettingsKeys::firstPlay) == 0; }
 }  // namespace
 
 int LevelSelection::PreviewOf(int n) {

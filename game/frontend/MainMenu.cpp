@@ -15,7 +15,7 @@
 #include "game/data/SceneNames.hpp"
 #include "game/data/SettingsKeys.hpp"
 #include "game/data/SingltonClass.hpp"
-#include "game/frontend/ClickSound.hpp"
+#include "game/frontend/ScreenHelpers.hpp"
 #include "game/frontend/LoadingOverlay.hpp"
 #include "game/frontend/termandcondition.hpp"
 #include "game/services/AdsManager.hpp"
@@ -50,13 +50,6 @@ void MainMenu::describe(eng::TypeBuilder<MainMenu>& t) {
         .op("SetQuality", &MainMenu::SetQuality)
         .op("SetGraphics", &MainMenu::SetGraphics);
 }
-
-namespace {
-void show(const eng::Ref<eng::GameObject>& o, bool on) {
-    if (o) o->setActive(on);
-}
-bool shown(const eng::Ref<eng::GameObject>& o) { return o && o->activeInHierarchy(); }
-}  // namespace
 
 void MainMenu::start() {
     eng::Time::setTimeScale(1);

@@ -9,7 +9,7 @@
 #include "game/data/SceneNames.hpp"
 #include "game/data/SettingsKeys.hpp"
 #include "game/data/SingltonClass.hpp"
-#include "game/frontend/ClickSound.hpp"
+#include "game/frontend/ScreenHelpers.hpp"
 #include "game/frontend/LoadingOverlay.hpp"
 #include "game/services/AdsManager.hpp"
 
@@ -36,16 +36,6 @@ void ModeSelection::describe(eng::TypeBuilder<ModeSelection>& t) {
         .op("Select", &ModeSelection::Select)
         .op("BackBtn", &ModeSelection::BackBtn);
 }
-
-namespace {
-void show(const eng::Ref<eng::GameObject>& o, bool on) {
-    if (o) o->setActive(on);
-}
-int levelsUnlocked() {
-    return SingltonClass::Instance ? SingltonClass::Instance->data.levelsUnlocked : 1;
-}
-bool firstPlay() { return eng::Settings::getInt(SettingsKeys::firstPlay) == 0; }
-}  // namespace
 
 bool ModeSelection::IsOpen(ModeType m, int unlocked) {
     switch (m) {

@@ -18,7 +18,7 @@
 #include "game/data/SaveLoadManager.hpp"
 #include "game/data/SceneNames.hpp"
 #include "game/data/SingltonClass.hpp"
-#include "game/frontend/ClickSound.hpp"
+#include "game/frontend/ScreenHelpers.hpp"
 #include "game/frontend/LoadingOverlay.hpp"
 #include "game/frontend/SmoothFollow.hpp"
 #include "game/services/AdsManager.hpp"
@@ -122,13 +122,6 @@ void VehicleSelection::describe(eng::TypeBuilder<VehicleSelection>& t) {
 
 namespace {
 
-void show(const eng::Ref<eng::GameObject>& o, bool on) {
-    if (o) o->setActive(on);
-}
-bool shown(const eng::Ref<eng::GameObject>& o) { return o && o->activeInHierarchy(); }
-void setText(const eng::Ref<eng::ui::Text>& t, std::string s) {
-    if (t) t->text = std::move(s);
-}
 GameData* record() { return SingltonClass::Instance ? &SingltonClass::Instance->data : nullptr; }
 
 // Where the interchangeable parts sit in a gun template's model.
@@ -288,24 +281,16 @@ void VehicleSelection::applyButtonState() {
     }
 }
 
-void VehicleSelection::NextPlayer() {
-    if (PlayerID < gunCount() - 1) {
-        showModel(PlayerID, false);
-        ++PlayerID;
-        showModel(PlayerID, true);
-        if (PlayerID < static_cast<int>(PlayerSpecs.size()))
-            show(PlayerSpecs[static_cast<size_t>(PlayerID)], true);
-        applyButtonState();
-        GetValues();
-    }
-    ChangeGunCamera();
-    click();
-}
+void VehicleSelection::NextPlayer() { browse(+1); }
 
-void VehicleSelection::PrevsPlayer() {
-    if (PlayerID > 0) {
+void VehicleSelection::PrevsPlayer() { browse(-1); }
+
+// Past the first or the last gun the view stays; the camera and the sound follow anyway.
+void VehicleSelection::browse(int step) {
+    int next = PlayerID + step;
+    if (next >= 0 && next < gunCount()) {
         showModel(PlayerID, false);
-        --PlayerID;
+        PlayerID = next;
         showModel(PlayerID, true);
         if (PlayerID < static_cast<int>(PlayerSpecs.size()))
             show(PlayerSpecs[static_cast<size_t>(PlayerID)], true);

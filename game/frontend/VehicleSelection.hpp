@@ -109,6 +109,7 @@ class VehicleSelection : public eng::Component {
     };
     TrackUi ui(UpgradeTrack t);
     void buildModels();
+    void browse(int step);
     void applyButtonState();
     void showModel(int g, bool on);
     void writeWallet();
