@@ -189,6 +189,7 @@ int MainMenu::QualityOfChoice(int choice) {
 void MainMenu::SetGraphics(int choice) {
     int level = QualityOfChoice(choice);
     if (level < 0) return;
+    click();
     if (!eng::QualitySettings::setQualityLevel(level)) return;
     eng::Settings::setInt(SettingsKeys::graphicsQuality, level);
     showQualityMarks();

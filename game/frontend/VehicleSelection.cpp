@@ -424,6 +424,7 @@ void VehicleSelection::openGunUpdatepannel() {
 }
 
 void VehicleSelection::backtogunselection() {
+    click();
     ChangeGunCamera();
     show(GunSelectionPannel, true);
     show(GunUpgradePannel, false);
@@ -486,6 +487,7 @@ void VehicleSelection::EnableMenu(eng::GameObject& group) {
 void VehicleSelection::SelectTrack(int track) {
     if (track < 0 || track >= GunUpgrades::kTracks) return;
     auto chosen = static_cast<UpgradeTrack>(track);
+    click();
     if (eng::GameObject* group = ui(chosen).group->get()) EnableMenu(*group);
     for (size_t i = 0; i < trackMarks.size(); ++i) show(trackMarks[i], static_cast<int>(i) == track);
     // The part a track changes comes into close-up.

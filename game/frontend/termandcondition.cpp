@@ -6,6 +6,7 @@
 #include "engine/platform/settings.hpp"
 #include "game/data/SceneNames.hpp"
 #include "game/data/SettingsKeys.hpp"
+#include "game/frontend/ScreenHelpers.hpp"
 #include "game/services/AdsManager.hpp"
 
 ENG_REGISTER(termandcondition)
@@ -15,6 +16,7 @@ void termandcondition::describe(eng::TypeBuilder<termandcondition>& t) {
     t.field("privacypolicyPannel", &termandcondition::privacypolicyPannel)
         .field("Accept", &termandcondition::Accept)
         .field("loadingAdPanel", &termandcondition::loadingAdPanel)
+        .field("buttonSound", &termandcondition::buttonSound)
         .op("Accepted", &termandcondition::Accepted);
 }
 
@@ -40,6 +42,7 @@ eng::Routine termandcondition::showAccept() {
 void termandcondition::Accepted() {
     if (accepted_) return;  // one press starts one chain of requests and one switch
     accepted_ = true;
+    PlayButtonSound(*this, buttonSound);
     eng::Settings::setInt(SettingsKeys::termsAccepted, 1);
     if (privacypolicyPannel) privacypolicyPannel->setActive(false);
     if (loadingAdPanel) loadingAdPanel->setActive(true);

@@ -5,6 +5,8 @@
 // and opens the main menu 2 s later. The acceptance is remembered in the
 // stored setting "termsAccepted": a later start makes the same requests and
 // passes straight on to the main menu.
+#include "engine/assets/asset_ref.hpp"
+#include "engine/audio/audio_clip.hpp"
 #include "engine/core/component.hpp"
 
 class termandcondition : public eng::Component {
@@ -16,6 +18,7 @@ class termandcondition : public eng::Component {
     eng::Ref<eng::GameObject> privacypolicyPannel;
     eng::Ref<eng::GameObject> Accept;  // hidden until 2 s have passed
     eng::Ref<eng::GameObject> loadingAdPanel;
+    eng::AssetRef<eng::AudioClip> buttonSound;
 
     void start() override;
     void Accepted();
