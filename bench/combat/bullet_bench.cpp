@@ -19,7 +19,8 @@ using namespace eng;
 namespace {
 
 // The shooter stands on a post 45 units up in the middle of the physics
-// benchmarks' level (without its bodies). A bullet resting on the post, aimed along `dir`; with gravity when asked.
+// benchmarks' level (without its bodies). A bullet resting on the post, aimed along `dir`; with
+// gravity when asked.
 AS_Bullet& bullet(Vec3 from, Vec3 dir, bool gravity) {
     GameObject* b = Engine::get().createObject("Bullet");
     b->layer = AS_Bullet::kBulletLayer;
@@ -39,7 +40,6 @@ AS_Bullet& bullet(Vec3 from, Vec3 dir, bool gravity) {
     s->initialVelocity = dir * s->MuzzleVelocity;
     return *s;
 }
-
 
 // All hits between two points, sorted by distance as the bullet sorts them.
 int rawAllHits(btCollisionWorld& world, Vec3 a, Vec3 b) {

@@ -15,8 +15,8 @@
 #include "game/combat/AS_Environment.hpp"
 #include "game/combat/AS_SniperKit.hpp"
 #include "game/combat/DamageManager.hpp"
-#include "game/combat/Hit_Body.hpp"
 #include "game/combat/HitMarker.hpp"
+#include "game/combat/Hit_Body.hpp"
 #include "game/level/LevelCalls.hpp"
 
 ENG_REGISTER(AS_Bullet)
@@ -319,7 +319,8 @@ void AS_Bullet::fixedUpdate() {
     if (eng::Rigidbody* rb = rigidBodyComp.get(); rb && !rb->isKinematic) {
         eng::Vec3 v = rb->velocity();
         if (Homing && targetLocked) {
-            eng::Vec3 to = targetLocked->transform().position() + targetLockedOffset - tr.position();
+            eng::Vec3 to =
+                targetLocked->transform().position() + targetLockedOffset - tr.position();
             v = to.normalized() * (MuzzleVelocity * bulletSpeed);
         }
         v += WindSpeed * (eng::Time::deltaTime() * bulletSpeed);

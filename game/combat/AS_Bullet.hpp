@@ -169,8 +169,8 @@ class AS_Bullet : public eng::Component {
 };
 
 template <class Segment>
-void AS_Bullet::WalkPath(eng::Vec3 p, eng::Vec3 v, eng::Vec3 accel, float length,
-                         float tolerance, Segment&& segment) {
+void AS_Bullet::WalkPath(eng::Vec3 p, eng::Vec3 v, eng::Vec3 accel, float length, float tolerance,
+                         Segment&& segment) {
     float a = accel.magnitude();
     float covered = 0;
     while (covered < length) {

@@ -5,9 +5,9 @@
 #include "engine/audio/audio_source.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/random.hpp"
-#include "engine/render/decal_pool.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/raycast_hit.hpp"
+#include "engine/render/decal_pool.hpp"
 #include "game/combat/AS_Bullet.hpp"
 #include "game/combat/AS_SoundOnHit.hpp"
 
@@ -63,8 +63,8 @@ void AS_BulletHiter::OnHit(const eng::RaycastHit& hit, AS_Bullet& bullet) {
         if (eng::DecalPool* marks = PoolFor(DecayFX))
             marks->place(hit.point, hit.normal, struck, eng::Random::range(0.0f, 360.0f));
     if (ParticleHit) {
-        eng::Quat facing = hit.normal.sqrMagnitude() > 0 ? eng::Quat::lookRotation(hit.normal)
-                                                         : struckRotation;
+        eng::Quat facing =
+            hit.normal.sqrMagnitude() > 0 ? eng::Quat::lookRotation(hit.normal) : struckRotation;
         spawnImpact(hit.point, facing);
     }
     if (ParticleFlow) {

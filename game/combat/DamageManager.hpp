@@ -21,24 +21,24 @@ class DamageManager : public eng::Component {
     // Indicator codes of ApplyHitDirection.
     static constexpr int kFront = 1, kBack = 2, kRight = 3, kLeft = 4;
 
-    std::vector<eng::TemplateRef> deadbody;  // one is picked at random on death
+    std::vector<eng::TemplateRef> deadbody;               // one is picked at random on death
     std::vector<eng::AssetRef<eng::AudioClip>> hitsound;  // the first is the hurt sound
     int hp = 100;
     int maxHp = 100;
-    int GiveScore = 10;            // base score of the kill, raised by shot bonuses
-    float distancedamage = 0;      // distance of the last bullet damage
-    bool IsPlayer = false;         // no kill score for this character
+    int GiveScore = 10;        // base score of the kill, raised by shot bonuses
+    float distancedamage = 0;  // distance of the last bullet damage
+    bool IsPlayer = false;     // no kill score for this character
     eng::Ref<eng::GameObject> healthBar;
     // The bar's filling: scaled on x for NPCs, an image fill for the player.
     eng::Ref<eng::GameObject> healthBarFiller;
-    int deadsuffix = 0;            // hit zone of the killing shot
-    eng::Vec3 hitvelocity;         // force of the last bullet damage
+    int deadsuffix = 0;                   // hit zone of the killing shot
+    eng::Vec3 hitvelocity;                // force of the last bullet damage
     eng::Ref<eng::GameObject> hitobject;  // struck part of the last bullet damage
     // The push a struck limb of the dead body gets is capped here, so it falls
     // over instead of flying off.
     float maxDeathImpulse = 25;
-    int hitDirection = 0;          // last indicator code of an attack, 0 none yet
-    bool dead = false;             // Dead has run; nothing changes the character any more
+    int hitDirection = 0;  // last indicator code of an attack, 0 none yet
+    bool dead = false;     // Dead has run; nothing changes the character any more
 
     void start() override;
     void onEnable() override;

@@ -17,7 +17,8 @@ DamageManager* HitZone::damageReceiver() {
         // Its own character first: several characters share one root in a level.
         damageManage = getComponentInParent<DamageManager>();
         if (!damageManage)
-            damageManage = transform().root().gameObject().getComponentInChildren<DamageManager>(true);
+            damageManage =
+                transform().root().gameObject().getComponentInChildren<DamageManager>(true);
     }
     return damageManage.get();
 }
@@ -30,6 +31,7 @@ void HitZone::zoneDamage(const eng::RaycastHit& hit, AS_Bullet& bullet) {
     DamageManager* dm = damageReceiver();
     if (!dm) return;
     float distance = (hit.point - bullet.pointShoot).magnitude();
-    dm->ApplyDamage(ZoneDamage(bullet.Damage), bullet.transform().forward() * static_cast<float>(bullet.HitForce),
+    dm->ApplyDamage(ZoneDamage(bullet.Damage),
+                    bullet.transform().forward() * static_cast<float>(bullet.HitForce),
                     &gameObject(), distance, Suffix);
 }

@@ -5,7 +5,9 @@
 ENG_REGISTER(Hit_Body)
 
 void Hit_Body::describe(eng::TypeBuilder<Hit_Body>& t) {
-    t.base<HitZone>().field("hitPoint", &Hit_Body::hitPoint).field("bonusPoint", &Hit_Body::bonusPoint);
+    t.base<HitZone>()
+        .field("hitPoint", &Hit_Body::hitPoint)
+        .field("bonusPoint", &Hit_Body::bonusPoint);
 }
 
 void Hit_Body::start() {

@@ -19,9 +19,10 @@ void SharkHitBody::OnHit(const eng::RaycastHit& hit, AS_Bullet& bullet) {
         dm->deadsuffix = Suffix;
         float distance = (hit.point - bullet.pointShoot).magnitude();
         bool alive = !dm->dead && dm->hp >= 1;
-        bool killed = dm->ApplyDamage(ZoneDamage(bullet.Damage),
-                                      bullet.transform().forward() * static_cast<float>(bullet.HitForce),
-                                      &gameObject(), distance);
+        bool killed =
+            dm->ApplyDamage(ZoneDamage(bullet.Damage),
+                            bullet.transform().forward() * static_cast<float>(bullet.HitForce),
+                            &gameObject(), distance);
         if (alive) HitMarker::Show(killed);
     }
     AddAudio(hit.point);

@@ -44,14 +44,17 @@ constexpr float kDt = 1.0f / 60;
 std::string character(const std::string& name, float x, float z, const std::string& tag = "Enemy",
                       int hp = 100, const std::string& torso = "") {
     std::string t = "\"" + tag + "\"";
-    return R"({"name": ")" + name + R"(", "tag": )" + t + R"(, "position": [)" +
-           std::to_string(x) + ", 0, " + std::to_string(z) + R"(],
+    return R"({"name": ")" + name + R"(", "tag": )" + t + R"(, "position": [)" + std::to_string(x) +
+           ", 0, " + std::to_string(z) + R"(],
        "components": [{"type": "EnemyAI"}, {"type": "DamageManager", "maxHp": )" +
            std::to_string(hp) + R"(, "deadbody": ["templates/dead/GuardDead"]}],
        "children": [
-         {"name": "Torso", "tag": )" + t + R"(, "position": [0, 1.3, 0], "scale": [0.5, 0.6, 0.3],
-          "components": [{"type": "BoxCollider"}, {"type": "Hit_Body")" + torso + R"(}]},
-         {"name": "Head", "tag": )" + t + R"(, "position": [0, 1.75, 0], "scale": [0.3, 0.3, 0.3],
+         {"name": "Torso", "tag": )" +
+           t + R"(, "position": [0, 1.3, 0], "scale": [0.5, 0.6, 0.3],
+          "components": [{"type": "BoxCollider"}, {"type": "Hit_Body")" +
+           torso + R"(}]},
+         {"name": "Head", "tag": )" +
+           t + R"(, "position": [0, 1.75, 0], "scale": [0.3, 0.3, 0.3],
           "components": [{"type": "SphereCollider"}, {"type": "Hit_Body", "hitPoint": "Head", "Suffix": 1, "DamageMult": 1}]}]})";
 }
 
@@ -116,9 +119,9 @@ struct Detection {
     const char* aim;  // "Torso" or "Head"
     int damage;
     std::string tag;
-    int hpAfter;       // right after the shot; kKilled: dead and gone
+    int hpAfter;  // right after the shot; kKilled: dead and gone
     bool bulletCam;
-    int giveScore;     // the kill score's base after the shot
+    int giveScore;  // the kill score's base after the shot
 };
 
 class FireTime : public Kill, public ::testing::WithParamInterface<Detection> {};
@@ -169,7 +172,8 @@ INSTANTIATE_TEST_SUITE_P(
         Detection{"civilian far", 50, "Torso", 10, "civilian", kKilled, false, 10}));
 
 TEST_F(Kill, AnEnemysHealthBarShowsOnTheFirstHitAndFollowsItsHitPoints) {
-    world(R"(, {"name": "T", "tag": "Enemy", "components": [{"type": "DamageManager", "healthBar": "T/Bar", "healthBarFiller": "T/Bar/Fill"}],
+    world(
+        R"(, {"name": "T", "tag": "Enemy", "components": [{"type": "DamageManager", "healthBar": "T/Bar", "healthBarFiller": "T/Bar/Fill"}],
        "children": [{"name": "Bar", "active": false, "children": [{"name": "Fill", "scale": [1, 2, 3]}]}]})");
     DamageManager* t = dm("T");
     t->ApplyDamage(30, {}, nullptr, 10);
@@ -265,7 +269,8 @@ TEST_F(Kill, TheDeadBodyTakesOverThePoseAndTheStuckEffects) {
     world("," + character("T", 4, 12));
     eng::GameObject* t = at("T");
     t->transform().setRotation(eng::Quat::euler(0, 30, 0));
-    eng::GameObject* fx = eng::Engine::get().createObject("FX", at("T/Head") ? &at("T/Head")->transform() : nullptr);
+    eng::GameObject* fx =
+        eng::Engine::get().createObject("FX", at("T/Head") ? &at("T/Head")->transform() : nullptr);
     eng::Vec3 head = at("T/Head")->transform().position();
     dm("T")->ApplyDamage(500, {0, 0, 5}, at("T/Head"), 12);
     dm("T")->Dead(1);
@@ -310,10 +315,11 @@ TEST_P(Templates, CanBeShotDeadAndLeaveABodyWithTheirParts) {
 
 INSTANTIATE_TEST_SUITE_P(Characters, Templates,
                          ::testing::Values("templates/soldiers/Guard", "templates/soldiers/Officer",
-                                           "templates/soldiers/Sniper", "templates/soldiers/SoldierA",
-                                           "templates/soldiers/SoldierB", "templates/civilians/Villager",
-                                           "templates/dinos/Raptor", "templates/dinos/TRex",
-                                           "templates/dinos/Triceratops"));
+                                           "templates/soldiers/Sniper",
+                                           "templates/soldiers/SoldierA",
+                                           "templates/soldiers/SoldierB",
+                                           "templates/civilians/Villager", "templates/dinos/Raptor",
+                                           "templates/dinos/TRex", "templates/dinos/Triceratops"));
 
 // ---------------------------------------------------------------- scoring
 
@@ -324,12 +330,12 @@ TEST(KillScore, ByDistanceAndZone) {
         int suffix;
         int expected;
     } cases[] = {
-        {10, 120, ScoreManager::kBody, 650},   // 10 x 5 x 13
-        {10, 50, ScoreManager::kBody, 60},     // 50 is not beyond 50
+        {10, 120, ScoreManager::kBody, 650},  // 10 x 5 x 13
+        {10, 50, ScoreManager::kBody, 60},    // 50 is not beyond 50
         {10, 0, ScoreManager::kBody, 10},
         {10, 151, ScoreManager::kBody, 1600},  // 10 x 10 x 16
         {11, 74, ScoreManager::kBody, 176},
-        {11, 74, ScoreManager::kHead, 1760},   // a head shot: ten times
+        {11, 74, ScoreManager::kHead, 1760},  // a head shot: ten times
     };
     for (const Case& c : cases)
         EXPECT_EQ(ScoreManager::KillScore(c.score, c.distance, c.suffix, 10), c.expected)
@@ -432,20 +438,23 @@ TEST_F(Kill, TheGunsTimedEndOfItsBulletDoesNotCutALongShotShort) {
 TEST_F(Kill, HitsRegisterNearestFirstAndTheSpendingHitStopsTheBullet) {
     auto box = [](const char* name, float z, const char* extra = "") {
         return std::string(R"(, {"name": ")") + name + R"(", "position": [0, 1.75, )" +
-               std::to_string(z) + R"(], "components": [{"type": "BoxCollider", "size": [2, 2, 0.2])" +
-               extra + R"(}, {"type": "RecordingHiter"}]})";
+               std::to_string(z) +
+               R"(], "components": [{"type": "BoxCollider", "size": [2, 2, 0.2])" + extra +
+               R"(}, {"type": "RecordingHiter"}]})";
     };
     // Out of order in the file; a trigger zone, another bullet and the player's
     // own capsule in the way count for nothing.
-    world(box("Far", 30) + box("Near", 5) + box("Mid", 12) + box("Zone", 3, R"(, "isTrigger": true)"));
+    world(box("Far", 30) + box("Near", 5) + box("Mid", 12) +
+          box("Zone", 3, R"(, "isTrigger": true)"));
     AS_Bullet* other = fire({0, 1.75f, 40}, 1, {0, 1.75f, 2});
     other->DestroyWhenHit = false;
     AS_Bullet* b = fire({0, 1.75f, 40}, 1);
     b->DestroyWhenHit = false;
     frames(1);
     ASSERT_GE(RecordingHiter::hits.size(), 3u);
-    EXPECT_EQ((std::vector<std::string>(RecordingHiter::hits.begin(), RecordingHiter::hits.begin() + 3)),
-              (std::vector<std::string>{"Near", "Mid", "Far"}));
+    EXPECT_EQ(
+        (std::vector<std::string>(RecordingHiter::hits.begin(), RecordingHiter::hits.begin() + 3)),
+        (std::vector<std::string>{"Near", "Mid", "Far"}));
     EXPECT_EQ(b->hitcount, 3);
     frames(20);  // later rays cross them again: each once per bullet
     EXPECT_EQ(b->hitcount, 3);
@@ -464,7 +473,8 @@ TEST_F(Kill, HitsRegisterNearestFirstAndTheSpendingHitStopsTheBullet) {
 }
 
 TEST_F(Kill, OnlyPointsWithinSixtyDegreesOfTheFiringLineCount) {
-    world(R"(, {"name": "Box", "position": [0, 1.75, 6], "components": [{"type": "BoxCollider"}, {"type": "RecordingHiter"}]})");
+    world(
+        R"(, {"name": "Box", "position": [0, 1.75, 6], "components": [{"type": "BoxCollider"}, {"type": "RecordingHiter"}]})");
     AS_Bullet* b = fire({0, 1.75f, 6}, 1);
     frames(1);
     ASSERT_EQ(RecordingHiter::hits.size(), 1u);
@@ -499,10 +509,11 @@ TEST(HitDirection, CodesByTheAttackersHeading) {
     struct Case {
         float degrees;
         int code;
-    } cases[] = {{90, DamageManager::kLeft},  {-90, DamageManager::kRight},
-                 {0, DamageManager::kBack},   {130, DamageManager::kBack},
+    } cases[] = {{90, DamageManager::kLeft},   {-90, DamageManager::kRight},
+                 {0, DamageManager::kBack},    {130, DamageManager::kBack},
                  {180, DamageManager::kFront}, {-150, DamageManager::kFront}};
-    for (const Case& c : cases) EXPECT_EQ(DamageManager::HitDirectionCode(c.degrees), c.code) << c.degrees;
+    for (const Case& c : cases)
+        EXPECT_EQ(DamageManager::HitDirectionCode(c.degrees), c.code) << c.degrees;
 }
 
 }  // namespace
