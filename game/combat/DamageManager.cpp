@@ -7,8 +7,11 @@
 #include "engine/core/engine.hpp"
 #include "engine/core/random.hpp"
 #include "engine/physics/rigidbody.hpp"
+#include "game/combat/DamageIndicator.hpp"
 #include "game/combat/EnemyDeath.hpp"
 #include "game/combat/FPSController.hpp"
+#include "game/combat/FPSInputController.hpp"
+#include "game/combat/PainFade.hpp"
 #include "game/combat/ScoreManager.hpp"
 #include "game/level/LevelCalls.hpp"
 #include "game/level/LevelHelpers.hpp"
@@ -87,11 +90,19 @@ void DamageManager::ApplyDamage(int damage, eng::GameObject* attacker) {
     if (hp < 1 || dead || !gameObject().activeInHierarchy()) return;
     hp -= damage;
     if (gameObject().compareTag("Player")) {
-        playHurt(1);
+        FPSInputController* input = FPSInputController::instance.get();
+        eng::GameObject* overlay = input ? input->painImage.get() : nullptr;
+        PainFade* fade = overlay ? overlay->getComponent<PainFade>() : nullptr;
+        if (!fade || !fade->IsFading) playHurt(1);
+        if (fade && overlay->activeInHierarchy()) fade->StartFader();
         if (healthBarFiller)
             level::setFill(healthBarFiller.get(),
                            maxHp > 0 ? static_cast<float>(hp) / static_cast<float>(maxHp) : 0);
-        if (attacker) ApplyHitDirection(attacker->transform());
+        if (attacker) {
+            ApplyHitDirection(attacker->transform());
+            if (DamageIndicator* marks = DamageIndicator::instance.get())
+                marks->ShowDamageDirection(hitDirection);
+        }
     }
     if (gameObject().compareTag("civilian")) {
         playHurt(1);
@@ -113,7 +124,10 @@ void DamageManager::ApplyHitDirection(const eng::Transform& hitTransform) {
         body = &look->FPSmain->transform();
     eng::Vec3 up = body->up();
     auto flat = [&](eng::Vec3 v) { return (v - up * eng::Vec3::dot(v, up)).normalized(); };
-    eng::Vec3 a = flat(body->forward()), b = flat(hitTransform.forward());
+    // Which way the shot came: from the attacker to the player, so that the
+    // marker points at the attacker whichever way he turns.
+    eng::Vec3 from = transform().position() - hitTransform.position();
+    eng::Vec3 a = flat(body->forward()), b = flat(from.magnitude() > 0.01f ? from : hitTransform.forward());
     float deg =
         std::atan2(eng::Vec3::dot(eng::Vec3::cross(a, b), up), eng::Vec3::dot(a, b)) * 57.29578f;
     hitDirection = HitDirectionCode(deg);

@@ -91,7 +91,7 @@ void GamePlay::describe(eng::TypeBuilder<GamePlay>& t) {
         .op("NextHuntingTarget", &GamePlay::NextHuntingTarget)
         .op("ShowAdToRevive", &GamePlay::ShowAdToRevive)
         .op("Revive", &GamePlay::Revive)
-        .op("ModeGameOver", &GamePlay::ModeGameOver)
+        .op(Op::ModeGameOver, &GamePlay::ModeGameOver)
         .op(Op::gameover, &GamePlay::gameover)
         .op(Op::levelcomplete, &GamePlay::levelcomplete)
         .op("NextScene", &GamePlay::NextScene)
@@ -572,13 +572,7 @@ void GamePlay::Revive() {
             s->SurvivalRevive();
         }
         level::setActive(cfPanel, true);
-        if (DamageManager* dm = componentOf<DamageManager>(player)) {
-            dm->hp = 200;
-            dm->dead = false;  // the revived player can die again
-            level::setFill(dm->healthBarFiller.get(), 1);
-        }
-        if (player) player->setActive(true);
-        if (playerDeadBody) eng::destroy(*playerDeadBody);
+        revivePlayer();
     } else if (RunValues::modeType == ModeType::Hunter) {
         if (AdsManager* a = ads()) {
             a->ShowSmallBanner();
@@ -587,13 +581,29 @@ void GamePlay::Revive() {
         level::setActive(uiContainer.huntingTargetMissedPanel, false);
         if (SharkSpawner* s = huntingSpawner()) s->StartAutoSpawner();
         level::setActive(cfPanel, true);
+        // A hunter killed by a beast comes back too, not only a missed objective.
+        if (player && !player->activeSelf()) revivePlayer();
     }
     level::logEvent("RewardedAd_Revive");
+}
+
+void GamePlay::revivePlayer() {
+    DamageManager* dm = componentOf<DamageManager>(player);
+    if (!dm) return;
+    dm->hp = 200;
+    dm->dead = false;  // the revived player can die again
+    level::setFill(dm->healthBarFiller.get(), 1);
+    if (player) player->setActive(true);
+    if (playerDeadBody) eng::destroy(*playerDeadBody);
 }
 
 void GamePlay::PlayerDied() {
     level::setActive(cfPanel, false);
     SetFailMessage("You are dead ! Try again ?");
+    // The body's own death sequence hands over after 6 seconds; without a body
+    // the level controller does it, so the death always ends the mode.
+    DamageManager* dm = componentOf<DamageManager>(player);
+    if (!dm || dm->deadbody.empty()) invoke(Op::ModeGameOver, 6);
 }
 
 void GamePlay::ModeGameOver() {
@@ -624,7 +634,9 @@ void GamePlay::ModeGameOver() {
             gameover();
             break;
         case ModeType::Hunter:
-            break;  // the corpse stays and the pause dialog is still reachable
+            // The missed panel offers the revive; the corpse stays until then.
+            ShowHuntingResult(false);
+            break;
     }
 }
 

@@ -53,6 +53,7 @@ class GamePlay : public eng::Component, public LevelCalls {
         static constexpr eng::OpName OnCivilianKilled{"OnCivilianKilled"};
         static constexpr eng::OpName gameover{"gameover"};
         static constexpr eng::OpName levelcomplete{"levelcomplete"};
+        static constexpr eng::OpName ModeGameOver{"ModeGameOver"};
     };
 
     eng::Ref<eng::GameObject> fpsCamera;
@@ -135,7 +136,9 @@ class GamePlay : public eng::Component, public LevelCalls {
     void Revive() override;
     void PlayerDied() override;
     void PlayerBodyPlaced(eng::GameObject& body) override { playerDeadBody = &body; }
-    void ModeGameOver();
+    void ModeGameOver() override;
+    // A revive's 200 hit points, a full health image and the player's body back.
+    void revivePlayer();
     void gameover();
     void levelcomplete();
     void NextScene();

@@ -25,6 +25,9 @@ class LevelCalls {
     // revive takes it away again.
     virtual void PlayerDied() = 0;
     virtual void PlayerBodyPlaced(eng::GameObject& body) = 0;
+    // The player's death has played out: campaign fails the level, survival
+    // shows the record panel, hunting the missed panel.
+    virtual void ModeGameOver() = 0;
     // Why the level failed, shown by the outcome screen.
     virtual void SetFailMessage(const std::string& msg) = 0;
     // A rewarded advertisement for a revive was watched to the end.
