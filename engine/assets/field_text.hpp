@@ -36,7 +36,4 @@ void readRecordFile(const std::string& fullPath, R& out) {
     readRecordFile(TypeInfo::of<R>(), &out, fullPath);
 }
 
-// Path of an object from its scene root: "Canvas/Panel/Button".
-std::string objectPath(const GameObject& obj);
-
 }  // namespace eng

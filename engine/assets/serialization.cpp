@@ -412,6 +412,7 @@ struct Builder {
     std::vector<std::unique_ptr<GameObject>> objects;
     std::vector<PendingFields> pending;
     bool templateMode = false;
+    std::string file;  // as messages show it
 
     static void setTransform(GameObject& g, const json& node, const std::string& place) {
         if (node.contains("position")) {
@@ -454,6 +455,7 @@ struct Builder {
         } else {
             objects.push_back(std::make_unique<GameObject>());
             g = objects.back().get();
+            g->setSourceFile(file);  // a template copy names its template file
         }
         if (parent) g->transform().setParent(parent, false);
         if (node.contains("name")) {
@@ -579,6 +581,7 @@ json parseFile(const std::string& file) {
 
 std::vector<std::unique_ptr<GameObject>> buildScene(const json& j, const std::string& shownAs) {
     Builder b;
+    b.file = shownAs;
     try {
         if (!j.is_object() || !j.contains("objects") || !j["objects"].is_array())
             expected("", "{\"objects\": [...]}", j);
@@ -630,6 +633,7 @@ std::vector<std::unique_ptr<GameObject>> loadTemplateFile(const std::string& fil
     json j = parseFile(file);
     Builder b;
     b.templateMode = true;
+    b.file = paths::display(file);
     try {
         GameObject* root = b.build(j, nullptr, "");
         templates().inProgress[file] = root;
@@ -677,13 +681,6 @@ void TemplateRef::setPath(const std::string& path) {
 }
 
 // ---- fields from outside --------------------------------------------------------
-
-std::string objectPath(const GameObject& obj) {
-    std::string p = obj.name;
-    for (const Transform* t = obj.transform().parent(); t; t = t->parent())
-        p = t->gameObject().name + "/" + p;
-    return p;
-}
 
 Component* resolveComponent(std::string_view address, std::string* error) {
     size_t colon = address.rfind(':');

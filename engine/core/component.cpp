@@ -80,6 +80,14 @@ bool Component::callOperation(std::string_view op, const OpArg& arg) {
     return true;
 }
 
+void logContent(const Component& c, std::string_view text) {
+    const GameObject& g = c.gameObject();
+    std::string line = g.sourceFile().empty() ? std::string() : g.sourceFile() + ": ";
+    line += objectPath(g) + ":" + c.type().name + ": ";
+    line += text;
+    logError(line);
+}
+
 namespace detail {
 void startRoutineFor(Component& c, Routine r) { c.startRoutine(std::move(r)); }
 }  // namespace detail

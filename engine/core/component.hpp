@@ -102,4 +102,10 @@ class Component : public Object {
     bool ended_ = false;  // ending hooks ran
 };
 
+// A fault in content found while the game runs (a level without targets, a
+// missing template): logged as an error that names the file describing the
+// object, the object's path and the component, so a designer knows where to look:
+//   "assets/scenes/GameplayScene.json: LevelController:GamePlay: no gun template ..."
+void logContent(const Component& c, std::string_view text);
+
 }  // namespace eng

@@ -251,6 +251,7 @@ void copyTree(const GameObject& src, Transform* parent,
     GameObject& o = *obj;
     o.tag = src.tag;
     o.layer = src.layer;
+    o.setSourceFile(src.sourceFile());
     o.setActive(src.activeSelf());
     const Transform& st = src.transform();
     o.transform().setLocalPosition(st.localPosition());

@@ -1,12 +1,31 @@
 #include "engine/core/game_object.hpp"
 
+#include <set>
+
 #include "engine/core/engine.hpp"
 
 namespace eng {
 
-GameObject::GameObject(std::string n) : name(std::move(n)), transform_(*this) {}
+namespace {
+const std::string* internFile(const std::string& file) {
+    static std::set<std::string, std::less<>> files;
+    return &*files.insert(file).first;
+}
+}  // namespace
+
+GameObject::GameObject(std::string n)
+    : name(std::move(n)), transform_(*this), sourceFile_(internFile("")) {}
 
 GameObject::~GameObject() = default;
+
+void GameObject::setSourceFile(const std::string& file) { sourceFile_ = internFile(file); }
+
+std::string objectPath(const GameObject& obj) {
+    std::string p = obj.name;
+    for (const Transform* t = obj.transform().parent(); t; t = t->parent())
+        p = t->gameObject().name + "/" + p;
+    return p;
+}
 
 bool GameObject::activeInHierarchy() const {
     for (const Transform* t = &transform_; t; t = t->parent())

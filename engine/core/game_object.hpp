@@ -33,6 +33,11 @@ class GameObject : public Object {
 
     // A template object: a master copy that is never run, only copied.
     bool isTemplate() const { return template_; }
+    // The scene or template file that describes this object, as messages show it
+    // ("assets/scenes/GameplayScene.json"); a copy keeps its original's. Empty for
+    // objects made in code. Set by the scene loader.
+    const std::string& sourceFile() const { return *sourceFile_; }
+    void setSourceFile(const std::string& file);
     // Live in the running game (not a template, not being loaded, not destroyed).
     bool inWorld() const { return inWorld_; }
     bool destroyPending() const { return destroyPending_; }
@@ -104,6 +109,7 @@ class GameObject : public Object {
 
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
+    const std::string* sourceFile_;  // one shared copy per file
     bool activeSelf_ = true;
     bool template_ = false;
     bool inWorld_ = false;
@@ -111,6 +117,9 @@ class GameObject : public Object {
     bool persistent_ = false;  // survives scene switches
     bool ended_ = false;       // ending hooks ran
 };
+
+// Path of an object from its scene root: "Canvas/Panel/Button".
+std::string objectPath(const GameObject& obj);
 
 template <class T>
 T* Component::getComponent() const {

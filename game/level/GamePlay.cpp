@@ -1,6 +1,5 @@
 #include "game/level/GamePlay.hpp"
 
-#include "engine/assets/field_text.hpp"
 #include "engine/audio/audio_source.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/scene_manager.hpp"
@@ -143,8 +142,8 @@ void GamePlay::awake() {
         selectedgun = *chosen;
         eng::instantiate(*selectedgun, parent ? &parent->transform() : nullptr);
     } else {
-        eng::logError(
-            "GamePlay: no gun template for the equipped gun; the player starts without a gun");
+        eng::logContent(*this,
+                        "no gun template for the equipped gun; the player starts without a gun");
     }
 
     switch (RunValues::modeType) {
@@ -153,10 +152,10 @@ void GamePlay::awake() {
             if (!L) {
                 int setUp = 0;
                 for (const Levels& l : level) setUp += l.LevelsObject ? 1 : 0;
-                eng::logError("GamePlay: campaign level " +
-                              std::to_string(RunValues::CurrentLevel) +
-                              " is not set up in this scene (" + std::to_string(setUp) +
-                              " levels are); playing it without targets");
+                eng::logContent(*this, "campaign level " + std::to_string(RunValues::CurrentLevel) +
+                                           " is not set up in this scene (" +
+                                           std::to_string(setUp) +
+                                           " levels are); playing it without targets");
                 break;
             }
             level::setActive(L->LevelsObject, true);
@@ -210,17 +209,15 @@ void GamePlay::gatherLevels() {
     level.clear();
     for (CampaignLevel* c : eng::findObjectsOfType<CampaignLevel>(true)) {
         if (c->number < 1) {
-            eng::logError("GamePlay: " + eng::objectPath(c->gameObject()) +
-                          ": campaign level number " + std::to_string(c->number) +
-                          " is not a level; left out");
+            eng::logContent(*c, "campaign level number " + std::to_string(c->number) +
+                                    " is not a level; left out");
             continue;
         }
         auto i = static_cast<size_t>(c->number - 1);
         if (i >= level.size()) level.resize(i + 1);
         if (level[i].LevelsObject) {
-            eng::logError("GamePlay: " + eng::objectPath(c->gameObject()) + ": level " +
-                          std::to_string(c->number) + " is already " +
-                          eng::objectPath(*level[i].LevelsObject) + "; left out");
+            eng::logContent(*c, "level " + std::to_string(c->number) + " is already " +
+                                    eng::objectPath(*level[i].LevelsObject) + "; left out");
             continue;
         }
         level[i] = c->setup;
@@ -264,8 +261,8 @@ void GamePlay::StartLevel() {
     switch (RunValues::modeType) {
         case ModeType::Survival:
             if (survivalMode.enemyWaveCount.empty())
-                eng::logError(
-                    "GamePlay: survival has no waves (enemyWaveCount is empty); no wave can end");
+                eng::logContent(*this,
+                                "survival has no waves (enemyWaveCount is empty); no wave can end");
             level::setActive(uiContainer.timerPanel, true);
             ShowEnemyWaveUI();
             level::setActive(survivalMode.spawner, true);

@@ -45,8 +45,8 @@ eng::Routine MissionTextTyping::PlayText() {
     co_await eng::NextFrame{};
     int i = RunValues::CurrentLevel - 1;
     if (i < 0 || i >= static_cast<int>(story.size())) {
-        eng::logError("MissionTextTyping: no briefing for campaign level " +
-                      std::to_string(RunValues::CurrentLevel));
+        eng::logContent(
+            *this, "no briefing for campaign level " + std::to_string(RunValues::CurrentLevel));
         co_return;
     }
     // The whole story appears in this one step, after what the text already held.

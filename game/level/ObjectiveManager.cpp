@@ -29,8 +29,7 @@ void ObjectiveManager::start() {
         targetsCount[r].assign(kTable[r].begin(), kTable[r].end());
     targetsInLine.assign(kLanes, TargetsInLane{});
     if (targetNames.size() != kLanes || targetImages.size() != kLanes)
-        eng::logError(
-            "ObjectiveManager: the hunting objectives need exactly 3 creature names and 3 icons");
+        eng::logContent(*this, "the hunting objectives need exactly 3 creature names and 3 icons");
     for (size_t i = 0; i < targetSprites.size() && i < targetImages.size(); ++i)
         level::setPicture(targetImages[i].get(), targetSprites[i]);
     GenerateObjective();

@@ -16,7 +16,7 @@ void TargetCountManager::SetTarget(const eng::AssetRef<eng::Image>& image, int n
         return;
     }
     if (count >= static_cast<int>(targetImages.size())) {
-        eng::logError("TargetCountManager: no icon for target kind " + std::to_string(count + 1));
+        eng::logContent(*this, "no icon for target kind " + std::to_string(count + 1));
         return;
     }
     eng::GameObject* icon = targetImages[static_cast<size_t>(count)].get();

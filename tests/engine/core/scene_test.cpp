@@ -228,3 +228,16 @@ TEST_F(Events, EntriesAddedInCodeAreCheckedLikeEntriesOfAFile) {
     list.entries.push_back({muzzle, "LifecycleProbe", "Jump", {}});
     EXPECT_DEATH(list.invoke(), "LifecycleProbe has no operation \"Jump\" \\(event list\\)");
 }
+
+TEST_F(Loading, ContentFaultsFoundWhileRunningNameTheFileAndTheObject) {
+    load(R"({"objects": [{"name": "Root", "children": [{"name": "Unit", "components": [
+        {"type": "RefHolder"}]}]}]})");
+    eng::logContent(*comp<RefHolder>("Root/Unit"), "no spawn template; nothing spawns");
+    EXPECT_TRUE(eng::log::contains("test: Root/Unit:RefHolder: no spawn template; nothing spawns"));
+    // A copy of a template names the template's file, where its values live.
+    eng::GameObject* copy = eng::instantiate(eng::TemplateCache::load("templates/Gun"));
+    eng::logContent(*copy->transform().find("Barrel/Muzzle")->gameObject().getComponent<LifecycleProbe>(),
+                    "muzzle has no flash");
+    EXPECT_TRUE(eng::log::contains(
+        "assets/templates/Gun.json: Gun(Clone)/Barrel/Muzzle:LifecycleProbe: muzzle has no flash"));
+}
