@@ -81,6 +81,21 @@ std::string rest(const Driver::Args& a, size_t from) {
     return s;
 }
 
+// Whether the object's path from its root matches `pattern`, names separated by
+// '/', where "*" stands for any one name.
+bool pathMatches(const GameObject& g, std::string_view pattern) {
+    std::vector<const GameObject*> chain;
+    for (const Transform* t = &g.transform(); t; t = t->parent()) chain.push_back(&t->gameObject());
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        if (pattern.empty()) return false;
+        size_t slash = pattern.find('/');
+        std::string_view name = pattern.substr(0, slash);
+        if (name != "*" && name != (*it)->name) return false;
+        pattern = slash == std::string_view::npos ? std::string_view{} : pattern.substr(slash + 1);
+    }
+    return pattern.empty();
+}
+
 std::string expectField(const Driver::Args& a) {
     if (a.size() < 4) return "usage: expect PATH:Type.field OP VALUE";
     std::string err;
@@ -268,6 +283,16 @@ void registerBuiltins(StepTable& t) {
         if (a.size() == 3 && std::abs(f - step) > 1e-6f)
             return "the physics step is " + std::to_string(f) + ", expected " + a[2];
         return std::string();
+    };
+    t.expectations["count"] = [](const Driver::Args& a, Driver&) {
+        int want;
+        if (a.size() != 3 || !toInt(a[2], want) || want < 0)
+            return std::string("usage: expect count PATH N");
+        int n = 0;
+        for (GameObject* g : Engine::get().allObjects())
+            if (!g->destroyPending() && pathMatches(*g, a[1])) ++n;
+        if (n == want) return std::string();
+        return std::to_string(n) + " objects match \"" + a[1] + "\"";
     };
     t.expectations["scene"] = [](const Driver::Args& a, Driver&) {
         if (a.size() != 2) return std::string("usage: expect scene NAME");

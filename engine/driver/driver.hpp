@@ -10,7 +10,8 @@
 //   timescale S                     set the time scale
 //   get PATH:Type.field             print a field as JSON
 //   set PATH:Type.field VALUE       write a field (VALUE is JSON; a bare word is text)
-//   call PATH:Type OP [ARG]         call a registered operation
+//   call PATH:Type OP [ARG]         call a registered operation (an object or
+//                                   component argument is its path)
 //   setactive PATH true|false       activate or deactivate an object
 //   setting get|set|delete KEY [N]  stored settings
 //   objects                         list every object of the scene with its state
@@ -22,6 +23,8 @@
 //   expect setting KEY N|absent
 //   expect log "TEXT"              some line of the engine log contains TEXT
 //   expect position PATH X Y Z [TOL] the object's world position, within TOL (0.01)
+//   expect count PATH N             N objects, active or not, have a path that
+//                                   matches PATH, where "*" stands for any one name
 //   expect scene NAME
 //
 // Other modules add steps (for example `click PATH`, `expect text PATH "..."`).
