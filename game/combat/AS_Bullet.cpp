@@ -93,8 +93,7 @@ bool AS_Bullet::hitedCheck(eng::Collider& c) {
 }
 
 bool AS_Bullet::countable(const eng::Collider& c) const {
-    if (c.isTrigger) return false;
-    if (c.getComponentInParent<AS_Bullet>()) return false;
+    if (c.isTrigger || c.gameObject().layer == kBulletLayer) return false;
     return !c.transform().root().gameObject().compareTag("Player");
 }
 
