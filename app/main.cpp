@@ -7,6 +7,7 @@
 
 #include "app/options.hpp"
 #include "app/windowed.hpp"
+#include "engine/assets/scene_loader.hpp"
 #include "engine/audio/audio_system.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/random.hpp"
@@ -19,6 +20,45 @@
 #include "game/data/SaveTool.hpp"
 
 namespace {
+
+// `brakenfall tidy templates/Rifle0 ...`: each template file read and written
+// back by the engine's writer, in the layout of scene files.
+int runTidy(const std::vector<std::string>& args) {
+    if (args.size() < 2) {
+        std::cerr << "usage: brakenfall tidy TEMPLATE... (paths under assets/, e.g. templates/Rifle0)\n";
+        return 2;
+    }
+    int status = 0;
+    for (size_t i = 1; i < args.size(); ++i) {
+        std::string file = args[i];
+        if (!file.ends_with(".json")) file += ".json";
+        std::string text;
+        if (!eng::paths::readFile(eng::paths::asset(file), text)) {
+            std::cerr << "brakenfall: " << eng::paths::display(file) << ": cannot read the file\n";
+            status = 1;
+            continue;
+        }
+        // The writer knows no copies of templates: it would write them out whole.
+        if (text.find("\"template\"") != std::string::npos) {
+            std::cerr << "brakenfall: " << eng::paths::display(file)
+                      << ": holds copies of other templates; left as it is\n";
+            status = 1;
+            continue;
+        }
+        try {
+            auto tree = eng::loadTemplateFile(file);
+            std::string why;
+            if (!eng::paths::writeFileAtomically(eng::paths::asset(file),
+                                                 eng::templateText(*tree.front()), &why))
+                throw eng::LoadError(eng::paths::display(file) + ": " + why);
+            std::cout << eng::paths::display(file) << "\n";
+        } catch (const eng::LoadError& e) {
+            std::cerr << "brakenfall: " << e.what() << "\n";
+            status = 1;
+        }
+    }
+    return status;
+}
 
 // The first screen of the game.
 constexpr const char* kFirstScene = "Terms";
@@ -75,6 +115,7 @@ int main(int argc, char** argv) {
     }
     if (!opts->assetsDir.empty()) eng::paths::setAssetsRoot(opts->assetsDir);
     if (!opts->dataDir.empty()) eng::paths::setDataDirectory(opts->dataDir);
+    if (!opts->tool.empty() && opts->tool[0] == "tidy") return runTidy(opts->tool);
     if (!opts->tool.empty()) return runSaveTool(opts->tool);
     // Two games on one data directory would each save over the other's progress.
     if (!eng::paths::lockDataDirectory(&error)) {

@@ -8,6 +8,8 @@ namespace app {
 std::string usage() {
     return R"(usage: brakenfall [options]
        brakenfall save show [PATH] | save new PATH | save check PATH
+       brakenfall check [--assets DIR]     check every scene, template and asset file
+       brakenfall tidy TEMPLATE...         rewrite template files in the compact layout
 
 Options:
   --headless          run with no window and no sound device, fixed frame time
@@ -44,7 +46,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
     };
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (a == "save") {  // the save tool takes the rest of the words
+        if (a == "save" || a == "check" || a == "tidy") {  // a tool takes the rest of the words
             o.tool.assign(args.begin() + static_cast<long>(i), args.end());
             return o;
         }

@@ -17,7 +17,7 @@ struct Options {
     std::string dataDir;
     std::string assetsDir;
     std::string drive;              // script file, or "-" for standard input
-    std::vector<std::string> tool;  // a tool command, e.g. {"save", "show"}
+    std::vector<std::string> tool;  // a tool command, e.g. {"save", "show"} or {"check"}
     // The window and the picture.
     std::string screenshot;  // write the last frame to this PNG file (drawn offscreen)
     int width = 1280;

@@ -34,5 +34,14 @@ std::vector<std::unique_ptr<GameObject>> loadSceneText(const std::string& text,
                                                        const std::string& shownAs);
 // A template tree; the root comes first.
 std::vector<std::unique_ptr<GameObject>> loadTemplateFile(const std::string& file);
+std::vector<std::unique_ptr<GameObject>> loadTemplateText(const std::string& text,
+                                                          const std::string& shownAs);
+
+// The template file of an object tree, as a tool saves it: only what differs
+// from a new object and from each component's defaults, references as paths
+// from `root`, rotations as they were authored, and whatever fits in 100
+// columns on one line (short lists, small records). Loading the text gives
+// back the same tree.
+std::string templateText(const GameObject& root);
 
 }  // namespace eng

@@ -1,5 +1,6 @@
 // Scene files, template files and field values as JSON: the only place that
 // knows the file layout. See scene_loader.hpp for the format.
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -307,15 +308,43 @@ void readValue(const FieldInfo& f, void* p, const json& j, const Resolver& r,
     }
 }
 
-json writeValue(const FieldInfo& f, const void* cp);
+// How written references name objects: paths from the scene's roots, or, for
+// a template file, from its root ("." is the root itself).
+struct RefNames {
+    const GameObject* root = nullptr;  // template mode
+    std::string operator()(const GameObject& g) const {
+        if (!root) return objectPath(g);
+        if (&g == root) return ".";
+        std::string p = g.name;
+        for (const Transform* t = g.transform().parent(); t; t = t->parent()) {
+            if (&t->gameObject() == root) return p;
+            p = t->gameObject().name + "/" + p;
+        }
+        return objectPath(g);  // outside the template: its scene path
+    }
+};
 
-json writeRecord(const TypeInfo& t, const void* p) {
-    json o = json::object();
-    for (const FieldInfo* f : t.allFields()) o[f->name] = writeValue(*f, f->in(p));
+// A float as the shortest decimal that reads back as the same float (0.03,
+// not 0.029999999329447746).
+double shortest(float v) {
+    char buf[32];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::strtod(std::string(buf, r.ptr).c_str(), nullptr);
+}
+
+// J is json (sorted keys, for field text) or ordered_json (files, in describe order).
+template <class J>
+J writeValue(const FieldInfo& f, const void* cp, const RefNames& names);
+
+template <class J>
+J writeRecord(const TypeInfo& t, const void* p, const RefNames& names) {
+    J o = J::object();
+    for (const FieldInfo* f : t.allFields()) o[f->name] = writeValue<J>(*f, f->in(p), names);
     return o;
 }
 
-json writeValue(const FieldInfo& f, const void* cp) {
+template <class J>
+J writeValue(const FieldInfo& f, const void* cp, const RefNames& names) {
     void* p = const_cast<void*>(cp);
     switch (f.kind) {
         case FieldKind::Bool:
@@ -323,28 +352,28 @@ json writeValue(const FieldInfo& f, const void* cp) {
         case FieldKind::Int:
             return *static_cast<int*>(p);
         case FieldKind::Float:
-            return *static_cast<float*>(p);
+            return shortest(*static_cast<float*>(p));
         case FieldKind::String:
             return *static_cast<std::string*>(p);
         case FieldKind::Vec2: {
             auto v = *static_cast<Vec2*>(p);
-            return json::array({v.x, v.y});
+            return J::array({shortest(v.x), shortest(v.y)});
         }
         case FieldKind::Vec3: {
             auto v = *static_cast<Vec3*>(p);
-            return json::array({v.x, v.y, v.z});
+            return J::array({shortest(v.x), shortest(v.y), shortest(v.z)});
         }
         case FieldKind::Quat: {
             Vec3 e = static_cast<Quat*>(p)->eulerAngles();
-            return json::array({e.x, e.y, e.z});
+            return J::array({shortest(e.x), shortest(e.y), shortest(e.z)});
         }
         case FieldKind::Color: {
             auto c = *static_cast<Color*>(p);
-            return json::array({c.r, c.g, c.b, c.a});
+            return J::array({shortest(c.r), shortest(c.g), shortest(c.b), shortest(c.a)});
         }
         case FieldKind::Enum: {
             const std::string* n = f.enumInfo->nameOf(f.getEnum(p));
-            return n ? json(*n) : json(f.getEnum(p));
+            return n ? J(*n) : J(f.getEnum(p));
         }
         case FieldKind::ObjectRef:
         case FieldKind::TransformRef: {
@@ -352,28 +381,28 @@ json writeValue(const FieldInfo& f, const void* cp) {
             if (!o) return nullptr;
             auto* g = dynamic_cast<GameObject*>(o);
             if (!g) g = &static_cast<Transform*>(o)->gameObject();
-            return objectPath(*g);
+            return names(*g);
         }
         case FieldKind::ComponentRef: {
             auto* c = static_cast<Component*>(f.getRef(p));
             if (!c) return nullptr;
-            return objectPath(c->gameObject()) + ":" + c->type().name;
+            return names(c->gameObject()) + ":" + c->type().name;
         }
         case FieldKind::TemplateRef: {
             auto* t = static_cast<TemplateRef*>(p);
-            return t->path().empty() ? json(nullptr) : json(t->path());
+            return t->path().empty() ? J(nullptr) : J(t->path());
         }
         case FieldKind::AssetRef: {
             const std::string* s = f.getAssetPath(p);
-            return s->empty() ? json(nullptr) : json(*s);
+            return s->empty() ? J(nullptr) : J(*s);
         }
         case FieldKind::Events: {
-            json a = json::array();
+            J a = J::array();
             for (auto& e : static_cast<EventList*>(p)->entries) {
-                json o;
-                o["target"] = e.target ? json(objectPath(*e.target) +
-                                              (e.component.empty() ? "" : ":" + e.component))
-                                       : json(nullptr);
+                J o = J::object();
+                o["target"] = e.target ? J(names(*e.target) +
+                                           (e.component.empty() ? "" : ":" + e.component))
+                                       : J(nullptr);
                 o["op"] = e.op;
                 if (auto* g = dynamic_cast<GameObject*>(e.arg.ref.get()))
                     o["arg"] = objectPath(*g);
@@ -388,11 +417,12 @@ json writeValue(const FieldInfo& f, const void* cp) {
             return a;
         }
         case FieldKind::Record:
-            return writeRecord(*f.type(), p);
+            return writeRecord<J>(*f.type(), p, names);
         case FieldKind::Array: {
-            json a = json::array();
+            J a = J::array();
             size_t n = f.size(p);
-            for (size_t i = 0; i < n; ++i) a.push_back(writeValue(*f.element, f.at(p, i)));
+            for (size_t i = 0; i < n; ++i)
+                a.push_back(writeValue<J>(*f.element, f.at(p, i), names));
             return a;
         }
     }
@@ -629,26 +659,40 @@ std::string templateFile(std::string path) {
 }
 }  // namespace
 
-std::vector<std::unique_ptr<GameObject>> loadTemplateFile(const std::string& file) {
-    json j = parseFile(file);
+namespace {
+std::vector<std::unique_ptr<GameObject>> buildTemplate(const json& j, const std::string& key,
+                                                       const std::string& shownAs) {
     Builder b;
     b.templateMode = true;
     b.file = paths::display(file);
     try {
         GameObject* root = b.build(j, nullptr, "");
-        templates().inProgress[file] = root;
+        templates().inProgress[key] = root;
         Resolver r;
         r.templateMode = true;
         r.roots = {root};
         b.applyFields(r);
-        templates().inProgress.erase(file);
+        templates().inProgress.erase(key);
     } catch (const LoadError& e) {
-        templates().inProgress.erase(file);
+        templates().inProgress.erase(key);
         std::string what = e.what();
-        throw LoadError(paths::display(file) + (what.rfind(": ", 0) == 0 ? "" : ": ") + what);
+        throw LoadError(shownAs + (what.rfind(": ", 0) == 0 ? "" : ": ") + what);
     }
-    for (auto& o : b.objects) o->template_ = true;
     return std::move(b.objects);
+}
+}  // namespace
+
+std::vector<std::unique_ptr<GameObject>> loadTemplateFile(const std::string& file) {
+    auto objs = buildTemplate(parseFile(file), file, paths::display(file));
+    for (auto& o : objs) o->template_ = true;
+    return objs;
+}
+
+std::vector<std::unique_ptr<GameObject>> loadTemplateText(const std::string& text,
+                                                          const std::string& shownAs) {
+    auto objs = buildTemplate(parseJson(text, shownAs), shownAs, shownAs);
+    for (auto& o : objs) o->template_ = true;
+    return objs;
 }
 
 GameObject& TemplateCache::load(const std::string& path) {
@@ -678,6 +722,154 @@ void TemplateCache::clear() { templates().loaded.clear(); }
 void TemplateRef::setPath(const std::string& path) {
     path_ = path;
     root_ = path.empty() ? nullptr : &TemplateCache::load(path);
+}
+
+// ---- writing files ----------------------------------------------------------------
+
+namespace {
+
+using ojson = nlohmann::ordered_json;
+constexpr size_t kLineWidth = 100;
+
+std::string scalarText(const ojson& v) {
+    std::string t = v.dump();
+    // Whole numbers as people write them: 5, not 5.0.
+    if (v.is_number_float() && t.size() > 2 && t.compare(t.size() - 2, 2, ".0") == 0)
+        t.resize(t.size() - 2);
+    return t;
+}
+
+std::string oneLine(const ojson& v) {
+    if (v.is_array()) {
+        std::string t = "[";
+        for (size_t i = 0; i < v.size(); ++i) t += (i ? ", " : "") + oneLine(v[i]);
+        return t + "]";
+    }
+    if (v.is_object()) {
+        std::string t = "{";
+        bool first = true;
+        for (auto& [k, e] : v.items()) {
+            t += (first ? "" : ", ") + ojson(k).dump() + ": " + oneLine(e);
+            first = false;
+        }
+        return t + "}";
+    }
+    return scalarText(v);
+}
+
+// Whatever fits stays on one line; longer lists of plain values fill lines;
+// everything else opens up, two blanks an indent.
+void layout(const ojson& v, size_t indent, size_t column, std::string& out) {
+    std::string flat = oneLine(v);
+    if (column + flat.size() + 1 <= kLineWidth || !(v.is_array() || v.is_object()) ||
+        v.empty()) {
+        out += flat;
+        return;
+    }
+    std::string pad(indent + 2, ' ');
+    if (v.is_array()) {
+        bool plain = true;
+        for (auto& e : v) plain = plain && !e.is_array() && !e.is_object();
+        out += "[\n" + pad;
+        size_t col = pad.size();
+        for (size_t i = 0; i < v.size(); ++i) {
+            std::string item = plain ? oneLine(v[i]) : std::string();
+            if (i) {
+                if (plain && col + 2 + item.size() + 1 <= kLineWidth) {
+                    out += ", ";
+                    col += 2;
+                } else {
+                    out += ",\n" + pad;
+                    col = pad.size();
+                }
+            }
+            if (plain) {
+                out += item;
+                col += item.size();
+            } else {
+                layout(v[i], indent + 2, pad.size(), out);
+            }
+        }
+        out += "\n" + std::string(indent, ' ') + "]";
+        return;
+    }
+    out += "{\n";
+    bool first = true;
+    for (auto& [k, e] : v.items()) {
+        if (!first) out += ",\n";
+        first = false;
+        std::string key = pad + ojson(k).dump() + ": ";
+        out += key;
+        layout(e, indent + 2, key.size(), out);
+    }
+    out += "\n" + std::string(indent, ' ') + "}";
+}
+
+// What a new component of this type holds, field by field.
+const ojson& defaultsOf(const TypeInfo& t) {
+    static std::map<const TypeInfo*, ojson> cache;
+    auto it = cache.find(&t);
+    if (it != cache.end()) return it->second;
+    std::unique_ptr<Component> fresh = t.create();
+    return cache[&t] = writeRecord<ojson>(t, fresh.get(), RefNames{});
+}
+
+// The parts of `now` that differ from `before`; records keep only their changed fields.
+ojson changes(const ojson& now, const ojson& before) {
+    ojson out = ojson::object();
+    for (auto& [k, v] : now.items()) {
+        auto b = before.find(k);
+        if (b == before.end()) {
+            out[k] = v;
+        } else if (v.is_object() && b->is_object()) {
+            ojson inner = changes(v, *b);
+            if (!inner.empty()) out[k] = std::move(inner);
+        } else if (v != *b) {
+            out[k] = v;
+        }
+    }
+    return out;
+}
+
+ojson numbersOf(Vec3 v) { return ojson::array({shortest(v.x), shortest(v.y), shortest(v.z)}); }
+
+ojson writeNode(const GameObject& g, const RefNames& names) {
+    ojson n = ojson::object();
+    n["name"] = g.name;
+    if (g.tag != GameObject().tag) n["tag"] = g.tag;
+    if (g.layer != 0) n["layer"] = g.layer;
+    if (!g.activeSelf()) n["active"] = false;
+    const Transform& t = g.transform();
+    if (t.localPosition() != Vec3{}) n["position"] = numbersOf(t.localPosition());
+    if (Vec3 e = t.authoredLocalEulerAngles(); e != Vec3{}) n["rotation"] = numbersOf(e);
+    if (t.localScale() != Vec3::one()) n["scale"] = numbersOf(t.localScale());
+    if (!g.components().empty()) {
+        ojson cs = ojson::array();
+        for (auto& c : g.components()) {
+            ojson o = ojson::object();
+            o["type"] = c->type().name;
+            if (!c->enabled()) o["enabled"] = false;
+            ojson fields = changes(writeRecord<ojson>(c->type(), c.get(), names),
+                                   defaultsOf(c->type()));
+            for (auto& [k, v] : fields.items()) o[k] = v;
+            cs.push_back(std::move(o));
+        }
+        n["components"] = std::move(cs);
+    }
+    if (t.childCount() > 0) {
+        ojson ch = ojson::array();
+        for (Transform* c : t.children()) ch.push_back(writeNode(c->gameObject(), names));
+        n["children"] = std::move(ch);
+    }
+    return n;
+}
+
+}  // namespace
+
+std::string templateText(const GameObject& root) {
+    std::string out;
+    layout(writeNode(root, RefNames{&root}), 0, 0, out);
+    return out + "\n";
 }
 
 // ---- fields from outside --------------------------------------------------------
@@ -759,7 +951,7 @@ std::optional<FieldHandle> resolveField(std::string_view address, std::string* e
 }
 
 std::string fieldToText(const FieldInfo& f, const void* storage) {
-    return writeValue(f, storage).dump();
+    return writeValue<json>(f, storage, RefNames{}).dump();
 }
 
 void readRecordFile(const TypeInfo& type, void* record, const std::string& fullPath) {

@@ -255,6 +255,7 @@ void copyTree(const GameObject& src, Transform* parent,
     o.setActive(src.activeSelf());
     const Transform& st = src.transform();
     o.transform().setLocalPosition(st.localPosition());
+    o.transform().setLocalEulerAngles(st.authoredLocalEulerAngles());
     o.transform().setLocalRotation(st.localRotation());
     o.transform().setLocalScale(st.localScale());
     if (parent) o.transform().setParent(parent, false);

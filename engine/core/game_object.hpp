@@ -97,6 +97,8 @@ class GameObject : public Object {
     friend class Transform;
     friend class Component;
     friend std::vector<std::unique_ptr<GameObject>> loadTemplateFile(const std::string& file);
+    friend std::vector<std::unique_ptr<GameObject>> loadTemplateText(const std::string& text,
+                                                                     const std::string& shownAs);
     template <class T>
     void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy()) return;

@@ -1,11 +1,18 @@
 #include "engine/core/transform.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/assert.hpp"
 #include "engine/core/game_object.hpp"
 
 namespace eng {
+
+Vec3 Transform::authoredLocalEulerAngles() const {
+    if (std::fabs(Quat::dot(Quat::euler(eulerHint_), localRotation_)) > 1 - 1e-6f) return eulerHint_;
+    return localEulerAngles();
+}
+
 
 Vec3 Transform::position() const {
     return parent_ ? parent_->transformPoint(localPosition_) : localPosition_;

@@ -27,7 +27,14 @@ class Transform : public Object {
     void setLocalPosition(Vec3 p) { localPosition_ = p; }
     void setLocalRotation(Quat q) { localRotation_ = q.normalized(); }
     void setLocalScale(Vec3 s) { localScale_ = s; }
-    void setLocalEulerAngles(Vec3 e) { localRotation_ = Quat::euler(e); }
+    void setLocalEulerAngles(Vec3 e) {
+        localRotation_ = Quat::euler(e);
+        eulerHint_ = e;
+    }
+    // The Euler angles last set, while they still give the local rotation (an
+    // authored -3 stays -3 rather than 357); otherwise localEulerAngles(). What
+    // a file writer gives back.
+    Vec3 authoredLocalEulerAngles() const;
 
     // World pose.
     Vec3 position() const;
@@ -88,6 +95,7 @@ class Transform : public Object {
     GameObject& owner_;
     Vec3 localPosition_;
     Quat localRotation_;
+    Vec3 eulerHint_;
     Vec3 localScale_ = Vec3::one();
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
