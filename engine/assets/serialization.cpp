@@ -405,9 +405,9 @@ J writeValue(const FieldInfo& f, const void* cp, const RefNames& names) {
                                        : J(nullptr);
                 o["op"] = e.op;
                 if (auto* g = dynamic_cast<GameObject*>(e.arg.ref.get()))
-                    o["arg"] = objectPath(*g);
+                    o["arg"] = names(*g);
                 else if (auto* c = dynamic_cast<Component*>(e.arg.ref.get()))
-                    o["arg"] = objectPath(c->gameObject()) + ":" + c->type().name;
+                    o["arg"] = names(c->gameObject()) + ":" + c->type().name;
                 else if (e.arg.kind == ArgKind::Object || e.arg.kind == ArgKind::Component)
                     o["arg"] = nullptr;  // destroyed since
                 else if (e.arg.kind != ArgKind::None)
