@@ -664,7 +664,7 @@ std::vector<std::unique_ptr<GameObject>> buildTemplate(const json& j, const std:
                                                        const std::string& shownAs) {
     Builder b;
     b.templateMode = true;
-    b.file = paths::display(file);
+    b.file = shownAs;
     try {
         GameObject* root = b.build(j, nullptr, "");
         templates().inProgress[key] = root;
