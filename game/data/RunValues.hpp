@@ -36,4 +36,7 @@ struct RunValues {
     static inline LevelResult levelResult;
     // Failure message shown on the outcome screen.
     static inline std::string failMessage;
+    // The level was chosen on the level screen or reached by Next level, so its
+    // opening camera sequence plays; a replay shows none. Taken by the level's start.
+    static inline bool showOpening = false;
 };

@@ -18,8 +18,8 @@
 #include "game/data/SceneNames.hpp"
 #include "game/data/SettingsKeys.hpp"
 #include "game/data/SingltonClass.hpp"
-#include "game/frontend/ScreenHelpers.hpp"
 #include "game/frontend/LoadingOverlay.hpp"
+#include "game/frontend/ScreenHelpers.hpp"
 #include "game/services/AdsManager.hpp"
 
 ENG_REGISTER(LevelSelection)
@@ -62,7 +62,8 @@ int LevelSelection::highestPlayable() const {
 
 int LevelSelection::CountMadeLevels() {
     int n = 0;
-    while (std::filesystem::exists(eng::paths::asset("levels/Level" + std::to_string(n + 1) + ".json")))
+    while (std::filesystem::exists(
+        eng::paths::asset("levels/Level" + std::to_string(n + 1) + ".json")))
         ++n;
     return n;
 }
@@ -123,6 +124,7 @@ void LevelSelection::PlayGame() {
     leaving_ = true;
     if (AdsManager::instance) AdsManager::instance->HideLargeBanner();
     PlayButtonSound(*this, buttonSound);
+    RunValues::showOpening = true;
     if (LoadingOverlay* o = OverlayOf(Loading))
         o->Open(SceneNames::GameplayScene, false);
     else

@@ -23,6 +23,7 @@ void CutsceneManager::describe(eng::TypeBuilder<CutsceneManager>& t) {
         .field("messagePanel", &CutsceneManager::messagePanel)
         .field("cutsceneLevel", &CutsceneManager::cutsceneLevel)
         .field("sceneStopped", &CutsceneManager::sceneStopped)
+        .field("onFinished", &CutsceneManager::onFinished)
         .op("Execute", &CutsceneManager::Execute)
         .op("Stop", &CutsceneManager::Stop)
         .op("StopCutscene", &CutsceneManager::StopCutscene);
@@ -55,8 +56,9 @@ eng::Routine CutsceneManager::CutsceneRoutine(int level) {
             co_await eng::WaitForSeconds{shot.duration};
         }
     }
-    if (!why.empty()) eng::logWarning("CutsceneManager on '" + gameObject().name + "': " + why +
-                                      "; the sequence stops");
+    if (!why.empty())
+        eng::logWarning("CutsceneManager on '" + gameObject().name + "': " + why +
+                        "; the sequence stops");
     routine_ = 0;
     if (!sceneStopped) Stop();
 }
@@ -68,7 +70,10 @@ void CutsceneManager::cameraOff() {
         if (auto* anim = cutsceneCamera->getComponent<eng::Animator>()) anim->setEnabled(true);
 }
 
-void CutsceneManager::Stop() { cameraOff(); }
+void CutsceneManager::Stop() {
+    cameraOff();
+    onFinished.invoke();
+}
 
 void CutsceneManager::StopCutscene() {
     sceneStopped = true;

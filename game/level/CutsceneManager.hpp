@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/event_list.hpp"
 #include "engine/core/game_object.hpp"
 
 struct Cutscene {
@@ -30,9 +31,12 @@ class CutsceneManager : public eng::Component {
     ENG_COMPONENT(CutsceneManager)
 
     eng::Ref<eng::GameObject> cutsceneCamera;
-    eng::Ref<eng::GameObject> messagePanel;  // has a text child
+    eng::Ref<eng::GameObject> messagePanel;    // has a text child
     std::vector<CutsceneLevel> cutsceneLevel;  // entry n - 1 is level n's sequence
     bool sceneStopped = false;
+    // Scene events run when a sequence has played to its end (not when stopped
+    // from outside): the level hands the controls back here.
+    eng::EventList onFinished;
 
     void Execute(int level);
     void Stop();

@@ -56,9 +56,7 @@ namespace {
 
 AdsManager* ads() { return AdsManager::instance.get(); }
 
-GameData* progress() {
-    return SingltonClass::Instance ? &SingltonClass::Instance->data : nullptr;
-}
+GameData* progress() { return SingltonClass::Instance ? &SingltonClass::Instance->data : nullptr; }
 
 int32_t addClamped(int32_t a, int b) {
     int64_t sum = static_cast<int64_t>(a) + b;
@@ -255,6 +253,7 @@ void GameOver::NextLevel() {
     if (!leave()) return;
     if (AdsManager* a = ads()) a->HideLargeBanner();
     RunValues::CurrentLevel = n + 1;
+    RunValues::showOpening = true;
     eng::SceneManager::loadSceneAsync(SceneNames::GameplayScene);
 }
 

@@ -1,5 +1,7 @@
 #include "game/level/GamePlay.hpp"
 
+#include <utility>
+
 #include "engine/audio/audio_source.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/scene_manager.hpp"
@@ -17,6 +19,7 @@
 #include "game/data/SettingsKeys.hpp"
 #include "game/data/SingltonClass.hpp"
 #include "game/level/CampaignLevel.hpp"
+#include "game/level/CutsceneManager.hpp"
 #include "game/level/HunterCutscene.hpp"
 #include "game/level/LevelHelpers.hpp"
 #include "game/level/ObjectiveManager.hpp"
@@ -57,6 +60,7 @@ void GamePlay::describe(eng::TypeBuilder<GamePlay>& t) {
         .field("enemyWaves", &GamePlay::enemyWaves)
         .field("alarm", &GamePlay::alarm)
         .field("targetCount", &GamePlay::targetCount)
+        .field("campaignCutscene", &GamePlay::campaignCutscene)
         .field("playerDeadBody", &GamePlay::playerDeadBody)
         .field("targetManager", &GamePlay::targetManager)
         .field("uiContainer", &GamePlay::uiContainer)
@@ -290,6 +294,24 @@ void GamePlay::StartLevel() {
     invoke(Op::EnableScopeOnStart, 1);
     if (eng::Settings::getInt(SettingsKeys::firstPlay) == 0)
         level::setActive(uiContainer.swipePanel, true);
+    bool opening = std::exchange(RunValues::showOpening, false);
+    if (RunValues::modeType == ModeType::Campaign && opening) playCampaignSequence();
+}
+
+void GamePlay::playCampaignSequence() {
+    auto* c = componentOf<CutsceneManager>(campaignCutscene);
+    const int n = RunValues::CurrentLevel;
+    if (!c || n < 1 || n > static_cast<int>(c->cutsceneLevel.size()) ||
+        c->cutsceneLevel[static_cast<size_t>(n - 1)].cutscenes.empty())
+        return;
+    DisableUI();
+    level::setActive(uiContainer.skipBtn, true);
+    if (player) player->setActive(false);
+    level::setActive(campaignCutscene, true);
+    level::setActive(c->cutsceneCamera, true);
+    level::setActive(c->messagePanel, true);
+    campaignSequence_ = true;
+    c->Execute(n);
 }
 
 void GamePlay::StartCutscene() {
@@ -307,6 +329,10 @@ void GamePlay::StartCutscene() {
 }
 
 void GamePlay::StopCutscene() {
+    if (std::exchange(campaignSequence_, false)) {
+        if (auto* c = componentOf<CutsceneManager>(campaignCutscene)) c->StopCutscene();
+        level::setActive(campaignCutscene, false);
+    }
     level::setActive(uiContainer.skipBtn, false);
     if (player) player->setActive(true);
     EnableUI();

@@ -85,6 +85,9 @@ class GamePlay : public eng::Component, public LevelCalls {
     UIContainer uiContainer;
     SurvivalMode survivalMode;
     HunterMode hunterMode;
+    // The campaign's camera sequences (a CutsceneManager), shown when a level
+    // opens afresh, never on a replay.
+    eng::Ref<eng::GameObject> campaignCutscene;
 
     void awake() override;
     void start() override;
@@ -165,10 +168,13 @@ class GamePlay : public eng::Component, public LevelCalls {
 
   private:
     void gatherLevels();
+    void playCampaignSequence();
     void onCivilianKilledEvent();
     eng::Routine sliderHint();
     eng::Routine shootHint();
     void setCrosshair(bool on);
     void setCameraVolume(float volume);
     void showNotifText(std::string msg);
+
+    bool campaignSequence_ = false;  // a campaign camera sequence is playing
 };

@@ -5,7 +5,7 @@
 //   runvalue set modeType Hunter        (Survival, Hunter, Campaign or 0..2)
 //   runvalue set CurrentLevel 4
 //   runvalue get Score
-//   expect runvalue Score 250           (also leveldone, levelfail, failMessage)
+//   expect runvalue Score 250           (also leveldone, levelfail, failMessage, showOpening)
 //
 // and two checks of what the level did:
 //
@@ -40,9 +40,11 @@ std::string read(const std::string& name, std::string& out) {
         out = std::to_string(RunValues::Score);
     else if (name == "failMessage")
         out = RunValues::failMessage;
+    else if (name == "showOpening")
+        out = RunValues::showOpening ? "true" : "false";
     else
         return "no run value \"" + name +
-               "\" (modeType, CurrentLevel, leveldone, levelfail, Score, failMessage)";
+               "\" (modeType, CurrentLevel, leveldone, levelfail, Score, failMessage, showOpening)";
     return {};
 }
 
@@ -69,6 +71,8 @@ std::string write(const std::string& name, const std::string& v) {
         return flag(RunValues::levelfail);
     } else if (name == "failMessage") {
         RunValues::failMessage = v;
+    } else if (name == "showOpening") {
+        return flag(RunValues::showOpening);
     } else {
         std::string ignored;
         return read(name, ignored);
