@@ -95,10 +95,10 @@ void FPSController::update() {
         noisedeltaX = noisedeltaY = 0;
     }
 
-    rotationXtemp +=
-        mouseDirection.x * sensitivityX * sensitivityXMult + noisedeltaX * breathHolderVal * swayMult;
-    rotationYtemp +=
-        mouseDirection.y * sensitivityY * sensitivityYMult + noisedeltaY * breathHolderVal * swayMult;
+    rotationXtemp += mouseDirection.x * sensitivityX * sensitivityXMult +
+                     noisedeltaX * breathHolderVal * swayMult;
+    rotationYtemp += mouseDirection.y * sensitivityY * sensitivityYMult +
+                     noisedeltaY * breathHolderVal * swayMult;
 
     rotationX += (rotationXtemp - rotationX) / delayMouse * scale;
     rotationY += (rotationYtemp - rotationY) / delayMouse * scale;

@@ -28,7 +28,7 @@ class FPSController : public eng::Component {
     float delayMouse = 3;
     float noiseX = 0.1f, noiseY = 0.1f;
     bool Noise = false;
-    float swayMult = 1;  // the gun in hand steadies the sway by its stability
+    float swayMult = 1;       // the gun in hand steadies the sway by its stability
     float rotationX = 0;      // current yaw, degrees
     float rotationY = 0;      // current pitch, degrees
     float rotationXtemp = 0;  // target yaw

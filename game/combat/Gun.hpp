@@ -76,8 +76,12 @@ class Gun : public eng::Component {
     static constexpr float kSteadyAt = 40, kReloadAt = 30;
     int Stability = 0;
     int ReloadTime = 0;
-    float swayFactor() const { return Stability > 0 ? kSteadyAt / static_cast<float>(Stability) : 1; }
-    float reloadSpeed() const { return ReloadTime > 0 ? kReloadAt / static_cast<float>(ReloadTime) : 1; }
+    float swayFactor() const {
+        return Stability > 0 ? kSteadyAt / static_cast<float>(Stability) : 1;
+    }
+    float reloadSpeed() const {
+        return ReloadTime > 0 ? kReloadAt / static_cast<float>(ReloadTime) : 1;
+    }
     bool boltout = false;
     float timefire = 0;
     int gunState = kReady;

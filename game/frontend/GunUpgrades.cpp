@@ -115,7 +115,8 @@ void ApplyAll(const GameData& data, const std::vector<Cars>& catalogue, const te
     for (size_t g = 0; g < n; ++g)
         for (UpgradeTrack t : kAll) {
             int level = Level(data.carData[g], t);
-            if (level > 0) WriteStat(templates, static_cast<int>(g), t, ValueAt(catalogue[g], t, level));
+            if (level > 0)
+                WriteStat(templates, static_cast<int>(g), t, ValueAt(catalogue[g], t, level));
         }
 }
 

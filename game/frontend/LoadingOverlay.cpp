@@ -41,7 +41,8 @@ void LoadingOverlay::update() {
 void LoadingOverlay::showProgress(float p) {
     p = std::clamp(p, 0.0f, 1.0f);
     if (bar) bar->fillAmount = p;
-    if (label) label->text = "LOADING " + std::to_string(static_cast<int>(std::lround(p * 100))) + "%";
+    if (label)
+        label->text = "LOADING " + std::to_string(static_cast<int>(std::lround(p * 100))) + "%";
 }
 
 LoadingOverlay* OverlayOf(const eng::Ref<eng::GameObject>& loading) {

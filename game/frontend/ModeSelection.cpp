@@ -9,8 +9,8 @@
 #include "game/data/SceneNames.hpp"
 #include "game/data/SettingsKeys.hpp"
 #include "game/data/SingltonClass.hpp"
-#include "game/frontend/ScreenHelpers.hpp"
 #include "game/frontend/LoadingOverlay.hpp"
+#include "game/frontend/ScreenHelpers.hpp"
 #include "game/services/AdsManager.hpp"
 
 ENG_REGISTER(ModeSelection)

@@ -18,8 +18,8 @@
 #include "game/data/SaveLoadManager.hpp"
 #include "game/data/SceneNames.hpp"
 #include "game/data/SingltonClass.hpp"
-#include "game/frontend/ScreenHelpers.hpp"
 #include "game/frontend/LoadingOverlay.hpp"
+#include "game/frontend/ScreenHelpers.hpp"
 #include "game/frontend/SmoothFollow.hpp"
 #include "game/services/AdsManager.hpp"
 
@@ -137,28 +137,28 @@ constexpr const char* kStatNames[GunUpgrades::kTracks] = {"DAMAGE",    "CLIP",  
 VehicleSelection::TrackUi VehicleSelection::ui(UpgradeTrack t) {
     switch (t) {
         case UpgradeTrack::Damage:
-            return {&DamageBuyButtons, &Damagebar, &DamageupgradepriceT, &DamageupgradeDiamondT,
-                    &DamageValueT, "damage"};
+            return {&DamageBuyButtons,      &Damagebar,    &DamageupgradepriceT,
+                    &DamageupgradeDiamondT, &DamageValueT, "damage"};
         case UpgradeTrack::ClipSize:
-            return {&ClipBuyButtons, &clipcbar, &clipsizeupgradeprice, &clipsizeupgradeDiamond,
-                    &clipsize, "clip"};
+            return {&ClipBuyButtons,         &clipcbar, &clipsizeupgradeprice,
+                    &clipsizeupgradeDiamond, &clipsize, "clip"};
         case UpgradeTrack::AmmoPack:
-            return {&AmmoBuyButtons, &Ammobar, &Ammosizeupgradeprice, &AmmosizeupgradeDiamond,
-                    &Ammosize, "ammo"};
+            return {&AmmoBuyButtons,         &Ammobar,  &Ammosizeupgradeprice,
+                    &AmmosizeupgradeDiamond, &Ammosize, "ammo"};
         case UpgradeTrack::Zoom:
-            return {&ZoomBuyButtons, &ZoomBar, &AZoomSizeupgradeprice, &ZoomSizeupgradeDiamond,
-                    &ZoomSize, "zoom"};
+            return {&ZoomBuyButtons,         &ZoomBar,  &AZoomSizeupgradeprice,
+                    &ZoomSizeupgradeDiamond, &ZoomSize, "zoom"};
         case UpgradeTrack::Stability:
-            return {&StabilityBuyButtons, &Stabilitybar, &StabilityupgradepriceT,
+            return {&StabilityBuyButtons,      &Stabilitybar,    &StabilityupgradepriceT,
                     &StabilityupgradeDiamondT, &StabilityValueT, "stability"};
         case UpgradeTrack::Range:
-            return {&RangeBuyButtons, &Rangebar, &RangeupgradepriceT, &RangeupgradeDiamondT,
-                    &RangeValueT, "Range"};
+            return {&RangeBuyButtons,      &Rangebar,    &RangeupgradepriceT,
+                    &RangeupgradeDiamondT, &RangeValueT, "Range"};
         case UpgradeTrack::ReloadTime:
             break;
     }
-    return {&ReloadtimeBuyButtons, &Reloadbar, &ReloadupgradepriceT, &ReloadupgradeDiamondT,
-            &ReloadValueT, "Reload"};
+    return {&ReloadtimeBuyButtons,  &Reloadbar,    &ReloadupgradepriceT,
+            &ReloadupgradeDiamondT, &ReloadValueT, "Reload"};
 }
 
 void VehicleSelection::awake() { instance = this; }
@@ -173,7 +173,8 @@ void VehicleSelection::start() {
     if (d && d->equipedGun >= 0 && d->equipedGun < n) PlayerID = d->equipedGun;
     PlayerID = std::clamp(PlayerID, 0, std::max(n - 1, 0));
     for (int g = 0; g < static_cast<int>(Players.size()); ++g) showModel(g, g == PlayerID);
-    if (PlayerID < static_cast<int>(PlayerSpecs.size())) show(PlayerSpecs[static_cast<size_t>(PlayerID)], true);
+    if (PlayerID < static_cast<int>(PlayerSpecs.size()))
+        show(PlayerSpecs[static_cast<size_t>(PlayerID)], true);
     writeWallet();
     ChangeGunCamera();
     applyButtonState();
@@ -212,8 +213,8 @@ void VehicleSelection::buildModels() {
 
 int VehicleSelection::gunCount() const {
     const GameData* d = record();
-    size_t n = std::min({Players.size(), Prices.size(), jsonplayer.size(),
-                         d ? d->carData.size() : size_t{0}});
+    size_t n = std::min(
+        {Players.size(), Prices.size(), jsonplayer.size(), d ? d->carData.size() : size_t{0}});
     return static_cast<int>(n);
 }
 
@@ -272,10 +273,12 @@ void VehicleSelection::applyButtonState() {
     bool equipped = owned && d && d->equipedGun == g;
     show(equipedButton, equipped);
     show(selectButton, owned && !equipped);
-    if (g < static_cast<int>(Prices.size())) setText(price, "$" + std::to_string(Prices[static_cast<size_t>(g)]));
+    if (g < static_cast<int>(Prices.size()))
+        setText(price, "$" + std::to_string(Prices[static_cast<size_t>(g)]));
     if (g < static_cast<int>(Players.size()) && Players[static_cast<size_t>(g)])
         setText(gunName, Players[static_cast<size_t>(g)]->name);
-    if (!owned && d && g < static_cast<int>(d->carData.size()) && g < static_cast<int>(jsonplayer.size())) {
+    if (!owned && d && g < static_cast<int>(d->carData.size()) &&
+        g < static_cast<int>(jsonplayer.size())) {
         setText(adWatched, std::to_string(d->carData[static_cast<size_t>(g)].watchedAds));
         setText(requiredAds, std::to_string(jsonplayer[static_cast<size_t>(g)].AdsPrice));
     }
@@ -316,7 +319,8 @@ void VehicleSelection::BUyButtonClick() {
     if (unlocked(PlayerID) || PlayerID >= static_cast<int>(Prices.size())) return;
     showModel(PlayerID, false);
     if (Players.size() > static_cast<size_t>(PlayerID) && Players[static_cast<size_t>(PlayerID)])
-        setText(buyDialogText, "Buy the " + Players[static_cast<size_t>(PlayerID)]->name + " for $" +
+        setText(buyDialogText, "Buy the " + Players[static_cast<size_t>(PlayerID)]->name +
+                                   " for $" +
                                    std::to_string(Prices[static_cast<size_t>(PlayerID)]) + "?");
     show(BuyDialouge, true);
     click();
@@ -468,7 +472,8 @@ void VehicleSelection::UpdateButton(std::string command) {
             show(NoCashDialouge, true);
             break;
         }
-        if (data1) GunUpgrades::WriteStat(*data1.get(), g, t, GunUpgrades::ValueAt(cars, t, level + 1));
+        if (data1)
+            GunUpgrades::WriteStat(*data1.get(), g, t, GunUpgrades::ValueAt(cars, t, level + 1));
         funds -= cost;
         level += 1;
         save();
@@ -489,7 +494,8 @@ void VehicleSelection::SelectTrack(int track) {
     auto chosen = static_cast<UpgradeTrack>(track);
     click();
     if (eng::GameObject* group = ui(chosen).group->get()) EnableMenu(*group);
-    for (size_t i = 0; i < trackMarks.size(); ++i) show(trackMarks[i], static_cast<int>(i) == track);
+    for (size_t i = 0; i < trackMarks.size(); ++i)
+        show(trackMarks[i], static_cast<int>(i) == track);
     // The part a track changes comes into close-up.
     switch (chosen) {
         case UpgradeTrack::Zoom:
@@ -520,8 +526,10 @@ void VehicleSelection::GetValues() {
                  std::to_string(GunUpgrades::ValueAt(cars, t, level)) + "\n";
         if (*u.bar) (*u.bar)->fillAmount = std::clamp(level * 0.25f, 0.0f, 1.0f);
         if (GunUpgrades::CanBuy(cars, t, level, GunUpgrades::Max(*d, t))) {
-            setText(*u.cash, std::to_string(GunUpgrades::Prices(cars, t, false)[static_cast<size_t>(level)]));
-            setText(*u.diamond, std::to_string(GunUpgrades::Prices(cars, t, true)[static_cast<size_t>(level)]));
+            setText(*u.cash, std::to_string(
+                                 GunUpgrades::Prices(cars, t, false)[static_cast<size_t>(level)]));
+            setText(*u.diamond,
+                    std::to_string(GunUpgrades::Prices(cars, t, true)[static_cast<size_t>(level)]));
         } else {
             setText(*u.cash, "Maxed");
             setText(*u.diamond, "Maxed");
@@ -530,7 +538,8 @@ void VehicleSelection::GetValues() {
     }
     setText(gunStats, sheet);
     // The clip and the ammo pack show what the gun template really holds.
-    if (data1 && g < static_cast<int>(data1->cars.size()) && data1->cars[static_cast<size_t>(g)].Gun)
+    if (data1 && g < static_cast<int>(data1->cars.size()) &&
+        data1->cars[static_cast<size_t>(g)].Gun)
         if (Gun* gun = data1->cars[static_cast<size_t>(g)].Gun->getComponent<Gun>()) {
             setText(clipsize, std::to_string(gun->ClipSize));
             setText(Ammosize, std::to_string(gun->AmmoPack));
@@ -540,7 +549,9 @@ void VehicleSelection::GetValues() {
         auto pick = [](const std::vector<eng::Ref<eng::GameObject>>& variants, int level) {
             if (variants.empty()) return;
             for (const auto& v : variants) show(v, false);
-            show(variants[static_cast<size_t>(std::clamp(level, 0, static_cast<int>(variants.size()) - 1))], true);
+            show(variants[static_cast<size_t>(
+                     std::clamp(level, 0, static_cast<int>(variants.size()) - 1))],
+                 true);
         };
         pick(parts.grip, car.Stabilityupgradecount);
         pick(parts.scope, car.ZoomupgradeCount);

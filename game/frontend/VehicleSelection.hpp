@@ -59,11 +59,12 @@ class VehicleSelection : public eng::Component {
     // zoom, stability, range, reload time.
     eng::Ref<eng::GameObject> DamageBuyButtons, ClipBuyButtons, AmmoBuyButtons, ZoomBuyButtons,
         StabilityBuyButtons, RangeBuyButtons, ReloadtimeBuyButtons;
-    eng::Ref<eng::ui::Image> Damagebar, clipcbar, Ammobar, ZoomBar, Stabilitybar, Rangebar, Reloadbar;
+    eng::Ref<eng::ui::Image> Damagebar, clipcbar, Ammobar, ZoomBar, Stabilitybar, Rangebar,
+        Reloadbar;
     eng::Ref<eng::ui::Text> DamageupgradepriceT, DamageupgradeDiamondT, clipsizeupgradeprice,
         clipsizeupgradeDiamond, Ammosizeupgradeprice, AmmosizeupgradeDiamond, AZoomSizeupgradeprice,
-        ZoomSizeupgradeDiamond, StabilityupgradepriceT, StabilityupgradeDiamondT, RangeupgradepriceT,
-        RangeupgradeDiamondT, ReloadupgradepriceT, ReloadupgradeDiamondT;
+        ZoomSizeupgradeDiamond, StabilityupgradepriceT, StabilityupgradeDiamondT,
+        RangeupgradepriceT, RangeupgradeDiamondT, ReloadupgradepriceT, ReloadupgradeDiamondT;
     // Value texts beside the bars.
     eng::Ref<eng::ui::Text> DamageValueT, clipsize, Ammosize, ZoomSize, StabilityValueT,
         RangeValueT, ReloadValueT;

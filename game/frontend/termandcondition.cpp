@@ -11,7 +11,6 @@
 
 ENG_REGISTER(termandcondition)
 
-
 void termandcondition::describe(eng::TypeBuilder<termandcondition>& t) {
     t.field("privacypolicyPannel", &termandcondition::privacypolicyPannel)
         .field("Accept", &termandcondition::Accept)

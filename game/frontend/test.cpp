@@ -3,7 +3,6 @@
 #include "engine/assets/asset_ref.hpp"
 #include "engine/assets/field_text.hpp"
 
-
 void GunTemplate::describe(eng::TypeBuilder<GunTemplate>& t) { t.field("Gun", &GunTemplate::Gun); }
 
 void test::describe(eng::TypeBuilder<test>& t) {
@@ -12,10 +11,9 @@ void test::describe(eng::TypeBuilder<test>& t) {
 
 namespace {
 const bool registered [[maybe_unused]] = [] {
-    eng::AssetCache::registerLoader(test::kAssetType,
-                                    [](const std::string& path) -> std::shared_ptr<void> {
-                                        return test::loadFile(path);
-                                    });
+    eng::AssetCache::registerLoader(
+        test::kAssetType,
+        [](const std::string& path) -> std::shared_ptr<void> { return test::loadFile(path); });
     return true;
 }();
 }  // namespace

@@ -18,7 +18,8 @@ namespace {
 class Screens : public FrontendFixture {};
 
 std::string preview() {
-    auto* img = eng::Engine::get().findPath("Canvas/Preview/Picture")->getComponent<eng::ui::Image>();
+    auto* img =
+        eng::Engine::get().findPath("Canvas/Preview/Picture")->getComponent<eng::ui::Image>();
     return img->sprite.path();
 }
 
@@ -75,7 +76,8 @@ TEST_F(Screens, GraphicsChoicesAndAStraySoundValue) {
         eng::Settings::deleteKey(SettingsKeys::graphicsQuality);
         menu.SetGraphics(c.choice);
         EXPECT_EQ(eng::QualitySettings::qualityLevel(), c.level) << "choice " << c.choice;
-        EXPECT_EQ(eng::Settings::hasKey(SettingsKeys::graphicsQuality), c.stored) << "choice " << c.choice;
+        EXPECT_EQ(eng::Settings::hasKey(SettingsKeys::graphicsQuality), c.stored)
+            << "choice " << c.choice;
     }
     // The stored choice holds on the next visit.
     eng::QualitySettings::setQualityLevel(eng::QualitySettings::kDefaultLevel);
@@ -130,6 +132,7 @@ TEST_F(Screens, ARecordBeyondTheLevelsIsShownWithinThem) {
     open(SceneNames::Mainmenu);
     open(SceneNames::LevelSelection);
     EXPECT_EQ(RunValues::CurrentLevel, 3);
-    EXPECT_TRUE(eng::log::contains("LevelSelection: the record unlocks 500 levels, the screen has 30"));
+    EXPECT_TRUE(
+        eng::log::contains("LevelSelection: the record unlocks 500 levels, the screen has 30"));
     RunValues::CurrentLevel = 1;
 }

@@ -16,7 +16,9 @@ class Shop : public FrontendFixture {
   protected:
     VehicleSelection& shop() { return *comp<VehicleSelection>("Canvas"); }
     std::string text(const std::string& path) { return comp<eng::ui::Text>(path)->text; }
-    int bulletDamage(int g) { return templates().bullet[size_t(g)]->getComponent<AS_Bullet>()->Damage; }
+    int bulletDamage(int g) {
+        return templates().bullet[size_t(g)]->getComponent<AS_Bullet>()->Damage;
+    }
 };
 
 }  // namespace
@@ -44,7 +46,8 @@ TEST_F(Shop, DamageTrackToItsMaximumAndPast) {
     EXPECT_EQ(data().carData[0].Damageupgradecount, 4);
     EXPECT_EQ(data().balance, 99999);
     EXPECT_FALSE(active("Canvas/NoCashDialog"));
-    EXPECT_EQ(SaveLoadManager::ReadFile(SaveLoadManager::SavePath()).carData[0].Damageupgradecount, 4);
+    EXPECT_EQ(SaveLoadManager::ReadFile(SaveLoadManager::SavePath()).carData[0].Damageupgradecount,
+              4);
 }
 
 TEST_F(Shop, AMaximumFromTheSaveFilePastTheTablesStopsAtTheTable) {
