@@ -56,9 +56,7 @@ eng::Routine CutsceneManager::CutsceneRoutine(int level) {
             co_await eng::WaitForSeconds{shot.duration};
         }
     }
-    if (!why.empty())
-        eng::logWarning("CutsceneManager on '" + gameObject().name + "': " + why +
-                        "; the sequence stops");
+    if (!why.empty()) eng::logContent(*this, why + "; the sequence stops");
     routine_ = 0;
     if (!sceneStopped) Stop();
 }

@@ -36,8 +36,7 @@ void CutscenePlayer::StartCutscene() {
             why = "shot " + std::to_string(i + 1) + " has no " +
                   (scenes[i].scene ? "camera point" : "scene object");
     if (!why.empty()) {
-        eng::logWarning(type().name + " on '" + gameObject().name + "': " + why +
-                        "; the cutscene ends");
+        eng::logContent(*this, why + "; the cutscene ends");
         finish();
         return;
     }

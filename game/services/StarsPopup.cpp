@@ -75,9 +75,8 @@ void StarsPopup::StarClicked(eng::GameObject& star) {
         digits.find_first_not_of("0123456789") == std::string::npos)
         n = std::stoi(digits);
     if (n < 0 || n >= count) {
-        eng::logWarning("StarsPopup: the star \"" + star.name +
-                        "\" has no number from 0 to " + std::to_string(count - 1) +
-                        " after an underscore; ignored");
+        eng::logContent(*this, "the star \"" + star.name + "\" has no number from 0 to " +
+                                   std::to_string(count - 1) + " after an underscore; ignored");
         return;
     }
     starNUmber = n;
@@ -113,8 +112,8 @@ void StarsPopup::FeedBack() {
 void StarsPopup::SendEmail() {
     std::string subject = MyEscapeURL("Brakenfall Rating " + std::to_string(starNUmber + 1));
     std::string body = MyEscapeURL(ratetext ? ratetext->text : std::string());
-    std::string link = "mailto:" + Global::FeedbackAddress() + "?subject=" + subject +
-                       "&body=" + body;
+    std::string link =
+        "mailto:" + Global::FeedbackAddress() + "?subject=" + subject + "&body=" + body;
     if (!eng::links::open(link)) {
         // The player's text stays in the panel for another try.
         eng::logWarning("StarsPopup: the feedback mail did not open");

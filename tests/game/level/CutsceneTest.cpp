@@ -103,7 +103,7 @@ TEST_F(Intro, AnIntroThatCannotPlayHandsBackAtOnce) {
         {"no shots", "[]", 1, nullptr},
         {"first shot past the end", kThreeShots, 4, nullptr},
         {"a shot without its object", R"([{"time": 2, "camPosition": "Cutscene/Points/A"}])", 1,
-         "SurvivalCutscene on 'Cutscene': shot 1 has no scene object; the cutscene ends"},
+         "Cutscene:SurvivalCutscene: shot 1 has no scene object; the cutscene ends"},
         {"a shot without its camera point", R"([{"scene": "Cutscene/Shot1", "time": 2}])", 1,
          "shot 1 has no camera point"},
     };
@@ -157,8 +157,8 @@ TEST_F(Intro, TheCampaignSequenceFramesItsActorsAndStopsEarlyOnRequest) {
         director->Execute(level);
         EXPECT_FALSE(at("Cam")->activeSelf());
     }
-    EXPECT_TRUE(eng::log::contains("CutsceneManager on 'Director': a shot of level 2 has no actor"));
-    EXPECT_TRUE(eng::log::contains("CutsceneManager on 'Director': level 3 has no sequence"));
+    EXPECT_TRUE(eng::log::contains("Director:CutsceneManager: a shot of level 2 has no actor"));
+    EXPECT_TRUE(eng::log::contains("Director:CutsceneManager: level 3 has no sequence"));
 }
 
 TEST_F(Intro, TheSimpleSequenceShowsEachObjectForItsTime) {
