@@ -18,6 +18,7 @@
 #include "engine/platform/log.hpp"
 #include "engine/platform/paths.hpp"
 #include "game/data/SaveTool.hpp"
+#include "game/level/ContentCheck.hpp"
 
 namespace {
 
@@ -116,6 +117,8 @@ int main(int argc, char** argv) {
     if (!opts->assetsDir.empty()) eng::paths::setAssetsRoot(opts->assetsDir);
     if (!opts->dataDir.empty()) eng::paths::setDataDirectory(opts->dataDir);
     if (!opts->tool.empty() && opts->tool[0] == "tidy") return runTidy(opts->tool);
+    if (!opts->tool.empty() && opts->tool[0] == "check")
+        return ContentCheck::Run(opts->tool, std::cout, std::cerr);
     if (!opts->tool.empty()) return runSaveTool(opts->tool);
     // Two games on one data directory would each save over the other's progress.
     if (!eng::paths::lockDataDirectory(&error)) {

@@ -37,6 +37,11 @@ std::vector<std::unique_ptr<GameObject>> loadTemplateFile(const std::string& fil
 std::vector<std::unique_ptr<GameObject>> loadTemplateText(const std::string& text,
                                                           const std::string& shownAs);
 
+// Error places also name the objects and components beside their indices
+// ("objects[10] LevelController / components[0] GamePlay / level[0] / ..."), as the
+// content checker prints them. Off by default.
+void setNamedPlaces(bool on);
+
 // The template file of an object tree, as a tool saves it: only what differs
 // from a new object and from each component's defaults, references as paths
 // from `root`, rotations as they were authored, and whatever fits in 100

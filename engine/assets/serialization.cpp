@@ -27,6 +27,25 @@ std::string shortDump(const json& j) {
     return s;
 }
 
+// Places in error messages: "objects[3].components[1].maxHp", or with the
+// names beside the indices for the content checker:
+// "objects[3] Player / components[1] DamageManager / maxHp".
+bool namedPlaces = false;
+
+std::string member(const std::string& place, std::string_view key) {
+    if (place.empty()) return std::string(key);
+    return place + (namedPlaces ? " / " : ".") + std::string(key);
+}
+
+std::string element(const std::string& place, size_t i, const json& item) {
+    std::string at = place + "[" + std::to_string(i) + "]";
+    if (namedPlaces && item.is_object())
+        for (const char* key : {"name", "type", "template"})
+            if (auto it = item.find(key); it != item.end() && it->is_string())
+                return at + " " + it->get<std::string>();
+    return at;
+}
+
 [[noreturn]] void fail(const std::string& place, const std::string& what) {
     throw LoadError(place.empty() ? what : place + ": " + what);
 }
@@ -130,7 +149,7 @@ void readRecord(const TypeInfo& t, void* p, const json& j, const Resolver& r,
                 const std::string& place) {
     if (!j.is_object()) expected(place, ("a " + t.name + " record").c_str(), j);
     for (auto& [key, value] : j.items()) {
-        std::string at = place.empty() ? key : place + "." + key;
+        std::string at = member(place, key);
         const FieldInfo* f = t.field(key);
         if (!f) fail(at, "unknown field");
         readValue(*f, f->in(p), value, r, at);
@@ -141,15 +160,15 @@ void readEvents(EventList& list, const json& j, const Resolver& r, const std::st
     if (!j.is_array()) expected(place, "a list of calls", j);
     list.entries.clear();
     for (size_t i = 0; i < j.size(); ++i) {
-        std::string at = place + "[" + std::to_string(i) + "]";
+        std::string at = element(place, i, j[i]);
         const json& e = j[i];
         if (!e.is_object() || !e.contains("target") || !e.contains("op"))
             expected(at, "{\"target\": ..., \"op\": ...}", e);
         for (auto& [k, v] : e.items())
-            if (k != "target" && k != "op" && k != "arg") fail(at + "." + k, "unknown key");
+            if (k != "target" && k != "op" && k != "arg") fail(member(at, k), "unknown key");
         if (!e["target"].is_string())
-            expected(at + ".target", "\"path\" or \"path:Type\"", e["target"]);
-        if (!e["op"].is_string()) expected(at + ".op", "an operation name", e["op"]);
+            expected(member(at, "target"), "\"path\" or \"path:Type\"", e["target"]);
+        if (!e["op"].is_string()) expected(member(at, "op"), "an operation name", e["op"]);
         std::string target = e["target"].get<std::string>();
         EventEntry entry;
         entry.op = e["op"].get<std::string>();
@@ -157,37 +176,37 @@ void readEvents(EventList& list, const json& j, const Resolver& r, const std::st
         std::string path = colon == std::string::npos ? target : target.substr(0, colon);
         if (colon != std::string::npos) entry.component = target.substr(colon + 1);
         GameObject* g = r.find(path);
-        if (!g) fail(at + ".target", "dangling reference \"" + target + "\"");
+        if (!g) fail(member(at, "target"), "dangling reference \"" + target + "\"");
         entry.target = g;
         const OpInfo* op = nullptr;
         ArgKind want = ArgKind::None;
         if (entry.component.empty()) {
             if (entry.op != "SetActive")
-                fail(at + ".op", "objects have only the operation SetActive");
+                fail(member(at, "op"), "objects have only the operation SetActive");
             want = ArgKind::Bool;
         } else {
             const TypeInfo* t = TypeRegistry::get().find(entry.component);
-            if (!t) fail(at + ".target", "unknown component \"" + entry.component + "\"");
+            if (!t) fail(member(at, "target"), "unknown component \"" + entry.component + "\"");
             if (!g->getComponent(entry.component))
-                fail(at + ".target", "dangling reference \"" + target + "\": no " +
+                fail(member(at, "target"), "dangling reference \"" + target + "\": no " +
                                          entry.component + " there");
             op = t->op(entry.op);
-            if (!op) fail(at + ".op", t->name + " has no operation \"" + entry.op + "\"");
+            if (!op) fail(member(at, "op"), t->name + " has no operation \"" + entry.op + "\"");
             want = op->arg;
         }
         if (e.contains("arg")) {
             const json& a = e["arg"];
             if (want == ArgKind::Object) {
-                if (a.is_null()) expected(at + ".arg", "an object path", a);
-                entry.arg = OpArg::object(*parseObjectRef(a, r, at + ".arg"));
+                if (a.is_null()) expected(member(at, "arg"), "an object path", a);
+                entry.arg = OpArg::object(*parseObjectRef(a, r, member(at, "arg")));
             } else if (want == ArgKind::Component) {
-                if (a.is_null()) expected(at + ".arg", "\"path:Type\"", a);
-                entry.arg = OpArg::component(*parseComponentRef(a, *op->argType(), r, at + ".arg"));
+                if (a.is_null()) expected(member(at, "arg"), "\"path:Type\"", a);
+                entry.arg = OpArg::component(*parseComponentRef(a, *op->argType(), r, member(at, "arg")));
             } else {
                 std::string text = a.is_string() ? a.get<std::string>() : a.dump();
                 auto parsed = OpArg::parse(want, text);
                 if (!parsed || want == ArgKind::None)
-                    fail(at + ".arg", "does not fit the operation: " + shortDump(a));
+                    fail(member(at, "arg"), "does not fit the operation: " + shortDump(a));
                 entry.arg = *parsed;
             }
         } else if (want != ArgKind::None) {
@@ -302,7 +321,7 @@ void readValue(const FieldInfo& f, void* p, const json& j, const Resolver& r,
             if (!j.is_array()) expected(place, "a list", j);
             f.resize(p, j.size());
             for (size_t i = 0; i < j.size(); ++i)
-                readValue(*f.element, f.at(p, i), j[i], r, place + "[" + std::to_string(i) + "]");
+                readValue(*f.element, f.at(p, i), j[i], r, element(place, i, j[i]));
             return;
         }
     }
@@ -438,7 +457,6 @@ struct PendingFields {
 };
 
 struct Builder {
-    static std::string pre(const std::string& place) { return place.empty() ? place : place + "."; }
     std::vector<std::unique_ptr<GameObject>> objects;
     std::vector<PendingFields> pending;
     bool templateMode = false;
@@ -446,16 +464,16 @@ struct Builder {
 
     static void setTransform(GameObject& g, const json& node, const std::string& place) {
         if (node.contains("position")) {
-            auto v = numbers<3>(node["position"], pre(place) + "position", "[x, y, z]");
+            auto v = numbers<3>(node["position"], member(place, "position"), "[x, y, z]");
             g.transform().setLocalPosition({v[0], v[1], v[2]});
         }
         if (node.contains("rotation")) {
             auto v =
-                numbers<3>(node["rotation"], pre(place) + "rotation", "Euler angles [x, y, z]");
+                numbers<3>(node["rotation"], member(place, "rotation"), "Euler angles [x, y, z]");
             g.transform().setLocalEulerAngles({v[0], v[1], v[2]});
         }
         if (node.contains("scale")) {
-            auto v = numbers<3>(node["scale"], pre(place) + "scale", "[x, y, z]");
+            auto v = numbers<3>(node["scale"], member(place, "scale"), "[x, y, z]");
             g.transform().setLocalScale({v[0], v[1], v[2]});
         }
     }
@@ -467,17 +485,17 @@ struct Builder {
         for (auto& [k, v] : node.items()) {
             bool known = false;
             for (const char* key : keys) known = known || k == key;
-            if (!known) fail(pre(place) + "" + k, "unknown key");
+            if (!known) fail(member(place, k), "unknown key");
         }
         GameObject* g = nullptr;
         if (node.contains("template")) {
             const json& t = node["template"];
-            if (!t.is_string()) expected(pre(place) + "template", "a template path", t);
+            if (!t.is_string()) expected(member(place, "template"), "a template path", t);
             GameObject* master;
             try {
                 master = &TemplateCache::load(t.get<std::string>());
             } catch (const LoadError& e) {
-                fail(pre(place) + "template", e.what());
+                fail(member(place, "template"), e.what());
             }
             auto copy = Engine::get().cloneTree(*master);
             g = copy.front().get();
@@ -489,37 +507,37 @@ struct Builder {
         }
         if (parent) g->transform().setParent(parent, false);
         if (node.contains("name")) {
-            if (!node["name"].is_string()) expected(pre(place) + "name", "text", node["name"]);
+            if (!node["name"].is_string()) expected(member(place, "name"), "text", node["name"]);
             g->name = node["name"].get<std::string>();
         }
         if (node.contains("tag")) {
-            if (!node["tag"].is_string()) expected(pre(place) + "tag", "text", node["tag"]);
+            if (!node["tag"].is_string()) expected(member(place, "tag"), "text", node["tag"]);
             g->tag = node["tag"].get<std::string>();
         }
         if (node.contains("layer")) {
             const json& l = node["layer"];
             if (!l.is_number_integer() || l.get<int>() < 0 || l.get<int>() > 31)
-                expected(pre(place) + "layer", "a layer 0..31", l);
+                expected(member(place, "layer"), "a layer 0..31", l);
             g->layer = l.get<int>();
         }
         if (node.contains("active")) {
             if (!node["active"].is_boolean())
-                expected(pre(place) + "active", "true or false", node["active"]);
+                expected(member(place, "active"), "true or false", node["active"]);
             g->setActive(node["active"].get<bool>());
         }
         setTransform(*g, node, place);
         if (node.contains("components")) {
             const json& cs = node["components"];
-            if (!cs.is_array()) expected(pre(place) + "components", "a list", cs);
+            if (!cs.is_array()) expected(member(place, "components"), "a list", cs);
             for (size_t i = 0; i < cs.size(); ++i) {
-                std::string at = pre(place) + "components[" + std::to_string(i) + "]";
+                std::string at = element(member(place, "components"), i, cs[i]);
                 const json& c = cs[i];
                 if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
                     expected(at, "{\"type\": \"ComponentName\", ...}", c);
                 std::string typeName = c["type"].get<std::string>();
                 const TypeInfo* type = TypeRegistry::get().find(typeName);
                 if (!type || !type->isComponent())
-                    fail(at + ".type", "unknown component \"" + typeName + "\"");
+                    fail(member(at, "type"), "unknown component \"" + typeName + "\"");
                 Component* comp = nullptr;
                 if (node.contains("template"))
                     for (auto& existing : g->components())
@@ -530,9 +548,9 @@ struct Builder {
         }
         if (node.contains("children")) {
             const json& ch = node["children"];
-            if (!ch.is_array()) expected(pre(place) + "children", "a list", ch);
+            if (!ch.is_array()) expected(member(place, "children"), "a list", ch);
             for (size_t i = 0; i < ch.size(); ++i)
-                build(ch[i], &g->transform(), pre(place) + "children[" + std::to_string(i) + "]");
+                build(ch[i], &g->transform(), element(member(place, "children"), i, ch[i]));
         }
         return g;
     }
@@ -543,13 +561,13 @@ struct Builder {
             for (auto& [key, value] : p.node->items()) {
                 if (key == "type") continue;
                 if (key == "enabled") {
-                    if (!value.is_boolean()) expected(p.place + ".enabled", "true or false", value);
+                    if (!value.is_boolean()) expected(member(p.place, "enabled"), "true or false", value);
                     p.component->setEnabled(value.get<bool>());
                     continue;
                 }
                 const FieldInfo* f = t.field(key);
-                if (!f) fail(p.place + "." + key, "unknown field of " + t.name);
-                readValue(*f, f->in(p.component), value, r, p.place + "." + key);
+                if (!f) fail(member(p.place, key), "unknown field of " + t.name);
+                readValue(*f, f->in(p.component), value, r, member(p.place, key));
             }
         }
     }
@@ -620,7 +638,7 @@ std::vector<std::unique_ptr<GameObject>> buildScene(const json& j, const std::st
         const json& objs = j["objects"];
         Resolver r;
         for (size_t i = 0; i < objs.size(); ++i)
-            r.roots.push_back(b.build(objs[i], nullptr, "objects[" + std::to_string(i) + "]"));
+            r.roots.push_back(b.build(objs[i], nullptr, element("objects", i, objs[i])));
         b.applyFields(r);
     } catch (const LoadError& e) {
         throw LoadError(shownAs + ": " + e.what());
@@ -865,6 +883,8 @@ ojson writeNode(const GameObject& g, const RefNames& names) {
 }
 
 }  // namespace
+
+void setNamedPlaces(bool on) { namedPlaces = on; }
 
 std::string templateText(const GameObject& root) {
     std::string out;
