@@ -26,7 +26,8 @@ namespace {
 // back by the engine's writer, in the layout of scene files.
 int runTidy(const std::vector<std::string>& args) {
     if (args.size() < 2) {
-        std::cerr << "usage: brakenfall tidy TEMPLATE... (paths under assets/, e.g. templates/Rifle0)\n";
+        std::cerr
+            << "usage: brakenfall tidy TEMPLATE... (paths under assets/, e.g. templates/Rifle0)\n";
         return 2;
     }
     int status = 0;

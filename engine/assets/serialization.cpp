@@ -188,8 +188,8 @@ void readEvents(EventList& list, const json& j, const Resolver& r, const std::st
             const TypeInfo* t = TypeRegistry::get().find(entry.component);
             if (!t) fail(member(at, "target"), "unknown component \"" + entry.component + "\"");
             if (!g->getComponent(entry.component))
-                fail(member(at, "target"), "dangling reference \"" + target + "\": no " +
-                                         entry.component + " there");
+                fail(member(at, "target"),
+                     "dangling reference \"" + target + "\": no " + entry.component + " there");
             op = t->op(entry.op);
             if (!op) fail(member(at, "op"), t->name + " has no operation \"" + entry.op + "\"");
             want = op->arg;
@@ -201,7 +201,8 @@ void readEvents(EventList& list, const json& j, const Resolver& r, const std::st
                 entry.arg = OpArg::object(*parseObjectRef(a, r, member(at, "arg")));
             } else if (want == ArgKind::Component) {
                 if (a.is_null()) expected(member(at, "arg"), "\"path:Type\"", a);
-                entry.arg = OpArg::component(*parseComponentRef(a, *op->argType(), r, member(at, "arg")));
+                entry.arg =
+                    OpArg::component(*parseComponentRef(a, *op->argType(), r, member(at, "arg")));
             } else {
                 std::string text = a.is_string() ? a.get<std::string>() : a.dump();
                 auto parsed = OpArg::parse(want, text);
@@ -419,9 +420,9 @@ J writeValue(const FieldInfo& f, const void* cp, const RefNames& names) {
             J a = J::array();
             for (auto& e : static_cast<EventList*>(p)->entries) {
                 J o = J::object();
-                o["target"] = e.target ? J(names(*e.target) +
-                                           (e.component.empty() ? "" : ":" + e.component))
-                                       : J(nullptr);
+                o["target"] =
+                    e.target ? J(names(*e.target) + (e.component.empty() ? "" : ":" + e.component))
+                             : J(nullptr);
                 o["op"] = e.op;
                 if (auto* g = dynamic_cast<GameObject*>(e.arg.ref.get()))
                     o["arg"] = names(*g);
@@ -561,7 +562,8 @@ struct Builder {
             for (auto& [key, value] : p.node->items()) {
                 if (key == "type") continue;
                 if (key == "enabled") {
-                    if (!value.is_boolean()) expected(member(p.place, "enabled"), "true or false", value);
+                    if (!value.is_boolean())
+                        expected(member(p.place, "enabled"), "true or false", value);
                     p.component->setEnabled(value.get<bool>());
                     continue;
                 }
@@ -779,8 +781,7 @@ std::string oneLine(const ojson& v) {
 // everything else opens up, two blanks an indent.
 void layout(const ojson& v, size_t indent, size_t column, std::string& out) {
     std::string flat = oneLine(v);
-    if (column + flat.size() + 1 <= kLineWidth || !(v.is_array() || v.is_object()) ||
-        v.empty()) {
+    if (column + flat.size() + 1 <= kLineWidth || !(v.is_array() || v.is_object()) || v.empty()) {
         out += flat;
         return;
     }
@@ -867,8 +868,8 @@ ojson writeNode(const GameObject& g, const RefNames& names) {
             ojson o = ojson::object();
             o["type"] = c->type().name;
             if (!c->enabled()) o["enabled"] = false;
-            ojson fields = changes(writeRecord<ojson>(c->type(), c.get(), names),
-                                   defaultsOf(c->type()));
+            ojson fields =
+                changes(writeRecord<ojson>(c->type(), c.get(), names), defaultsOf(c->type()));
             for (auto& [k, v] : fields.items()) o[k] = v;
             cs.push_back(std::move(o));
         }

@@ -9,10 +9,10 @@
 namespace eng {
 
 Vec3 Transform::authoredLocalEulerAngles() const {
-    if (std::fabs(Quat::dot(Quat::euler(eulerHint_), localRotation_)) > 1 - 1e-6f) return eulerHint_;
+    if (std::fabs(Quat::dot(Quat::euler(eulerHint_), localRotation_)) > 1 - 1e-6f)
+        return eulerHint_;
     return localEulerAngles();
 }
-
 
 Vec3 Transform::position() const {
     return parent_ ? parent_->transformPoint(localPosition_) : localPosition_;

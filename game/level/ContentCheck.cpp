@@ -105,7 +105,8 @@ Ground groundAt(eng::Vec3 at, const eng::GameObject& self, const eng::GameObject
         const eng::GameObject& hit = h.collider->gameObject();
         if (isWithin(hit, &self) || isWithin(hit, skip)) continue;
         float y = h.point.y;
-        if (dynamic_cast<eng::TerrainCollider*>(h.collider)) g.terrain = std::max(g.terrain.value_or(y), y);
+        if (dynamic_cast<eng::TerrainCollider*>(h.collider))
+            g.terrain = std::max(g.terrain.value_or(y), y);
         if (y <= at.y + kGroundTolerance) g.support = std::max(g.support.value_or(y), y);
     }
     return g;
@@ -144,8 +145,8 @@ class LevelRules {
         int expect = 1;
         for (auto& [n, at] : seen) {
             for (; expect < n; ++expect)
-                fault(at, "campaign level " + std::to_string(expect) +
-                              " is missing before level " + std::to_string(n));
+                fault(at, "campaign level " + std::to_string(expect) + " is missing before level " +
+                              std::to_string(n));
             out.push_back(n);
             expect = n + 1;
         }
@@ -177,8 +178,8 @@ class LevelRules {
             std::string at = "setup.targets[" + std::to_string(i) + "]";
             int there = characters[t.targetName];
             if (t.targetCount < 1)
-                fault(level, at + ".targetCount: " + std::to_string(t.targetCount) +
-                                 " to kill" + of);
+                fault(level,
+                      at + ".targetCount: " + std::to_string(t.targetCount) + " to kill" + of);
             else if (there < t.targetCount)
                 fault(level, at + ": " + std::to_string(t.targetCount) + " \"" + t.targetName +
                                  "\" to kill, but the level has " + std::to_string(there) + of);
@@ -269,9 +270,8 @@ int Run(std::span<const std::string> args, std::ostream& out, std::ostream& err)
     files += loadEach(f, "animations", [](const std::string& file) {
         eng::AssetCache::load<eng::AnimationClip>(file);
     });
-    files += loadEach(f, "sounds", [](const std::string& file) {
-        eng::AssetCache::load<eng::AudioClip>(file);
-    });
+    files += loadEach(f, "sounds",
+                      [](const std::string& file) { eng::AssetCache::load<eng::AudioClip>(file); });
     ++files;
     std::string text, why;
     if (!eng::paths::readFile(eng::paths::asset("catalogue/guns.json"), text, &why)) {

@@ -78,9 +78,9 @@ TEST_F(Writer, EveryShippedTemplateLoadsBackTheSame) {
             if (e.path().extension() == ".json")
                 files.push_back(fs::relative(e.path(), eng::paths::assetsRoot()).string());
     for (const std::string& file : files) {
-        eng::paths::setAssetsRoot(file == files.front() ? BRAKENFALL_TEST_ASSETS
-                                                        : std::string(BRAKENFALL_SOURCE_DIR) +
-                                                              "/assets");
+        eng::paths::setAssetsRoot(file == files.front()
+                                      ? BRAKENFALL_TEST_ASSETS
+                                      : std::string(BRAKENFALL_SOURCE_DIR) + "/assets");
         auto original = eng::loadTemplateFile(file);
         std::string text = eng::templateText(*original.front());
         auto again = read(text);

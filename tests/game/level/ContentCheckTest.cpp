@@ -14,8 +14,7 @@ namespace fs = std::filesystem;
 class Check : public LevelWorld {
   protected:
     // A copy of the shipped assets with `from` replaced by `to` in one file.
-    std::string copyWith(const std::string& file, const std::string& from,
-                         const std::string& to) {
+    std::string copyWith(const std::string& file, const std::string& from, const std::string& to) {
         fs::path copy = dir_ / "assets";
         fs::remove_all(copy);
         fs::copy(fs::path(BRAKENFALL_SOURCE_DIR) / "assets", copy, fs::copy_options::recursive);
@@ -56,7 +55,8 @@ TEST_F(Check, ABuriedTargetOrADanglingReferenceFailsWithItsPlace) {
          "Levels/Level1/Squad1/SoldierA: this character stands "
          "9.00 under the terrain (feet at -9.00, ground at 0.00) (campaign level 1)"},
         {"levels/Level2.json", R"("Playerpos": "PlayerStart")", R"("Playerpos": "PlayerStrat")",
-         "assets/levels/Level2.json", "CampaignLevel / setup / Playerpos: dangling reference \"PlayerStrat\""},
+         "assets/levels/Level2.json",
+         "CampaignLevel / setup / Playerpos: dangling reference \"PlayerStrat\""},
     };
     for (const Case& c : cases) {
         std::string out;

@@ -161,8 +161,10 @@ TEST_F(Level, EachLevelFileFillsTheEntryOfItsNumber) {
     EXPECT_EQ(gp->level[0].LevelsObject.get(), at("One"));
     EXPECT_FALSE(gp->level[1].LevelsObject);
     EXPECT_EQ(gp->level[2].LevelsObject.get(), at("Three"));
-    EXPECT_TRUE(eng::log::contains("test: OneAgain:CampaignLevel: level 1 is already One; left out"));
-    EXPECT_TRUE(eng::log::contains("test: Zero:CampaignLevel: campaign level number 0 is not a level"));
+    EXPECT_TRUE(
+        eng::log::contains("test: OneAgain:CampaignLevel: level 1 is already One; left out"));
+    EXPECT_TRUE(
+        eng::log::contains("test: Zero:CampaignLevel: campaign level number 0 is not a level"));
 
     RunValues::CurrentLevel = 2;
     load(R"({"objects": [
