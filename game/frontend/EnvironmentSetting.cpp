@@ -28,17 +28,16 @@ int EnvironmentSetting::chosenEnvironment() const {
     if (i >= 0 && i < static_cast<int>(levelEnvironment.size()))
         return static_cast<int>(levelEnvironment[static_cast<size_t>(i)].environmentNum);
     // A level without an entry plays in the first look rather than in none.
-    eng::logWarning("EnvironmentSetting: campaign level " +
-                    std::to_string(RunValues::CurrentLevel) +
-                    " has no levelEnvironment entry; using Desert");
+    eng::logContent(*this, "campaign level " + std::to_string(RunValues::CurrentLevel) +
+                               " has no levelEnvironment entry; using Desert");
     return static_cast<int>(EnvironmentNum::Desert);
 }
 
 void EnvironmentSetting::SetEnvironment(int index) {
     if (index < 0 || index >= static_cast<int>(environment.size())) {
-        eng::logWarning("EnvironmentSetting: no environment " + std::to_string(index) + " (" +
-                        std::to_string(environment.size()) +
-                        " are set); the scene keeps its own look");
+        eng::logContent(*this, "no environment " + std::to_string(index) + " (" +
+                                   std::to_string(environment.size()) +
+                                   " are set); the scene keeps its own look");
         return;
     }
     const Environment& env = environment[static_cast<size_t>(index)];

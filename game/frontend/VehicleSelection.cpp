@@ -190,7 +190,7 @@ void VehicleSelection::buildModels() {
     for (const GunTemplate& entry : data1->cars) {
         eng::Transform* model = entry.Gun ? entry.Gun->transform().find("Model") : nullptr;
         if (!model) {
-            eng::logWarning("VehicleSelection: a gun template has no Model to show");
+            eng::logContent(*this, "a gun template has no Model to show");
             break;
         }
         eng::GameObject* copy = eng::instantiate(model->gameObject(), modelParent.get());

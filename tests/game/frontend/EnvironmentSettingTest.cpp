@@ -39,7 +39,7 @@ TEST_F(Look, AnIndexWithoutAnEnvironmentKeepsTheScenesLook) {
     eng::Engine::get().adopt(eng::loadSceneText(kScene, "test"));
     eng::Engine::get().frame(0.02f);
     EXPECT_TRUE(eng::log::contains(
-        "EnvironmentSetting: no environment 3 (1 are set); the scene keeps its own look"));
+        ":EnvironmentSetting: no environment 3 (1 are set); the scene keeps its own look"));
     eng::RenderSettings& rs = eng::RenderSettings::active();
     EXPECT_EQ(rs.ambientColor, eng::Color(0.1f, 0.2f, 0.3f));
     EXPECT_FALSE(rs.fog);
