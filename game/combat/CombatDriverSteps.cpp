@@ -23,6 +23,7 @@
 #include "engine/physics/physics.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/renderer.hpp"
+#include "game/combat/AS_Bullet.hpp"
 #include "game/combat/FPSController.hpp"
 
 namespace {
@@ -37,7 +38,8 @@ std::optional<eng::Vec3> visibleCentre(const eng::GameObject& g) {
         r->localBounds(a, b);
         eng::Mat4 m = r->drawMatrix();
         for (int i = 0; i < 8; ++i) {
-            eng::Vec3 w = m.transformPoint({i & 1 ? b.x : a.x, i & 2 ? b.y : a.y, i & 4 ? b.z : a.z});
+            eng::Vec3 w =
+                m.transformPoint({i & 1 ? b.x : a.x, i & 2 ? b.y : a.y, i & 4 ? b.z : a.z});
             if (!lo) lo = hi = w;
             lo = eng::Vec3{std::min(lo->x, w.x), std::min(lo->y, w.y), std::min(lo->z, w.z)};
             hi = eng::Vec3{std::max(hi->x, w.x), std::max(hi->y, w.y), std::max(hi->z, w.z)};
@@ -96,7 +98,11 @@ std::string aim(const eng::Driver::Args& a, eng::Driver& d) {
         if (resting && std::fabs(yawError) <= tol && std::fabs(pitchError) <= tol) {
             eng::RaycastHit hit;
             bool hasColliders = !target->getComponentsInChildren<eng::Collider>().empty();
-            if (hasColliders && eng::Physics::raycast(cam.position(), cam.forward(), hit) &&
+            // What a bullet would strike first: characters' whole-body colliders
+            // let shots through to their parts.
+            if (hasColliders &&
+                eng::Physics::raycast(cam.position(), cam.forward(), hit, eng::Physics::kInfinity,
+                                      AS_Bullet::kHitMask) &&
                 hit.collider && !inSubtree(hit.collider->gameObject(), *target))
                 return "the view rests on \"" + a[1] + "\", but \"" +
                        eng::objectPath(hit.collider->gameObject()) + "\" is in the way";

@@ -296,6 +296,14 @@ TEST_P(Templates, CanBeShotDeadAndLeaveABodyWithTheirParts) {
     std::vector<std::string> parts;
     for (eng::Transform* p : c->transform().children())
         if (p->gameObject().name != "HealthBar") parts.push_back(p->gameObject().name);
+    // Whatever a soldier or a villager wears on his head is his head too.
+    if (eng::Transform* head = c->transform().find("Head")) {
+        for (Hit_Body* zone : c->getComponentsInChildren<Hit_Body>()) {
+            if (zone->transform().localPosition().y >= head->localPosition().y) {
+                EXPECT_EQ(zone->hitPoint, "Head") << zone->gameObject().name;
+            }
+        }
+    }
     frames(1);
     eng::Transform* middle = c->transform().find("Torso");
     if (!middle) middle = c->transform().find("Body");
@@ -307,10 +315,11 @@ TEST_P(Templates, CanBeShotDeadAndLeaveABodyWithTheirParts) {
     ASSERT_TRUE(body);
     for (const std::string& part : parts)
         EXPECT_TRUE(body->transform().find("Corpse/" + part)) << part;
-    if (t.compareTag("civilian"))
+    if (t.compareTag("civilian")) {
         EXPECT_EQ(gp()->failMessage, "Civilian has been killed");
-    else
+    } else {
         EXPECT_EQ(gp()->EnemyCount, 1);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Characters, Templates,
