@@ -28,6 +28,7 @@
 #include "game/level/TimerScript.hpp"
 #include "game/npc/EnemyAI.hpp"
 #include "game/npc/NPCPoolManager.hpp"
+#include "game/npc/SharkAI.hpp"
 #include "game/npc/SharkSpawner.hpp"
 #include "game/props/EventManager.hpp"
 #include "game/services/AdsManager.hpp"
@@ -727,11 +728,13 @@ void GamePlay::RegisterObserver(eng::GameObject& obj) {
 
 void GamePlay::FreezeAll() {
     observer.Freeze();
+    SharkAI::FreezeAll();
     if (NPCPoolManager* pool = NPCPoolManager::instance.get()) pool->FreezeAll();
 }
 
 void GamePlay::UnFreezeAll() {
     observer.UnFreeze();
+    SharkAI::UnFreezeAll();
     if (NPCPoolManager* pool = NPCPoolManager::instance.get()) pool->UnFreezeAll();
 }
 

@@ -41,7 +41,7 @@ class LevelCalls {
     // An enemy character (`obj`, carrying an EnemyAI) joins the list that every
     // kill alerts and bullet time freezes.
     virtual void RegisterObserver(eng::GameObject& obj) = 0;
-    // Bullet time: every registered enemy and civilian holds still until
+    // Bullet time: every registered enemy, civilian and beast holds still until
     // UnFreezeAll. Not counted: one UnFreezeAll releases every FreezeAll.
     virtual void FreezeAll() = 0;
     virtual void UnFreezeAll() = 0;
