@@ -27,7 +27,7 @@ script=$work/soak.drive
     echo "print soak-minute $m"
     for wave in 1 2; do
       echo "wait 27"
-      for k in 1 2 3; do echo "call LevelController:GamePlay EnemyKilled Survival/Spawner/Pack/Raptor"; done
+      for k in 1 2 3; do echo "call LevelController:GamePlay EnemyKilled Survival/Spawner/Pack"; done
       echo "wait 1.5"
       echo "expect active HUD/SurvivalWaveCompletePanel"
       echo "click HUD/SurvivalWaveCompletePanel/Box/NextButton"

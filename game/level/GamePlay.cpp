@@ -85,6 +85,7 @@ void GamePlay::describe(eng::TypeBuilder<GamePlay>& t) {
         .op("Restart", &GamePlay::Restart)
         .op("gotogunselection", &GamePlay::gotogunselection)
         .op("EnemyKilled", &GamePlay::EnemyKilled)
+        .op("EnemyRemoved", &GamePlay::EnemyRemoved)
         .op("ObjectiveAcheived", &GamePlay::ObjectiveAcheived)
         .op("CivilianKilled", &GamePlay::CivilianKilled)
         .op(Op::OnCivilianKilled, &GamePlay::onCivilianKilledEvent)
@@ -486,12 +487,24 @@ void GamePlay::EnemyKilled(eng::GameObject& obj) {
             }
             break;
         case ModeType::Survival:
-            survivalMode.enemyKilled += 1;
-            if (survivalMode.enemyKilled == survivalMode.waveQuota(enemyWaves))
-                startRoutine(ActiveCompletedPanel());
+            countSurvivalEnd();
             break;
     }
     NotifyObserver();
+}
+
+// Kills and removals past the quota (survivors of an earlier wave) must not
+// open the panel twice, nor a wave that missed "equal" stay open for ever.
+void GamePlay::countSurvivalEnd() {
+    survivalMode.enemyKilled += 1;
+    if (!survivalMode.waveEnded && survivalMode.enemyKilled >= survivalMode.waveQuota(enemyWaves)) {
+        survivalMode.waveEnded = true;
+        startRoutine(ActiveCompletedPanel());
+    }
+}
+
+void GamePlay::EnemyRemoved(eng::GameObject&) {
+    if (RunValues::modeType == ModeType::Survival) countSurvivalEnd();
 }
 
 void GamePlay::ObjectiveAcheived(eng::GameObject& obj) { EnemyKilled(obj); }
@@ -547,6 +560,7 @@ void GamePlay::NextSurvivalWave() {
     ShowEnemyWaveUI();
     survivalMode.enemyKilled = 0;
     survivalMode.enemyGenerate = 0;
+    survivalMode.waveEnded = false;
 }
 
 void GamePlay::NextHuntingTarget() {

@@ -123,7 +123,14 @@ class GamePlay : public eng::Component, public LevelCalls {
     void EnemyKilled(eng::GameObject& obj) override;
     void ObjectiveAcheived(eng::GameObject& obj);
     void CivilianKilled() override;
+    void EnemyRemoved(eng::GameObject& obj) override;
+    void CreatureSpawned() override { survivalMode.enemyGenerate += 1; }
+    bool SurvivalWaveFull() const override {
+        return survivalMode.enemyGenerate >= survivalMode.waveQuota(enemyWaves);
+    }
+    eng::GameObject* playerObject() const override { return player.get(); }
     void NotifyObserver();
+    void countSurvivalEnd();
 
     // Survival waves and hunting targets.
     void ShowEnemyWaveUI();

@@ -20,6 +20,15 @@ class LevelCalls {
     // Kills. `obj` is the dead character's own object (tagged "Enemy").
     virtual void EnemyKilled(eng::GameObject& obj) = 0;
     virtual void CivilianKilled() = 0;
+    // A creature left the level without a kill (a mine, an escape): a survival
+    // wave counts it as done, so the wave still completes.
+    virtual void EnemyRemoved(eng::GameObject& obj) = 0;
+    // Survival: the spawner made one creature of this wave; the wave has had
+    // its quota.
+    virtual void CreatureSpawned() = 0;
+    virtual bool SurvivalWaveFull() const = 0;
+    // The player's object, or null.
+    virtual eng::GameObject* playerObject() const = 0;
     // The player died: the touch controls go and the level fails with
     // "You are dead ! Try again ?". Then the player's dead body is placed; a
     // revive takes it away again.

@@ -11,7 +11,8 @@ struct SurvivalMode {
     eng::Ref<eng::GameObject> cutsceneManager;  // carries the SurvivalCutscene
     int enemyGenerate = 0;                      // creatures spawned in this wave
     std::vector<int> enemyWaveCount;            // creatures per wave, entry w - 1 for wave w
-    int enemyKilled = 0;                        // kills in this wave
+    int enemyKilled = 0;                        // kills (and removals) in this wave
+    bool waveEnded = false;                     // its quota is done; the panel is on its way
 
     // Creatures of wave `wave` (from 1). Waves past the last configured entry
     // keep the last entry's count, so a long survival run goes on at the

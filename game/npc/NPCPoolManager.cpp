@@ -9,6 +9,7 @@ eng::Ref<NPCPoolManager> NPCPoolManager::instance;
 void NPCPoolManager::describe(eng::TypeBuilder<NPCPoolManager>& t) {
     t.field("enemyNPCList", &NPCPoolManager::enemyNPCList)
         .field("civilianNPCList", &NPCPoolManager::civilianNPCList)
+        .field("frozen", &NPCPoolManager::frozen)
         .op("FreezeAll", &NPCPoolManager::FreezeAll)
         .op("UnFreezeAll", &NPCPoolManager::UnFreezeAll);
 }
@@ -18,20 +19,28 @@ void NPCPoolManager::awake() {
     enemyNPCList.clear();
 }
 
+void NPCPoolManager::onDestroy() {
+    enemyNPCList.clear();
+    civilianNPCList.clear();
+    if (instance.get() == this) instance = nullptr;
+}
+
 void NPCPoolManager::RegisterEnemyNPC(eng::GameObject& obj) {
-    enemyNPCList.push_back(obj.getComponent<EnemyAI>());
+    if (auto* ai = obj.getComponent<EnemyAI>()) enemyNPCList.push_back(ai);
 }
 
 void NPCPoolManager::RegisterCivilianNPC(eng::GameObject& obj) {
-    civilianNPCList.push_back(obj.getComponent<CivilianAI>());
+    if (auto* ai = obj.getComponent<CivilianAI>()) civilianNPCList.push_back(ai);
 }
 
 void NPCPoolManager::FreezeAll() {
+    frozen = true;
     for (auto& c : civilianNPCList)
         if (c) c->Freeze();
 }
 
 void NPCPoolManager::UnFreezeAll() {
+    frozen = false;
     for (auto& c : civilianNPCList)
         if (c) c->UnFreeze();
 }

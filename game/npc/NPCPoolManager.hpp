@@ -1,8 +1,7 @@
 #pragma once
-// The scene's registry of live NPCs.
-//
-// Damage receivers register their characters when first active. Incomplete:
-// the spawner's use of the lists comes with the spawner and registry issue.
+// The scene's registry of live NPCs. Damage receivers register their
+// characters when first active, so bullet time walks these lists and never
+// searches the scene. The spawners' timers read `frozen` to hold still too.
 #include <vector>
 
 #include "engine/core/component.hpp"
@@ -17,8 +16,10 @@ class NPCPoolManager : public eng::Component {
     // Dead NPCs stay in the lists and are skipped.
     std::vector<eng::Ref<EnemyAI>> enemyNPCList;
     std::vector<eng::Ref<CivilianAI>> civilianNPCList;
+    bool frozen = false;  // between FreezeAll and UnFreezeAll
 
     void awake() override;
+    void onDestroy() override;
     void RegisterEnemyNPC(eng::GameObject& obj);
     void RegisterCivilianNPC(eng::GameObject& obj);
     // The civilians; the level controller's enemy list freezes the enemies.
