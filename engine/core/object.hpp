@@ -22,7 +22,8 @@ class Object {
     Object& operator=(const Object&) = delete;
     virtual ~Object() { life_->alive = false; }
 
-    const std::shared_ptr<Lifetime>& lifetime() const { return life_; }
+    // Named so that no component field ("lifetime" of an effect) can hide it.
+    const std::shared_ptr<Lifetime>& objectLifetime() const { return life_; }
 
   private:
     std::shared_ptr<Lifetime> life_;
@@ -40,7 +41,7 @@ class Ref {
   public:
     Ref() = default;
     Ref(std::nullptr_t) {}
-    Ref(T* p) : ptr_(p), life_(p ? p->lifetime() : nullptr) {}
+    Ref(T* p) : ptr_(p), life_(p ? p->objectLifetime() : nullptr) {}
     template <class U>
     requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& o) : Ref(static_cast<T*>(o.get())) {}
 

@@ -348,3 +348,6 @@ TEST_F(DrawnEffects, DecalShowsOnTheWallAndTrailAlongItsPath) {
 }
 
 }  // namespace
+
+// Effects have a field named "lifetime"; references to them still compile.
+static_assert(sizeof(eng::Ref<eng::DecalPool>) > 0 && sizeof(eng::Ref<eng::ParticleSystem>) > 0);
