@@ -45,4 +45,13 @@ inline bool approximately(float a, float b) {
     return std::fabs(b - a) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), 1e-6f * 8);
 }
 
+// Easing written per frame of a 60 frames-per-second game ("close `perFrame` of the
+// gap each frame"), run at any frame rate: the share of the gap closed over
+// `seconds`. Equal to `perFrame` for one sixtieth of a second.
+inline constexpr float kReferenceFrameRate = 60;
+inline float easeShare(float perFrame, float seconds) {
+    float keep = 1 - clamp01(perFrame);
+    return 1 - std::pow(keep, std::max(0.0f, seconds) * kReferenceFrameRate);
+}
+
 }  // namespace eng::mathf

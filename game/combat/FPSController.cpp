@@ -6,6 +6,7 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/time.hpp"
+#include "engine/math/mathf.hpp"
 #include "engine/physics/character_controller.hpp"
 #include "engine/physics/character_motor.hpp"
 #include "engine/physics/rigidbody.hpp"
@@ -79,29 +80,35 @@ float FPSController::ClampAngle(float angle, float min, float max) {
 void FPSController::update() {
     float dt = eng::Time::deltaTime();
     float scale = eng::Time::timeScale();
+    // The easing below is tuned per frame at 60 frames per second; real frame time
+    // keeps the aim, the kick, the sway and the breath the same at any frame rate.
+    float real = eng::Time::unscaledDeltaTime();
+    float frames = real * eng::mathf::kReferenceFrameRate;
 
     if (motor) motor->boostMultiplier += (1 - motor->boostMultiplier) * dt;
-    stunY += (0 - stunY) / 20;
+    stunY -= stunY * eng::mathf::easeShare(1.0f / 20, real);
 
     if (Noise) {
         float t = eng::Time::time();
         int r1 = eng::Random::range(-10, 10);
-        noisedeltaX +=
-            scale * (noiseX * std::cos(t) * static_cast<float>(r1) / 5 - noisedeltaX) / 100;
+        float share = eng::mathf::easeShare(scale / 100, real);
+        noisedeltaX += (noiseX * std::cos(t) * static_cast<float>(r1) / 5 - noisedeltaX) * share;
         int r2 = eng::Random::range(-10, 10);
-        noisedeltaY +=
-            scale * (noiseY * std::sin(t) * static_cast<float>(r2) / 5 - noisedeltaY) / 100;
+        noisedeltaY += (noiseY * std::sin(t) * static_cast<float>(r2) / 5 - noisedeltaY) * share;
     } else {
         noisedeltaX = noisedeltaY = 0;
     }
 
+    // Aim input is a movement of this frame, so it adds up to the same turn at any
+    // frame rate; the sway is a drift per frame and follows the frame time.
     rotationXtemp += mouseDirection.x * sensitivityX * sensitivityXMult +
-                     noisedeltaX * breathHolderVal * swayMult;
+                     noisedeltaX * breathHolderVal * swayMult * frames;
     rotationYtemp += mouseDirection.y * sensitivityY * sensitivityYMult +
-                     noisedeltaY * breathHolderVal * swayMult;
+                     noisedeltaY * breathHolderVal * swayMult * frames;
 
-    rotationX += (rotationXtemp - rotationX) / delayMouse * scale;
-    rotationY += (rotationYtemp - rotationY) / delayMouse * scale;
+    float ease = eng::mathf::easeShare(scale / delayMouse, real);
+    rotationX += (rotationXtemp - rotationX) * ease;
+    rotationY += (rotationYtemp - rotationY) * ease;
 
     // A full turn either way starts the count again, so the yaw never runs away.
     if (rotationX >= 360 || rotationX <= -360) rotationX = rotationXtemp = 0;
@@ -114,7 +121,7 @@ void FPSController::update() {
     eng::Quat pitch = eng::Quat::angleAxis(rotationY + stunY, eng::Vec3::left());
     turned().setLocalRotation(originalRotation * yaw * pitch);
 
-    breathHolderVal += (breathHolderValtarget - breathHolderVal) / 10;
+    breathHolderVal += (breathHolderValtarget - breathHolderVal) * eng::mathf::easeShare(0.1f, real);
 
     if (FPSCamera) {
         eng::Vec3 now = FPSCamera->transform().eulerAngles();

@@ -8,6 +8,7 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/time.hpp"
+#include "engine/math/mathf.hpp"
 #include "engine/physics/rigidbody.hpp"
 #include "engine/platform/screen.hpp"
 #include "engine/render/camera.hpp"
@@ -130,6 +131,9 @@ void Gun::sensitivityAndSway() {
     FPSmotor->swayMult = swayFactor();
 }
 
+// A tenth of the remaining field of view per frame at 60 frames per second.
+float Gun::zoomShare() { return eng::mathf::easeShare(0.1f, eng::Time::unscaledDeltaTime()); }
+
 void Gun::zoomFieldOfView() {
     if (!NormalCamera) return;
     float& f = NormalCamera->fieldOfView;
@@ -138,9 +142,9 @@ void Gun::zoomFieldOfView() {
         if (IndexZoom < 0 || IndexZoom >= static_cast<int>(ZoomFOVLists.size())) return;
         float target = ZoomFOVLists[static_cast<size_t>(IndexZoom)];
         MouseSensitiveZoom = target * MouseSensitive * 0.16f / 10;
-        f += (target - f) / 10;
+        f += (target - f) * zoomShare();
     } else {
-        f += (fovTemp - f) / 10;
+        f += (fovTemp - f) * zoomShare();
     }
 }
 

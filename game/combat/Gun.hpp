@@ -126,6 +126,7 @@ class Gun : public eng::Component {
     void hideGunWhileZoomed();
     void sensitivityAndSway();
     void zoomFieldOfView();
+    static float zoomShare();
     void followTimeScale();
 
     void EjectShell();

@@ -51,6 +51,8 @@ class CombatWorld : public SceneTest {
     }
 
     static void frames(int n) { runFrames(n, kDt); }
+    // Frames at the rate the per-frame easing of aim, zoom, kick and sway is tuned for.
+    static void frames60(int n) { runFrames(n, 1.0f / 60); }
 
     // The rig. `gunFields` and `extraObjects` are spliced into the scene text.
     void loadRig(const std::string& gunFields = "", const std::string& extraObjects = "") {

@@ -176,17 +176,26 @@ TEST_F(GunCycle, CreationKeepsOnlyTheChamberedCartridge) {
 
 class GunZoom : public CombatWorld {};
 
+// 22 frames at 60 per second, and the same real time at 30 and 120.
 TEST_F(GunZoom, ThirdStepGivesSensitivity016AndClosesTheFieldOfViewInTwentyTwoFrames) {
-    loadRig(R"("MouseSensitive": 1)");
-    frames(1);
-    slider()->setValue(2);
-    float start = view()->fieldOfView;
-    ASSERT_FLOAT_EQ(start, 60);
-    frames(21);
-    EXPECT_EQ(gun()->IndexZoom, 2);
-    EXPECT_GT(view()->fieldOfView - 10, 0.1f * (start - 10));
-    frames(1);
-    EXPECT_LE(view()->fieldOfView - 10, 0.1f * (start - 10));
+    struct Case {
+        int fps, framesToNinetyPercent;
+    };
+    for (Case k : {Case{60, 22}, Case{30, 11}, Case{120, 44}}) {
+        SCOPED_TRACE(k.fps);
+        eng::Engine::get().clearScene(true);
+        loadRig(R"("MouseSensitive": 1)");
+        float dt = 1.0f / static_cast<float>(k.fps);
+        runFrames(1, dt);
+        slider()->setValue(2);
+        float start = view()->fieldOfView;
+        ASSERT_FLOAT_EQ(start, 60);
+        runFrames(k.framesToNinetyPercent - 1, dt);
+        EXPECT_EQ(gun()->IndexZoom, 2);
+        EXPECT_GT(view()->fieldOfView - 10, 0.1f * (start - 10));
+        runFrames(1, dt);
+        EXPECT_LE(view()->fieldOfView - 10, 0.1f * (start - 10));
+    }
     EXPECT_NEAR(gun()->MouseSensitiveZoom, 0.16f, 1e-6f);
     EXPECT_NEAR(look()->sensitivityXMult, 0.16f, 1e-6f);
     EXPECT_NEAR(look()->sensitivityYMult, 0.16f, 1e-6f);

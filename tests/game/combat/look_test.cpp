@@ -49,7 +49,7 @@ TEST_F(Look, ViewEasesAThirdOfTheWayEachFrameScaledByTimeScale) {
         c->rotationX = c->rotationXtemp = 0;
         eng::Time::setTimeScale(k.timeScale);
         c->mouseDirection = {2, 0};  // 2 x 15 degrees of target
-        frames(1);
+        frames60(1);
         c->mouseDirection = {};
         EXPECT_NEAR(c->rotationXtemp, 30, 1e-4f);
         EXPECT_NEAR(c->rotationX, k.afterOneFrame, 1e-4f);
@@ -67,11 +67,48 @@ TEST_F(Look, HoldsStillWithoutInputOrSway) {
 
 TEST_F(Look, RecoilKickOfTenDegreesIsAboutSixAfterTenFramesAndLiftsTheView) {
     c->stunY = 10;
-    frames(10);
+    frames60(10);
     EXPECT_NEAR(c->stunY, 10 * std::pow(0.95f, 10), 1e-4f);
     EXPECT_NEAR(c->stunY, 6, 0.05f);
     EXPECT_TRUE(same(at("Player")->transform().localRotation(), expected(0, c->stunY)));
     EXPECT_GT(comp<eng::Camera>("Player/View")->transform().forward().y, 0);  // looking up
+}
+
+// A phone at 30 frames per second aims, recoils and breathes like a desktop at 120:
+// the same drag over the same real time turns the view the same angle.
+TEST_F(Look, DragKickAndBreathFollowRealTimeAtThirtySixtyAndOneTwentyFps) {
+    struct Result {
+        float midway, settled, kick, breath;
+    };
+    auto run = [&](int fps) {
+        c->rotationX = c->rotationXtemp = c->rotationY = c->rotationYtemp = 0;
+        c->breathHolderVal = 1;
+        c->breathHolderValtarget = 0;
+        c->stunY = 10;
+        float dt = 1.0f / static_cast<float>(fps);
+        int dragFrames = fps / 2;  // 4 units of look pad over half a second: 60 degrees
+        Result r{};
+        for (int i = 0; i < fps * 2; ++i) {
+            c->mouseDirection = {i < dragFrames ? 4.0f / static_cast<float>(dragFrames) : 0, 0};
+            runFrames(1, dt);
+            if (i + 1 == fps / 6) r.kick = c->stunY, r.breath = c->breathHolderVal;
+            if (i + 1 == dragFrames) r.midway = c->rotationX;
+        }
+        c->mouseDirection = {};
+        r.settled = c->rotationX;
+        return r;
+    };
+    Result at60 = run(60);
+    EXPECT_NEAR(at60.settled, 60, 1e-3f);
+    EXPECT_NEAR(at60.kick, 10 * std::pow(0.95f, 10), 1e-3f);
+    for (int fps : {30, 120}) {
+        SCOPED_TRACE(fps);
+        Result r = run(fps);
+        EXPECT_NEAR(r.settled, at60.settled, 1e-3f);
+        EXPECT_NEAR(r.midway, at60.midway, 1.5f);  // the drag itself comes in frame-sized steps
+        EXPECT_NEAR(r.kick, at60.kick, 1e-3f);
+        EXPECT_NEAR(r.breath, at60.breath, 1e-4f);
+    }
 }
 
 TEST_F(Look, YawPastAFullTurnResetsYawAndTargetInTheSameFrame) {
@@ -113,7 +150,7 @@ TEST_F(Look, ClampAngleWrapsOnceThenLimits) {
 TEST_F(Look, BreathHeldFadesTheSwayOut) {
     c->Noise = true;
     c->breathHolderValtarget = 0;
-    frames(10);
+    frames60(10);
     EXPECT_NEAR(c->breathHolderVal, std::pow(0.9f, 10), 1e-4f);
     frames(150);
     float before = c->rotationXtemp, beforeY = c->rotationYtemp;
