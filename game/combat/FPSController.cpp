@@ -121,7 +121,8 @@ void FPSController::update() {
     eng::Quat pitch = eng::Quat::angleAxis(rotationY + stunY, eng::Vec3::left());
     turned().setLocalRotation(originalRotation * yaw * pitch);
 
-    breathHolderVal += (breathHolderValtarget - breathHolderVal) * eng::mathf::easeShare(0.1f, real);
+    breathHolderVal +=
+        (breathHolderValtarget - breathHolderVal) * eng::mathf::easeShare(0.1f, real);
 
     if (FPSCamera) {
         eng::Vec3 now = FPSCamera->transform().eulerAngles();
