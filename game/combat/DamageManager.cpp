@@ -70,6 +70,9 @@ bool DamageManager::ApplyDamage(int damage, eng::Vec3 velosity, eng::GameObject*
     hp -= damage;
     if (gameObject().compareTag("Enemy")) {
         playHurt(1);
+        // A wounded soldier flinches and, if unaware, finds the shooter.
+        if (hp >= 1)
+            if (auto* ai = getComponent<EnemyAI>()) ai->Flinch(velosity, hit);
         if (healthBar) {
             healthBar->setActive(true);
             float f = maxHp > 0 ? static_cast<float>(hp) / static_cast<float>(maxHp) : 0;

@@ -92,7 +92,7 @@ TEST_F(Soldier, RiflemanAimsThenShootsOnlyWithAClearLineOfSight) {
     runFrames(55, kDt);
     EXPECT_EQ(ai()->shotsFired, 1);
     EXPECT_EQ(playerHealth()->hp, 92);
-    EXPECT_NE(playerHealth()->hitDirection, 0);
+    EXPECT_EQ(playerHealth()->hitDirection, DamageManager::kFront);  // he stands in front
 
     // A wall between them: no shot.
     eng::Engine::get().clearScene(true);
