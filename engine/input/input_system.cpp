@@ -41,6 +41,7 @@ Key keyOf(SDL_Keycode k) {
         case SDLK_KP_ENTER:
             return Key::Return;
         case SDLK_ESCAPE:
+        case SDLK_AC_BACK:  // a phone's back key
             return Key::Escape;
         case SDLK_BACKSPACE:
             return Key::Backspace;

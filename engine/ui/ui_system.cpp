@@ -182,6 +182,8 @@ void UiSystem::setFocus(Component* c) {
     if (auto* h = dynamic_cast<PointerHandler*>(c)) guarded(c, [&] { h->onSelect(); });
 }
 
+bool UiSystem::modalShown() { return UiLayout::modalShown(); }
+
 bool UiSystem::isOverUi(Vec2 p) {
     return UiLayout::raycast(p) != nullptr || UiLayout::modalShown();
 }

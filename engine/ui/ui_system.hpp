@@ -38,6 +38,9 @@ class UiSystem : public System {
     // Whether a press at this point would land on the UI rather than the game view
     // (anywhere while a modal overlay is shown).
     static bool isOverUi(Vec2 screenPos);
+    // A modal overlay (a dialog, a full-screen panel) is shown: the game beneath
+    // takes no input.
+    static bool modalShown();
     // The system in the engine, if one was added.
     static UiSystem* current();
 

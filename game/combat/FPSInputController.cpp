@@ -13,6 +13,7 @@
 #include "engine/render/camera.hpp"
 #include "engine/ui/slider.hpp"
 #include "engine/ui/text.hpp"
+#include "engine/ui/ui_system.hpp"
 #include "game/combat/FPSController.hpp"
 #include "game/combat/GunHanddle.hpp"
 #include "game/combat/GunMecanim.hpp"
@@ -58,8 +59,13 @@ void FPSInputController::start() {
     showCrosshair = false;
 }
 
+// What the gun fires before it needs the magazine, then the magazine, then the
+// reserve (none shown when the reloads are free): "50 + 30 / 90".
 void FPSInputController::showAmmo() {
-    if (ammoText && mygun) ammoText->text = std::to_string(mygun->AmmoIn);
+    if (!ammoText || !mygun) return;
+    std::string shown = std::to_string(mygun->AmmoIn) + " + " + std::to_string(mygun->Clip);
+    if (!mygun->InfinityAmmo) shown += " / " + std::to_string(mygun->AmmoPack);
+    ammoText->text = shown;
 }
 
 void FPSInputController::GiveBullets(int ammo) {
@@ -102,6 +108,17 @@ void FPSInputController::update() {
     if (mygun) mygun->showCrosshair = showCrosshair;
     aimCrosshair();
 
+    // Behind the pause dialog and the other dialogs the controls rest: no aim, no
+    // walking, no shot, no reload.
+    if (eng::UiSystem::modalShown()) {
+        if (FPSmotor) {
+            FPSmotor->mouseDirection = {};
+            FPSmotor->Move({});
+            if (FPSmotor->motor) FPSmotor->motor->inputJump = false;
+        }
+        return;
+    }
+
     if (FPSmotor) {
         FPSmotor->mouseDirection = {eng::Input::getAxis("Mouse X"), eng::Input::getAxis("Mouse Y")};
         FPSmotor->Move({eng::Input::getAxis("Horizontal"), 0, eng::Input::getAxis("Vertical")});
@@ -134,6 +151,7 @@ void FPSInputController::update() {
 }
 
 void FPSInputController::lateUpdate() {
+    showAmmo();  // the counts change in the gun's own step too (bolt, reload)
     if (zoomimage && zoomimage->activeSelf() != overlayAtUpdate_) return;
     eachGun([&](Gun& g) {
         if (!g.Active || !g.isActiveAndEnabled() || !g.viewCameraOn()) return;

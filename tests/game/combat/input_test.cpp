@@ -7,6 +7,7 @@
 #include "engine/physics/character_motor.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/ui/text.hpp"
+#include "engine/ui/ui_system.hpp"
 #include "game/combat/SwipeChecker.hpp"
 #include "game/level/GamePlay.hpp"
 
@@ -68,13 +69,44 @@ TEST_F(PlayerInput, FireKeyAndCounterText) {
     input()->ammoText = comp<eng::ui::Text>("Hud/Ammo");
     frames(15);
     input()->GiveBullets(3);
-    EXPECT_EQ(input()->ammoText->text, "3");
+    EXPECT_EQ(input()->ammoText->text, "3 + 30");
     eng::Input::injectKey(eng::Key::LeftControl, true);
     frames(1);
     eng::Input::injectKey(eng::Key::LeftControl, false);
     frames(1);
     EXPECT_EQ(gun()->AmmoIn, 2);
-    EXPECT_EQ(input()->ammoText->text, "2");
+    EXPECT_EQ(input()->ammoText->text, "2 + 30");
+    gun()->InfinityAmmo = false;
+    gun()->Clip = 4;  // the gun's own step changed the counts: shown the same frame
+    frames(1);
+    EXPECT_EQ(input()->ammoText->text, "2 + 4 / 90");
+}
+
+// The pause dialog is a modal overlay: the fire key, reload and aim do nothing behind it.
+TEST_F(PlayerInput, KeysAndAimDoNothingBehindADialog) {
+    if (!eng::UiSystem::current()) eng::Engine::get().addSystem(std::make_unique<eng::UiSystem>());
+    loadRig("", R"(, {"name": "Dialog", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Pause", "components": [{"type": "RectTransform"}, {"type": "Image"}, {"type": "Overlay"}]}]})");
+    frames(15);
+    input()->GiveBullets(3);
+    eng::Input::injectKey(eng::Key::LeftControl, true);
+    eng::Input::injectKey(eng::Key::R, true);
+    eng::Input::setAxis("Mouse X", 2);
+    frames(1);
+    eng::Input::injectKey(eng::Key::LeftControl, false);
+    eng::Input::injectKey(eng::Key::R, false);
+    eng::Input::clearAxis("Mouse X");
+    frames(5);
+    EXPECT_EQ(gun()->AmmoIn, 3);
+    EXPECT_EQ(gun()->Clip, 30);
+    EXPECT_FLOAT_EQ(look()->rotationXtemp, 0);
+
+    at("Dialog/Pause")->setActive(false);  // resumed: the same key fires
+    eng::Input::injectKey(eng::Key::LeftControl, true);
+    frames(1);
+    eng::Input::injectKey(eng::Key::LeftControl, false);
+    frames(1);
+    EXPECT_EQ(gun()->AmmoIn, 2);
 }
 
 class AmmoEndedPanel : public CombatWorld {
