@@ -178,7 +178,7 @@ void AS_Bullet::hitZone(Hit_Body& zone, const eng::RaycastHit& hit, float dist, 
     bool killed = dm->ApplyDamage(Damage * mult, initialDirection * (MuzzleVelocity * kSpeedStep),
                                   &zone.gameObject(), dist);
     if (hit.collider) {
-        zone.OnHit(hit, *this);
+        zone.OnHit(hit, strike());
         hitedCheck(*hit.collider);  // registered: the flight rays pass it by
     }
     if (marker) HitMarker::Show(killed);
@@ -387,7 +387,7 @@ bool AS_Bullet::RayShoot(bool first) {
                 actionPreset->BaseDistance = receiver->BaseActionDistance;
                 actionPreset->TargetHited(gameObject(), receiver->gameObject(), h.point);
             }
-            receiver->OnHit(h, *this);
+            receiver->OnHit(h, strike());
             // A long kill at fire time is the action camera's to show as well.
             if (actionPreset && first && receiver->HasAction && k.distance > kBulletCamDistance) {
                 auto* zone = dynamic_cast<HitZone*>(receiver);

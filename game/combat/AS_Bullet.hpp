@@ -31,6 +31,7 @@
 #include "engine/audio/audio_clip.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/physics/raycast_hit.hpp"
+#include "game/combat/BulletStrike.hpp"
 
 namespace eng {
 class Collider;
@@ -140,6 +141,11 @@ class AS_Bullet : public eng::Component {
     template <class Segment>
     static void WalkPath(eng::Vec3 p, eng::Vec3 v, eng::Vec3 accel, float length, float tolerance,
                          Segment&& segment);
+
+    // What this bullet hands to a receiver it strikes.
+    BulletStrike strike() {
+        return {transform(), pointShoot, Damage, static_cast<float>(HitForce)};
+    }
 
   private:
     // Look-ahead reports to the action camera: every receiver the ray meets

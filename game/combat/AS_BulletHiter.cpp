@@ -8,7 +8,6 @@
 #include "engine/physics/collider.hpp"
 #include "engine/physics/raycast_hit.hpp"
 #include "engine/render/decal_pool.hpp"
-#include "game/combat/AS_Bullet.hpp"
 #include "game/combat/AS_SoundOnHit.hpp"
 
 ENG_REGISTER(AS_BulletHiter)
@@ -52,11 +51,11 @@ void AS_BulletHiter::spawnImpact(eng::Vec3 point, eng::Quat rotation) {
     eng::destroy(*fx, ParticleLifeTime);
 }
 
-void AS_BulletHiter::OnHit(eng::Transform& hit, AS_Bullet&) {
+void AS_BulletHiter::OnHit(eng::Transform& hit, const BulletStrike&) {
     spawnImpact(hit.position(), hit.rotation());
 }
 
-void AS_BulletHiter::OnHit(const eng::RaycastHit& hit, AS_Bullet& bullet) {
+void AS_BulletHiter::OnHit(const eng::RaycastHit& hit, const BulletStrike& bullet) {
     eng::Transform* struck = hit.transform();
     eng::Quat struckRotation = struck ? struck->rotation() : eng::Quat::identity();
     if (DecayFX)
@@ -70,7 +69,7 @@ void AS_BulletHiter::OnHit(const eng::RaycastHit& hit, AS_Bullet& bullet) {
     if (ParticleFlow) {
         eng::GameObject* f =
             eng::instantiate(*ParticleFlow, transform().position(), struckRotation);
-        f->transform().setParent(&bullet.transform());
+        f->transform().setParent(&bullet.bullet);
         eng::destroy(*f, ParticleParticleFlowLifeTime);
     }
 }

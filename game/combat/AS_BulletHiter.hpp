@@ -12,12 +12,12 @@
 #include "engine/assets/template_ref.hpp"
 #include "engine/audio/audio_clip.hpp"
 #include "engine/core/game_object.hpp"
+#include "game/combat/BulletStrike.hpp"
 
 namespace eng {
 class DecalPool;
 struct RaycastHit;
 }  // namespace eng
-class AS_Bullet;
 
 class AS_BulletHiter : public eng::Component {
     ENG_COMPONENT(AS_BulletHiter)
@@ -39,9 +39,9 @@ class AS_BulletHiter : public eng::Component {
     void awake() override;
 
     // A hit where only the bullet's pose is known.
-    virtual void OnHit(eng::Transform& hit, AS_Bullet& bullet);
+    virtual void OnHit(eng::Transform& hit, const BulletStrike& bullet);
     // A hit of a ray: point, surface normal, struck collider.
-    virtual void OnHit(const eng::RaycastHit& hit, AS_Bullet& bullet);
+    virtual void OnHit(const eng::RaycastHit& hit, const BulletStrike& bullet);
     // Plays one of `Sounds` at the point, pitched down with slow motion.
     void AddAudio(eng::Vec3 point);
 

@@ -1,7 +1,6 @@
 #include "game/combat/HitZone.hpp"
 
 #include "engine/physics/raycast_hit.hpp"
-#include "game/combat/AS_Bullet.hpp"
 #include "game/combat/DamageManager.hpp"
 
 void HitZone::describe(eng::TypeBuilder<HitZone>& t) {
@@ -27,11 +26,10 @@ int HitZone::ZoneDamage(int bulletDamage) const {
     return static_cast<int>(DamageMult * static_cast<float>(bulletDamage));
 }
 
-void HitZone::zoneDamage(const eng::RaycastHit& hit, AS_Bullet& bullet) {
+void HitZone::zoneDamage(const eng::RaycastHit& hit, const BulletStrike& bullet) {
     DamageManager* dm = damageReceiver();
     if (!dm) return;
-    float distance = (hit.point - bullet.pointShoot).magnitude();
-    dm->ApplyDamage(ZoneDamage(bullet.Damage),
-                    bullet.transform().forward() * static_cast<float>(bullet.HitForce),
+    float distance = (hit.point - bullet.origin).magnitude();
+    dm->ApplyDamage(ZoneDamage(bullet.damage), bullet.bullet.forward() * bullet.force,
                     &gameObject(), distance, Suffix);
 }

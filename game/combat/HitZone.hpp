@@ -22,5 +22,5 @@ class HitZone : public AS_BulletHiter {
   protected:
     // Zone damage of a ray hit: the body-zone form, which a soldier's damage
     // receiver accepts without change (the bullet's detection hurts it).
-    void zoneDamage(const eng::RaycastHit& hit, AS_Bullet& bullet);
+    void zoneDamage(const eng::RaycastHit& hit, const BulletStrike& bullet);
 };

@@ -15,12 +15,12 @@ void Hit_Body::start() {
     if (hitPoint == "Head") DamageMult = kHeadMult;
 }
 
-void Hit_Body::OnHit(eng::Transform& hit, AS_Bullet& bullet) {
+void Hit_Body::OnHit(eng::Transform& hit, const BulletStrike& bullet) {
     AddAudio(hit.position());
     AS_BulletHiter::OnHit(hit, bullet);
 }
 
-void Hit_Body::OnHit(const eng::RaycastHit& hit, AS_Bullet& bullet) {
+void Hit_Body::OnHit(const eng::RaycastHit& hit, const BulletStrike& bullet) {
     zoneDamage(hit, bullet);
     AddAudio(hit.point);
     AS_BulletHiter::OnHit(hit, bullet);

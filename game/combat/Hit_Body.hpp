@@ -17,6 +17,6 @@ class Hit_Body : public HitZone {
 
     void start() override;
 
-    void OnHit(eng::Transform& hit, AS_Bullet& bullet) override;
-    void OnHit(const eng::RaycastHit& hit, AS_Bullet& bullet) override;
+    void OnHit(eng::Transform& hit, const BulletStrike& bullet) override;
+    void OnHit(const eng::RaycastHit& hit, const BulletStrike& bullet) override;
 };

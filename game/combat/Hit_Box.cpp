@@ -6,7 +6,7 @@ ENG_REGISTER(Hit_Box)
 
 void Hit_Box::describe(eng::TypeBuilder<Hit_Box>& t) { t.base<HitZone>(); }
 
-void Hit_Box::OnHit(const eng::RaycastHit& hit, AS_Bullet& bullet) {
+void Hit_Box::OnHit(const eng::RaycastHit& hit, const BulletStrike& bullet) {
     zoneDamage(hit, bullet);
     AddAudio(hit.point);
     AS_BulletHiter::OnHit(hit, bullet);

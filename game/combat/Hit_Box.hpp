@@ -7,5 +7,5 @@ class Hit_Box : public HitZone {
 
     Hit_Box() { DamageMult = 1; }
 
-    void OnHit(const eng::RaycastHit& hit, AS_Bullet& bullet) override;
+    void OnHit(const eng::RaycastHit& hit, const BulletStrike& bullet) override;
 };

@@ -6,7 +6,7 @@ ENG_REGISTER(Hit_Head)
 
 void Hit_Head::describe(eng::TypeBuilder<Hit_Head>& t) { t.base<HitZone>(); }
 
-void Hit_Head::OnHit(const eng::RaycastHit& hit, AS_Bullet& bullet) {
+void Hit_Head::OnHit(const eng::RaycastHit& hit, const BulletStrike& bullet) {
     zoneDamage(hit, bullet);
     AddAudio(hit.point);
     AS_BulletHiter::OnHit(hit, bullet);

@@ -8,5 +8,5 @@ class Hit_Head : public HitZone {
 
     Hit_Head() { DamageMult = 3; }
 
-    void OnHit(const eng::RaycastHit& hit, AS_Bullet& bullet) override;
+    void OnHit(const eng::RaycastHit& hit, const BulletStrike& bullet) override;
 };

@@ -6,7 +6,7 @@ ENG_REGISTER(Hit_Normal)
 
 void Hit_Normal::describe(eng::TypeBuilder<Hit_Normal>& t) { t.base<AS_BulletHiter>(); }
 
-void Hit_Normal::OnHit(const eng::RaycastHit& hit, AS_Bullet& bullet) {
+void Hit_Normal::OnHit(const eng::RaycastHit& hit, const BulletStrike& bullet) {
     AddAudio(hit.point);
     AS_BulletHiter::OnHit(hit, bullet);
 }

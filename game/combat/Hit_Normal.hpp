@@ -5,5 +5,5 @@
 class Hit_Normal : public AS_BulletHiter {
     ENG_COMPONENT(Hit_Normal)
 
-    void OnHit(const eng::RaycastHit& hit, AS_Bullet& bullet) override;
+    void OnHit(const eng::RaycastHit& hit, const BulletStrike& bullet) override;
 };

@@ -7,6 +7,6 @@
 class SharkHitBody : public HitZone {
     ENG_COMPONENT(SharkHitBody)
 
-    void OnHit(eng::Transform& hit, AS_Bullet& bullet) override;
-    void OnHit(const eng::RaycastHit& hit, AS_Bullet& bullet) override;
+    void OnHit(eng::Transform& hit, const BulletStrike& bullet) override;
+    void OnHit(const eng::RaycastHit& hit, const BulletStrike& bullet) override;
 };

@@ -27,7 +27,7 @@
 class RecordingHiter : public AS_BulletHiter {
     ENG_COMPONENT(RecordingHiter)
     static std::vector<std::string> hits;
-    void OnHit(const eng::RaycastHit& hit, AS_Bullet& bullet) override {
+    void OnHit(const eng::RaycastHit& hit, const BulletStrike& bullet) override {
         hits.push_back(gameObject().name);
         AS_BulletHiter::OnHit(hit, bullet);
     }
