@@ -108,6 +108,9 @@ void FPSInputController::update() {
     if (mygun) mygun->showCrosshair = showCrosshair;
     aimCrosshair();
 
+    if (eng::Input::getKeyDown(eng::Key::Escape))
+        if (LevelCalls* calls = LevelCalls::current()) calls->BackPressed();
+
     // Behind the pause dialog and the other dialogs the controls rest: no aim, no
     // walking, no shot, no reload.
     if (eng::UiSystem::modalShown()) {

@@ -437,6 +437,13 @@ void GamePlay::Resume() {
     setCrosshair(true);
 }
 
+void GamePlay::BackPressed() {
+    if (PauseDialouge && PauseDialouge->activeSelf())
+        Resume();
+    else if (!IsPause)  // not while the briefing waits
+        PauseButtonClick();
+}
+
 void GamePlay::mainmenu() {
     eng::Time::setTimeScale(1);
     IsPause = false;

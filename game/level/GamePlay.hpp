@@ -158,6 +158,7 @@ class GamePlay : public eng::Component, public LevelCalls {
     void ShowShootPanel() override;
     void firstfiredone() override;
     void ShowAmmoEnded() override;
+    void BackPressed() override;
 
     // Enemy list and bullet time.
     void RegisterObserver(eng::GameObject& obj) override;

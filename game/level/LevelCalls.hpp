@@ -64,6 +64,9 @@ class LevelCalls {
     virtual void firstfiredone() = 0;
     virtual void ShowShootPanel() = 0;
     virtual void ShowAmmoEnded() = 0;
+    // Escape or a phone's back key: pauses the running level, or closes the pause
+    // dialog again.
+    virtual void BackPressed() = 0;
 
     // A mode's cutscene ended.
     virtual void StopCutscene() = 0;
