@@ -115,6 +115,8 @@ void AS_Bullet::start() {
     initialDirection = tr.forward();
     initialVelocity = initialDirection * MuzzleVelocity;
     rigidBodyComp = getComponent<eng::Rigidbody>();
+    // A range upgraded past the fire-time ray's reach is felt at the moment of firing.
+    FirstRaylength = std::max(FirstRaylength, Range);
 
     DetectTarget();
 

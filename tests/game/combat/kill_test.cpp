@@ -546,4 +546,10 @@ TEST_F(Kill, ABulletReachesOnlyItsRange) {
         }
         eng::Engine::get().clearScene(true);
     }
+    // A range upgraded past the fire-time ray's 400 units finds its target as it fires.
+    world("," + character("Far", 0, 500));
+    AS_Bullet* b = fire({0, 1.3f, 500}, 10);
+    b->Range = 600;
+    frames(1);
+    EXPECT_LT(dm("Far")->hp, 100);
 }
