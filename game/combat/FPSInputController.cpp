@@ -32,6 +32,7 @@ void FPSInputController::describe(eng::TypeBuilder<FPSInputController>& t) {
         .field("zoomimage", &FPSInputController::zoomimage)
         .field("painImage", &FPSInputController::painImage)
         .field("ammoText", &FPSInputController::ammoText)
+        .field("offsetText", &FPSInputController::offsetText)
         .field("showCrosshair", &FPSInputController::showCrosshair)
         .field("mainCam", &FPSInputController::mainCam)
         .op("GiveBullets", &FPSInputController::GiveBullets)
@@ -155,6 +156,12 @@ void FPSInputController::update() {
 
 void FPSInputController::lateUpdate() {
     showAmmo();  // the counts change in the gun's own step too (bolt, reload)
+    if (offsetText && mygun) {
+        eng::Vec2 o = mygun->Offset;
+        offsetText->text = o == eng::Vec2{} ? std::string()
+                                            : std::to_string(static_cast<int>(o.x)) + ", " +
+                                                  std::to_string(static_cast<int>(o.y));
+    }
     if (zoomimage && zoomimage->activeSelf() != overlayAtUpdate_) return;
     eachGun([&](Gun& g) {
         if (!g.Active || !g.isActiveAndEnabled() || !g.viewCameraOn()) return;

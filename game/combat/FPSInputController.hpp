@@ -30,6 +30,8 @@ class FPSInputController : public eng::Component {
     eng::Ref<eng::GameObject> zoomimage;
     eng::Ref<eng::GameObject> painImage;
     eng::Ref<eng::ui::Text> ammoText;
+    // Between the aim-offset buttons: the offset dialled in, empty while it is zero.
+    eng::Ref<eng::ui::Text> offsetText;
     bool showCrosshair = true;
     eng::Ref<eng::Camera> mainCam;
 

@@ -205,9 +205,13 @@ TEST_F(PlayerInput, LeftShiftHoldsBreathAndBoostsWhileHeld) {
     EXPECT_EQ(look()->breathHolderValtarget, 1);
 }
 
-TEST_F(PlayerInput, AimOffsetKeysMoveTheOffsetInThousandths) {
+TEST_F(PlayerInput, AimOffsetKeysMoveTheOffsetInThousandthsAndShowIt) {
     loadRig();
+    load(R"({"objects": [{"name": "Hud", "components": [{"type": "Canvas"}], "children": [
+              {"name": "Offset", "components": [{"type": "RectTransform"}, {"type": "Text", "text": "?"}]}]}]})");
+    input()->offsetText = comp<eng::ui::Text>("Hud/Offset");
     frames(1);
+    EXPECT_EQ(input()->offsetText->text, "");  // nothing dialled in
     for (eng::Key k : {eng::Key::Z, eng::Key::Z, eng::Key::V}) {
         eng::Input::injectKey(k, true);
         frames(1);
@@ -215,6 +219,7 @@ TEST_F(PlayerInput, AimOffsetKeysMoveTheOffsetInThousandths) {
         frames(1);
     }
     EXPECT_EQ(gun()->Offset, (eng::Vec2{1, -2}));
+    EXPECT_EQ(input()->offsetText->text, "1, -2");
 }
 
 TEST_F(PlayerInput, ZoomButtonShowsTheSliderAndOverlayWithTheScope) {
