@@ -15,7 +15,7 @@
 #include "game/combat/ScoreManager.hpp"
 #include "game/level/LevelCalls.hpp"
 #include "game/level/LevelHelpers.hpp"
-#include "game/npc/NPCPoolManager.hpp"
+#include "game/npc/NPCRegistry.hpp"
 
 ENG_REGISTER(DamageManager)
 
@@ -41,7 +41,7 @@ void DamageManager::describe(eng::TypeBuilder<DamageManager>& t) {
 
 void DamageManager::start() {
     hp = maxHp;
-    NPCPoolManager* pool = NPCPoolManager::instance.get();
+    NPCRegistry* pool = NPCRegistry::current();
     if (!pool) return;
     if (gameObject().compareTag("Enemy")) pool->RegisterEnemyNPC(gameObject());
     if (gameObject().compareTag("civilian")) pool->RegisterCivilianNPC(gameObject());
@@ -72,7 +72,7 @@ bool DamageManager::ApplyDamage(int damage, eng::Vec3 velosity, eng::GameObject*
         playHurt(1);
         // A wounded soldier flinches and, if unaware, finds the shooter.
         if (hp >= 1)
-            if (auto* ai = getComponent<EnemyAI>()) ai->Flinch(velosity, hit);
+            if (NPCRegistry* pool = NPCRegistry::current()) pool->Flinch(gameObject(), velosity, hit);
         if (healthBar) {
             healthBar->setActive(true);
             float f = maxHp > 0 ? static_cast<float>(hp) / static_cast<float>(maxHp) : 0;

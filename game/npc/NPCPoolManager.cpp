@@ -6,6 +6,12 @@ ENG_REGISTER(NPCPoolManager)
 
 eng::Ref<NPCPoolManager> NPCPoolManager::instance;
 
+NPCRegistry* NPCRegistry::current() { return NPCPoolManager::instance.get(); }
+
+void NPCPoolManager::Flinch(eng::GameObject& npc, eng::Vec3 hitForce, eng::GameObject* hitObject) {
+    if (auto* ai = npc.getComponent<EnemyAI>()) ai->Flinch(hitForce, hitObject);
+}
+
 void NPCPoolManager::describe(eng::TypeBuilder<NPCPoolManager>& t) {
     t.field("enemyNPCList", &NPCPoolManager::enemyNPCList)
         .field("civilianNPCList", &NPCPoolManager::civilianNPCList)

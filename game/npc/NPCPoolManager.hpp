@@ -7,8 +7,9 @@
 #include "engine/core/component.hpp"
 #include "game/npc/CivilianAI.hpp"
 #include "game/npc/EnemyAI.hpp"
+#include "game/npc/NPCRegistry.hpp"
 
-class NPCPoolManager : public eng::Component {
+class NPCPoolManager : public eng::Component, public NPCRegistry {
     ENG_COMPONENT(NPCPoolManager)
 
     static eng::Ref<NPCPoolManager> instance;
@@ -20,8 +21,9 @@ class NPCPoolManager : public eng::Component {
 
     void awake() override;
     void onDestroy() override;
-    void RegisterEnemyNPC(eng::GameObject& obj);
-    void RegisterCivilianNPC(eng::GameObject& obj);
+    void RegisterEnemyNPC(eng::GameObject& obj) override;
+    void RegisterCivilianNPC(eng::GameObject& obj) override;
+    void Flinch(eng::GameObject& npc, eng::Vec3 hitForce, eng::GameObject* hitObject) override;
     // The civilians; the level controller's enemy list freezes the enemies.
     void FreezeAll();
     void UnFreezeAll();
