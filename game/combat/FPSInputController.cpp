@@ -141,7 +141,6 @@ void FPSInputController::update() {
         if (calls) calls->firstfiredone();
         if (gunHanddle) gunHanddle->Shoot();
         showAmmo();
-        if (mygun && mygun->AmmoIn == 0 && calls) calls->ShowAmmoEnded();
     }
 
     if (!gunHanddle) return;
@@ -156,6 +155,13 @@ void FPSInputController::update() {
 
 void FPSInputController::lateUpdate() {
     showAmmo();  // the counts change in the gun's own step too (bolt, reload)
+    if (mygun) {
+        bool nothingLeft =
+            mygun->AmmoIn <= 0 && mygun->Clip <= 0 && !mygun->InfinityAmmo && mygun->AmmoPack <= 0;
+        if (nothingLeft != ammoEndedShown_)
+            if (LevelCalls* calls = LevelCalls::current()) calls->ShowAmmoEnded(nothingLeft);
+        ammoEndedShown_ = nothingLeft;
+    }
     if (offsetText && mygun) {
         eng::Vec2 o = mygun->Offset;
         offsetText->text = o == eng::Vec2{} ? std::string()

@@ -58,5 +58,6 @@ class FPSInputController : public eng::Component {
     void showAmmo();
     void aimCrosshair();
 
-    bool overlayAtUpdate_ = false;  // the scope overlay as this frame's update found it
+    bool overlayAtUpdate_ = false;
+    bool ammoEndedShown_ = false;  // the scope overlay as this frame's update found it
 };

@@ -739,7 +739,7 @@ eng::Routine GamePlay::shootHint() {
 
 void GamePlay::firstfiredone() { FirstFire = true; }
 
-void GamePlay::ShowAmmoEnded() { level::setActive(AmmoEnded, true); }
+void GamePlay::ShowAmmoEnded(bool shown) { level::setActive(AmmoEnded, shown); }
 
 // ---------------------------------------------------------------- enemy list, bullet time
 

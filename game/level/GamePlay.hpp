@@ -157,7 +157,7 @@ class GamePlay : public eng::Component, public LevelCalls {
     void ShowSliderPanel();
     void ShowShootPanel() override;
     void firstfiredone() override;
-    void ShowAmmoEnded() override;
+    void ShowAmmoEnded(bool shown) override;
     void BackPressed() override;
 
     // Enemy list and bullet time.

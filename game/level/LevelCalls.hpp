@@ -63,7 +63,9 @@ class LevelCalls {
     // while the first-play hints run; a press found no cartridge left.
     virtual void firstfiredone() = 0;
     virtual void ShowShootPanel() = 0;
-    virtual void ShowAmmoEnded() = 0;
+    // The out-of-ammunition panel, shown exactly while the gun has nothing left to
+    // fire or to load.
+    virtual void ShowAmmoEnded(bool shown) = 0;
     // Escape or a phone's back key: pauses the running level, or closes the pause
     // dialog again.
     virtual void BackPressed() = 0;

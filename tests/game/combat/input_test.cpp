@@ -130,28 +130,23 @@ class AmmoEndedPanel : public CombatWorld {
     bool panel() { return at("Panel")->activeSelf(); }
 };
 
-TEST_F(AmmoEndedPanel, ShownByTheShotThatEmptiesTheChamberThoughTheMagazineIsFull) {
-    input()->GiveBullets(2);
-    press();
-    EXPECT_EQ(gun()->AmmoIn, 1);
-    EXPECT_FALSE(panel());
-    frames(45);
+// The panel tells the truth: not while the bolt can still chamber from the
+// magazine, only when nothing is left to fire or load, and gone once there is.
+TEST_F(AmmoEndedPanel, ShownOnlyWhileNothingIsLeftToFireOrLoad) {
+    input()->GiveBullets(1);
     press();
     EXPECT_EQ(gun()->AmmoIn, 0);
     EXPECT_EQ(gun()->Clip, 30);
-    EXPECT_TRUE(panel());
+    EXPECT_FALSE(panel());
     EXPECT_TRUE(GamePlay::instance->FirstFire);
-}
 
-TEST_F(AmmoEndedPanel, ShownByAnyPressWhileTheChamberIsEmpty) {
-    input()->GiveBullets(1);
-    press();
-    ASSERT_TRUE(panel());
-    at("Panel")->setActive(false);
-    for (int i = 0; i < 100 && gun()->gunState != Gun::kBolting; ++i) frames(1);
-    ASSERT_EQ(gun()->AmmoIn, 0);
-    press();  // during the bolt: nothing fires, the panel comes back
+    gun()->InfinityAmmo = false;
+    gun()->AmmoIn = gun()->Clip = gun()->AmmoPack = 0;
+    frames(1);
     EXPECT_TRUE(panel());
+    gun()->AmmoPack = 5;  // cartridges picked up: the reload can run
+    frames(1);
+    EXPECT_FALSE(panel());
 }
 
 class AimingCrosshair : public CombatWorld {
