@@ -1,0 +1,340 @@
+// The autopilot: a driver step that plays the running campaign level as a
+// careful player would, through the player's own controls.
+//
+//   autoplay [SECONDS]     play until the scene leaves the level or SECONDS of
+//                          game time passed (120 by default); prints shots,
+//                          kills, wrong kills, time and outcome
+//   expect autoplay OUTCOME the last autoplay ended so (levelcomplete,
+//                          gameover or playing) and shot nobody it should not
+//
+// Each round it picks the nearest living target that the level still asks for
+// and that it can see clear of everyone else, eases the view onto its head
+// (the look targets the look pad moves), sets the zoom slider for the range,
+// holds the breath button, waits for the scope to settle and presses fire; a
+// bullet-camera flight is tapped away.
+// A character that is no wanted target is never shot: a shot is taken only
+// when the first thing along the view is the chosen target. An empty chamber
+// presses reload. When no target is left it waits for the outcome screen.
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/assets/field_text.hpp"
+#include "engine/core/engine.hpp"
+#include "engine/core/scene_manager.hpp"
+#include "engine/core/time.hpp"
+#include "engine/driver/driver.hpp"
+#include "engine/math/mathf.hpp"
+#include "engine/physics/collider.hpp"
+#include "engine/physics/physics.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/ui/slider.hpp"
+#include "game/combat/AS_Bullet.hpp"
+#include "game/combat/DamageManager.hpp"
+#include "game/combat/FPSController.hpp"
+#include "game/combat/FPSInputController.hpp"
+#include "game/combat/Gun.hpp"
+#include "game/combat/GunHanddle.hpp"
+#include "game/combat/GunMecanim.hpp"
+#include "game/data/RunValues.hpp"
+#include "game/data/SceneNames.hpp"
+#include "game/level/GamePlay.hpp"
+
+namespace {
+
+constexpr const char* kFire = "HUD/Controls/FireButton";
+constexpr const char* kBreath = "HUD/Controls/BreathButton";
+constexpr const char* kReload = "HUD/Controls/ReloadButton";
+constexpr float kTurnSpeed = 90;      // degrees a second at most, as a thumb on the pad
+constexpr float kSettle = 0.6f;       // seconds on target with the breath held before firing
+constexpr float kShotWait = 8;        // seconds to wait for a shot's target to fall
+constexpr float kHeadTolerance = 0.07f;  // units off the head's centre that still fire
+
+struct Pilot {
+    Pilot(eng::Driver& driver, float seconds) : d(driver), limit(seconds) {}
+    eng::Driver& d;
+    float limit;
+    float t = 0;
+    int shots = 0, kills = 0, wrongKills = 0;
+    bool breath = false;
+    std::string stop;  // why the pilot gave up, empty while playing
+
+    GamePlay* gp() { return GamePlay::instance.get(); }
+    FPSController* look() {
+        GamePlay* g = gp();
+        return g && g->player ? g->player->getComponent<FPSController>() : nullptr;
+    }
+    std::vector<eng::Ref<eng::GameObject>> forbidden;  // characters no target of the level
+
+    bool inLevel() { return eng::SceneManager::activeSceneName() == SceneNames::GameplayScene; }
+    // Forbidden characters that fell (their object gives way to a corpse).
+    void countWrongKills() {
+        if (!inLevel()) return;
+        int n = 0;
+        for (auto& f : forbidden) {
+            DamageManager* m = f ? f->getComponent<DamageManager>() : nullptr;
+            n += !m || m->dead ? 1 : 0;
+        }
+        wrongKills = std::max(wrongKills, n);
+    }
+
+    void step(int n = 1) {
+        d.frames(n);
+        t += d.frameTime() * static_cast<float>(n);
+    }
+    void press(const char* path) { d.runLine(std::string("press ") + path); }
+    void release(const char* path) { d.runLine(std::string("release ") + path); }
+    // The breath button is under the thumb only while the controls show.
+    void holdBreath(bool on) {
+        eng::GameObject* button = eng::Engine::get().findPath(kBreath);
+        if (on && (!button || !button->activeInHierarchy())) on = false;
+        if (on == breath) return;
+        breath = on;
+        if (on)
+            press(kBreath);
+        else
+            release(kBreath);
+    }
+
+    // Living characters of the level: every object with a damage manager that is not dead.
+    std::vector<DamageManager*> living() {
+        std::vector<DamageManager*> out;
+        for (DamageManager* m : eng::findObjectsOfType<DamageManager>())
+            if (!m->dead && m->hp > 0 && (!gp() || &m->gameObject() != gp()->player.get()))
+                out.push_back(m);
+        return out;
+    }
+
+    bool wanted(const eng::GameObject& g) {
+        GamePlay* p = gp();
+        int i = RunValues::CurrentLevel - 1;
+        if (!p || i < 0 || i >= static_cast<int>(p->level.size())) return false;
+        for (const Targets& tg : p->level[static_cast<size_t>(i)].targets)
+            if (tg.targetName == g.name && tg.targetCount > 0) return true;
+        return false;
+    }
+
+    static eng::Vec3 aimPoint(eng::GameObject& g) {
+        if (eng::Transform* head = g.transform().find("Head")) return head->position();
+        return g.transform().position() + eng::Vec3{0, 1.5f, 0};
+    }
+
+    // The first solid thing along the ray that is not the player.
+    eng::Transform* firstHit(eng::Vec3 from, eng::Vec3 dir, float range) {
+        std::vector<eng::RaycastHit> hits = eng::Physics::raycastAll(from, dir, range);
+        std::sort(hits.begin(), hits.end(),
+                  [](const eng::RaycastHit& a, const eng::RaycastHit& b) { return a.distance < b.distance; });
+        eng::GameObject* me = gp() ? gp()->player.get() : nullptr;
+        for (const eng::RaycastHit& h : hits) {
+            if (!h.collider || h.collider->isTrigger) continue;
+            eng::Transform& tr = h.collider->transform();
+            if (me && (&tr == &me->transform() || tr.isChildOf(me->transform()))) continue;
+            return &tr;
+        }
+        return nullptr;
+    }
+    static bool belongs(const eng::Transform* hit, eng::GameObject& g) {
+        return hit && (hit == &g.transform() || hit->isChildOf(g.transform()));
+    }
+
+    eng::Transform* camera() {
+        FPSController* l = look();
+        return l && l->FPSCamera ? &l->FPSCamera->transform() : nullptr;
+    }
+
+    // The nearest wanted target in clear view.
+    eng::GameObject* pick() {
+        eng::Transform* cam = camera();
+        if (!cam) return nullptr;
+        eng::GameObject* best = nullptr;
+        float bestDist = 1e9f;
+        for (DamageManager* m : living()) {
+            eng::GameObject& g = m->gameObject();
+            if (!wanted(g)) continue;
+            eng::Vec3 to = aimPoint(g) - cam->position();
+            float dist = to.magnitude();
+            if (dist >= bestDist) continue;
+            if (!belongs(firstHit(cam->position(), to.normalized(), dist + 2), g)) continue;
+            best = &g;
+            bestDist = dist;
+        }
+        return best;
+    }
+
+    Gun* gun() {
+        FPSInputController* in = FPSInputController::instance.get();
+        if (in && in->gunHanddle && in->gunHanddle->CurrentGun) return in->gunHanddle->CurrentGun.get();
+        return in && in->mygun ? static_cast<Gun*>(in->mygun.get()) : nullptr;
+    }
+
+    void zoomFor(float dist) {
+        FPSInputController* in = FPSInputController::instance.get();
+        if (!in || !in->slid) return;
+        // One zoom step for every 60 units of range, as far as the scope goes.
+        float want = std::min(in->slid->maxValue, std::floor(dist / 60.0f) + 1);
+        if (in->slid->value != want) in->slid->setValue(want);
+    }
+
+    // Eases the look targets toward the aim point; returns how far off it is, in units at the target.
+    float turnTo(eng::Vec3 point) {
+        FPSController* l = look();
+        eng::Transform* cam = camera();
+        if (!l || !cam) return 1e9f;
+        eng::Vec3 to = point - cam->position();
+        float dist = to.magnitude();
+        eng::Vec3 f = cam->forward();
+        float yawErr = std::atan2(to.x, to.z) - std::atan2(f.x, f.z);
+        yawErr = eng::mathf::repeat(yawErr * eng::mathf::kRad2Deg + 180, 360) - 180;
+        float pitchErr = (std::asin(std::clamp(to.y / dist, -1.0f, 1.0f)) -
+                          std::asin(std::clamp(f.y, -1.0f, 1.0f))) *
+                         eng::mathf::kRad2Deg;
+        float maxStep = kTurnSpeed * d.frameTime();
+        auto ease = [&](float& temp, float now, float err) {
+            float want = now + err;
+            temp += std::clamp((want - temp) * 0.35f, -maxStep, maxStep);
+        };
+        ease(l->rotationXtemp, l->rotationX, yawErr);
+        ease(l->rotationYtemp, l->rotationY, pitchErr);
+        float off = std::hypot(yawErr, pitchErr) * eng::mathf::kDeg2Rad * dist;
+        return off;
+    }
+
+    void fire() {
+        press(kFire);
+        step(2);
+        release(kFire);
+        step(1);
+        ++shots;
+    }
+
+    // Waits while the bullet flies; a bullet-camera flight is tapped away
+    // once it is under way, as an impatient player does.
+    void awaitShot(eng::Ref<eng::GameObject> target) {
+        bool tapped = false;
+        for (float w = 0; w < kShotWait && inLevel() && t < limit; w += d.frameTime()) {
+            if (!tapped && AS_Bullet::activeShot && w > 2 * AS_Bullet::kSkipAfter) {
+                d.runLine("tap");
+                tapped = true;
+            }
+            if (!target || !target->getComponent<DamageManager>() ||
+                target->getComponent<DamageManager>()->dead)
+                break;
+            step();
+        }
+    }
+
+    void play() {
+        for (DamageManager* m : living())
+            if (!wanted(m->gameObject())) forbidden.emplace_back(&m->gameObject());
+        while (t < limit && inLevel()) {
+            GamePlay* g = gp();
+            if (!g || g->IsPause || !look()) {
+                step();
+                continue;
+            }
+            if (g->targetCount <= 0) {  // all down: the outcome screen follows
+                countWrongKills();
+                holdBreath(false);
+                step();
+                continue;
+            }
+            Gun* gn = gun();
+            if (gn && gn->AmmoIn <= 0 && gn->gunState != Gun::kReloading) {
+                press(kReload);
+                step();
+                release(kReload);
+                step();
+                continue;
+            }
+            eng::GameObject* target = pick();
+            if (!target) {
+                holdBreath(false);
+                step();
+                continue;
+            }
+            eng::Ref<eng::GameObject> ref(target);
+            zoomFor((aimPoint(*target) - camera()->position()).magnitude());
+            float onTarget = 0;
+            while (t < limit && inLevel() && ref) {
+                float off = turnTo(aimPoint(*ref));
+                holdBreath(off < 1.5f);
+                onTarget = off < kHeadTolerance ? onTarget + d.frameTime() : 0;
+                bool ready = !gn || gn->gunState == Gun::kReady;
+                if (onTarget >= kSettle && ready) {
+                    eng::Transform* cam = camera();
+                    if (belongs(firstHit(cam->position(), cam->forward(), 1000), *ref)) break;
+                    onTarget = 0;  // someone stepped into the line: look again
+                    ref = eng::Ref<eng::GameObject>(pick());
+                    if (!ref) break;
+                }
+                step();
+            }
+            if (!ref || !inLevel() || t >= limit) continue;
+            int wantedBefore = g->targetCount;
+            fire();
+            awaitShot(ref);
+            if (gp() && gp()->targetCount < wantedBefore) kills += wantedBefore - gp()->targetCount;
+            countWrongKills();
+        }
+        holdBreath(false);
+        if (t >= limit && inLevel()) tellBlocked();
+    }
+
+    // Why the pilot found nothing to shoot: each wanted target still standing
+    // and what stands between it and the view.
+    void tellBlocked() {
+        eng::Transform* cam = camera();
+        if (!cam) return;
+        for (DamageManager* m : living()) {
+            eng::GameObject& g = m->gameObject();
+            if (!wanted(g)) continue;
+            eng::Vec3 to = aimPoint(g) - cam->position();
+            eng::Transform* hit = firstHit(cam->position(), to.normalized(), to.magnitude() + 2);
+            d.out() << "autoplay: " << eng::objectPath(g) << " at " << to.magnitude() << " units, "
+                    << (belongs(hit, g) ? std::string("in clear view")
+                        : hit          ? "behind " + eng::objectPath(hit->gameObject())
+                                       : std::string("out of reach"))
+                    << "\n";
+        }
+    }
+};
+
+// What the last autoplay ended with, for `expect autoplay`.
+std::string lastOutcome;
+int lastWrongKills = 0;
+
+const bool added [[maybe_unused]] = [] {
+    eng::Driver::addStep("autoplay", [](const eng::Driver::Args& a, eng::Driver& d) -> std::string {
+        float seconds = 120;
+        if (a.size() > 2 || (a.size() == 2 && (!eng::Driver::toFloat(a[1], seconds) || seconds <= 0)))
+            return "usage: autoplay [SECONDS] (SECONDS above 0)";
+        if (eng::SceneManager::activeSceneName() != SceneNames::GameplayScene)
+            return "autoplay plays a level: the scene is \"" + eng::SceneManager::activeSceneName() + "\"";
+        Pilot p(d, seconds);
+        p.play();
+        bool left = eng::SceneManager::activeSceneName() != SceneNames::GameplayScene;
+        lastOutcome = !left                 ? "playing"
+                      : RunValues::leveldone ? "levelcomplete"
+                      : RunValues::levelfail ? "gameover"
+                                             : eng::SceneManager::activeSceneName();
+        lastWrongKills = p.wrongKills;
+        d.out() << "autoplay: " << p.shots << " shots, " << p.kills << " kills, " << p.wrongKills
+                << " wrong kills, " << p.t << " s, " << lastOutcome
+                << (lastOutcome == "gameover" ? " (" + RunValues::failMessage + ")" : "") << "\n";
+        return {};
+    });
+    eng::Driver::addStep(
+        "autoplay",
+        [](const eng::Driver::Args& a, eng::Driver&) -> std::string {
+            if (a.size() != 2) return "usage: expect autoplay levelcomplete|gameover|playing";
+            if (lastOutcome != a[1]) return "the autoplay ended with \"" + lastOutcome + "\"";
+            if (lastWrongKills > 0)
+                return "the autoplay killed " + std::to_string(lastWrongKills) + " it should have spared";
+            return {};
+        },
+        true);
+    return true;
+}();
+
+}  // namespace
