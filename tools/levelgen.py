@@ -140,7 +140,7 @@ class Sight:
             if p[1] < self.ground.at(p[0], p[2]) + 0.4:
                 return False
         for c, h in self.boxes:
-            t0, t1 = 0.0, 0.97  # the last stretch is the target's own cover
+            t0, t1 = 0.0, 1 - 1.0 / length  # the last unit is the target's own body
             for k in range(3):
                 if abs(d[k]) < 1e-9:
                     if abs(a[k] - c[k]) > h[k]:
@@ -248,7 +248,8 @@ def place(g, v, ground, bearing, pal):
             parts = o.get("children", [o])
             for part in parts:
                 sc = part.get("scale", [1, 1, 1])
-                r = max(sc[0], sc[2]) * 0.75
+                off = part["position"] if part is not o else [0, 0, 0]
+                r = max(sc[0], sc[2]) * 0.75 + math.hypot(off[0], off[2]) + 0.3
                 py = wy + part["position"][1] + (pos[1] if part is not o else 0)
                 solids.append(([wx, py, wz], [r, sc[1] * 0.5 + 0.2, r]))
     obj = {"name": g["name"], "position": [r2(gx), r2(gy), r2(gz)],
