@@ -94,7 +94,7 @@ TEST_F(Screens, TheLevelScreenOffersUnlockedLevelsThatExist) {
         std::string picture;
     } cases[] = {{1, 1, "pictures/frontend/level_0.png"},
                  {2, 2, "pictures/frontend/level_1.png"},
-                 {30, 3, "pictures/frontend/level_0.png"}};  // three levels are made so far
+                 {30, 30, "pictures/frontend/level_3.png"}};
     for (const Case& c : cases) {
         data().levelsUnlocked = c.unlocked;
         open(SceneNames::LevelSelection);
@@ -106,7 +106,7 @@ TEST_F(Screens, TheLevelScreenOffersUnlockedLevelsThatExist) {
             EXPECT_EQ(b->interactable, n <= c.preselected) << n;
         }
     }
-    EXPECT_TRUE(active("Canvas/Grid/Level4/Soon"));
+    EXPECT_FALSE(active("Canvas/Grid/Level30/Soon"));  // all thirty are made
     EXPECT_FALSE(active("Canvas/Grid/Level3/Lock"));
 
     // Levels outside the playable ones are not chosen, nor played, by any call.
@@ -131,7 +131,7 @@ TEST_F(Screens, ARecordBeyondTheLevelsIsShownWithinThem) {
     SaveLoadManager::SaveData(saved);
     open(SceneNames::Mainmenu);
     open(SceneNames::LevelSelection);
-    EXPECT_EQ(RunValues::CurrentLevel, 3);
+    EXPECT_EQ(RunValues::CurrentLevel, 30);
     EXPECT_TRUE(
         eng::log::contains("LevelSelection: the record unlocks 500 levels, the screen has 30"));
     RunValues::CurrentLevel = 1;
