@@ -184,7 +184,7 @@ def vantage(env, x, z, height, yaw, ground):
                              ("RailLeft", [-deck / 2 + 0.1, height + rail_h / 2, 0], [0.2, rail_h, deck]),
                              ("RailRight", [deck / 2 - 0.1, height + rail_h / 2, 0], [0.2, rail_h, deck])]:
         kids.append(box(name, pos, scale, pal["wood"]))
-    return ({"name": "Tower", "position": [r2(x), r2(gy), r2(z)], "rotation": [0, yaw, 0], "children": kids},
+    return ({"name": "Lookout", "position": [r2(x), r2(gy), r2(z)], "rotation": [0, yaw, 0], "children": kids},
             {"name": "PlayerStart", "position": [r2(x), r2(top), r2(z)], "rotation": [0, yaw, 0]})
 
 
@@ -266,6 +266,10 @@ def level(n, spec, env):
     counts = {}
     sight = Sight(env, ground)
     eye = [start["position"][0], start["position"][1] + 1.6, start["position"][2]]
+    names = [g["name"] for g in spec["groups"]]
+    if len(set(names)) != len(names) or {"Lookout", "PlayerStart"} & set(names):
+        # Paths inside the level (a soldier's parts) start at the group's name.
+        raise SystemExit("level %d: group names must differ from each other and from Lookout, PlayerStart" % n)
     for g in spec["groups"]:
         # The smallest turn off the table's bearing that shows every character's head.
         for nudge in [0] + [s * k for k in range(1, 16) for s in (1, -1)]:
