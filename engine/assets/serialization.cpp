@@ -2,6 +2,7 @@
 // knows the file layout. See scene_loader.hpp for the format.
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -225,13 +226,17 @@ void readValue(const FieldInfo& f, void* p, const json& j, const Resolver& r,
             *static_cast<bool*>(p) = j.get<bool>();
             return;
         case FieldKind::Int:
-            if (j.is_number_integer()) {
-                *static_cast<int*>(p) = j.get<int>();
-            } else if (j.is_number_float() && std::floor(j.get<double>()) == j.get<double>()) {
-                *static_cast<int*>(p) = static_cast<int>(j.get<double>());
-            } else {
-                expected(place, "integer", j);
+            // A whole number that fits: 3 and 3.0, never 1e60 or 2^40 wrapped.
+            if (j.is_number()) {
+                double d = j.is_number_unsigned()  ? static_cast<double>(j.get<std::uint64_t>())
+                           : j.is_number_integer() ? static_cast<double>(j.get<std::int64_t>())
+                                                   : j.get<double>();
+                if (std::floor(d) == d && d >= INT32_MIN && d <= INT32_MAX) {
+                    *static_cast<int*>(p) = static_cast<int>(d);
+                    return;
+                }
             }
+            expected(place, "integer", j);
             return;
         case FieldKind::Float:
             *static_cast<float*>(p) = number(j, place);

@@ -134,6 +134,11 @@ TEST_F(Loading, EveryClassOfBadFileIsNamedWithItsPlace) {
         {deepArrays, "test: line 1: nested deeper than 200 levels"},
         {deepChildren, "test: line 1: nested deeper than 200 levels"},
         {R"({"objects": [{"name": "A", "position": [1e400, 0, 0]}]})", "test: malformed JSON: "},
+        // Integers that do not fit are refused, never wrapped or cast out of range.
+        {R"({"objects": [{"name": "A", "components": [{"type": "RefHolder", "maxHp": 220E50}]}]})",
+         "test: objects[0].components[0].maxHp: expected integer"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "RefHolder", "maxHp": 4294967296}]}]})",
+         "test: objects[0].components[0].maxHp: expected integer"},
         {R"({"objects": [ {"name": "A",, } ]})", "test: malformed JSON: "},
         {R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
          "test: objects[0].components[0].type: unknown component \"Nope\""},
@@ -158,11 +163,13 @@ TEST_F(Loading, EveryClassOfBadFileIsNamedWithItsPlace) {
         {R"({"objects": [{"name": "A", "components": [{"type": "RefHolder", "onFire": [{"target": "A:RefHolder", "op": "Aim"}]}]}]})",
          "test: objects[0].components[0].onFire[0]: the operation needs an \"arg\""},
         {R"({"objects": [{"name": "A", "components": [{"type": "RefHolder", "onFire": [{"target": "A:RefHolder", "op": "Pair", "arg": "A"}]}]}]})",
-         "test: objects[0].components[0].onFire[0].arg: dangling reference \"A\": no LifecycleProbe there"},
+         "test: objects[0].components[0].onFire[0].arg: dangling reference \"A\": no "
+         "LifecycleProbe there"},
         {R"({"objects": [{"name": "A", "components": [{"type": "RefHolder", "onFire": [{"target": "A:RefHolder", "op": "Pair", "arg": "A:RefHolder"}]}]}]})",
          "test: objects[0].components[0].onFire[0].arg: RefHolder is not a LifecycleProbe"},
         {R"({"objects": [{"name": "A", "components": [{"type": "RefHolder", "onFire": [{"target": "A:LifecycleProbe", "op": "Ping"}]}]}]})",
-         "test: objects[0].components[0].onFire[0].target: dangling reference \"A:LifecycleProbe\": no LifecycleProbe there"},
+         "test: objects[0].components[0].onFire[0].target: dangling reference "
+         "\"A:LifecycleProbe\": no LifecycleProbe there"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.text.substr(0, 200));
@@ -215,7 +222,8 @@ TEST_F(Events, EntriesAddedInCodeAreCheckedLikeEntriesOfAFile) {
     } cases[] = {
         {eng::OpName{"Jump"}, {}, "RefHolder has no operation \"Jump\""},
         {RefHolder::Op::Aim, {}, "RefHolder.Aim: the argument does not fit Aim"},
-        {RefHolder::Op::Pair, eng::OpArg::component(*h), "RefHolder.Pair: Pair needs a LifecycleProbe"},
+        {RefHolder::Op::Pair, eng::OpArg::component(*h),
+         "RefHolder.Pair: Pair needs a LifecycleProbe"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.message);
@@ -236,8 +244,9 @@ TEST_F(Loading, ContentFaultsFoundWhileRunningNameTheFileAndTheObject) {
     EXPECT_TRUE(eng::log::contains("test: Root/Unit:RefHolder: no spawn template; nothing spawns"));
     // A copy of a template names the template's file, where its values live.
     eng::GameObject* copy = eng::instantiate(eng::TemplateCache::load("templates/Gun"));
-    eng::logContent(*copy->transform().find("Barrel/Muzzle")->gameObject().getComponent<LifecycleProbe>(),
-                    "muzzle has no flash");
+    eng::logContent(
+        *copy->transform().find("Barrel/Muzzle")->gameObject().getComponent<LifecycleProbe>(),
+        "muzzle has no flash");
     EXPECT_TRUE(eng::log::contains(
         "assets/templates/Gun.json: Gun(Clone)/Barrel/Muzzle:LifecycleProbe: muzzle has no flash"));
 }
