@@ -64,7 +64,9 @@ void FPSController::start() {
     }
     motor = getComponent<eng::CharacterMotor>();
     if (auto* rb = getComponent<eng::Rigidbody>()) rb->freezeRotation = true;
-    originalRotation = transform().localRotation();
+    // The rest pose of what turns: with a body under the player, the body's own,
+    // so a start point's heading on the player is not applied twice.
+    originalRotation = turned().localRotation();
 }
 
 eng::Transform& FPSController::turned() const {

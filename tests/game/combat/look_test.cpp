@@ -213,3 +213,18 @@ TEST_F(Look, BoostEasesBackToOne) {
 }
 
 }  // namespace
+
+// The view turns a body under a player standing at a start point's heading: the
+// view faces that heading, once (the player's rotation is not added again).
+TEST_F(Look, ABodyUnderAPlayerTurnedToAHeadingFacesThatHeading) {
+    eng::Engine::get().clearScene(true);
+    load(R"({"objects": [
+      {"name": "Player", "rotation": [0, 60, 0], "components": [
+         {"type": "FPSController", "FPSmain": "Player/Body"}],
+       "children": [{"name": "Body", "children": [
+         {"name": "View", "position": [0, 0.6, 0], "components": [{"type": "Camera"}]}]}]}]})");
+    frames(2);
+    eng::Vec3 forward = at("Player/Body/View")->transform().forward();
+    EXPECT_NEAR(forward.x, std::sin(60 * 3.14159265f / 180), 1e-3f);
+    EXPECT_NEAR(forward.z, std::cos(60 * 3.14159265f / 180), 1e-3f);
+}
