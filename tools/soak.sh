@@ -22,6 +22,7 @@ script=$work/soak.drive
   echo "setting set firstPlay 1"
   echo "load GameplayScene"
   echo "set LevelController:GamePlay.survivalMode.enemyWaveCount [3]"
+  echo "set Survival/Spawner:SharkSpawner.followPlayer false"
   echo "click HUD/Briefing/Box/StartButton"
   for m in $(seq 1 "$minutes"); do
     echo "print soak-minute $m"

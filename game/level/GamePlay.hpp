@@ -121,7 +121,7 @@ class GamePlay : public eng::Component, public LevelCalls {
 
     // Kills.
     void EnemyKilled(eng::GameObject& obj) override;
-    void ObjectiveAcheived(eng::GameObject& obj);
+    void ObjectiveAcheived(eng::GameObject& obj) override;
     void CivilianKilled() override;
     void EnemyRemoved(eng::GameObject& obj) override;
     void CreatureSpawned() override { survivalMode.enemyGenerate += 1; }
@@ -149,7 +149,7 @@ class GamePlay : public eng::Component, public LevelCalls {
     void ModeGameOver() override;
     // A revive's 200 hit points, a full health image and the player's body back.
     void revivePlayer();
-    void gameover();
+    void gameover() override;
     void levelcomplete();
     void NextScene();
 

@@ -27,6 +27,11 @@ class LevelCalls {
     // its quota.
     virtual void CreatureSpawned() = 0;
     virtual bool SurvivalWaveFull() const = 0;
+    // A zone the player reached counts like a killed target of its name.
+    virtual void ObjectiveAcheived(eng::GameObject& obj) = 0;
+    // The level fails: on to the outcome screen, with the message set by
+    // SetFailMessage.
+    virtual void gameover() = 0;
     // The player's object, or null.
     virtual eng::GameObject* playerObject() const = 0;
     // The player died: the touch controls go and the level fails with

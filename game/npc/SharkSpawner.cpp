@@ -11,6 +11,7 @@
 #include "game/level/LevelCalls.hpp"
 #include "game/npc/EnemyAI.hpp"
 #include "game/npc/NPCPoolManager.hpp"
+#include "game/npc/SharkAI.hpp"
 
 ENG_REGISTER(SharkSpawner)
 
@@ -113,6 +114,21 @@ eng::GameObject* SharkSpawner::SpawnEnemy() {
             }
         } else {
             ai->attacker = false;
+            dm->maxHp = 100;
+        }
+    }
+
+    // A beast (no navigation mesh) is tuned the same way as an attacker.
+    if (auto* beast = copy->getComponent<SharkAI>(); beast && dm) {
+        if (AttackMode && beast->attacker) {
+            beast->ignorePlayer = !followPlayer;
+            beast->attackDamage += 2 * difficulty;
+            dm->maxHp += 30 * difficulty;
+            beast->detectRange += 1000;
+            eng::GameObject* player = calls ? calls->playerObject() : nullptr;
+            if (followPlayer && player) beast->SetTarget(*player);
+        } else if (!AttackMode) {
+            beast->attacker = false;
             dm->maxHp = 100;
         }
     }

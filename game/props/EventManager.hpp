@@ -1,8 +1,6 @@
 #pragma once
-// The level's shared events.
-//
-// Incomplete: only the civilian-killed event is here; the interaction zones
-// and level props come with the level props issue.
+// The level's shared events: a civilian's death, which the level controller
+// and the scene's listeners hear.
 #include "engine/core/component.hpp"
 #include "engine/core/event_list.hpp"
 

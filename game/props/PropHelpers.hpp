@@ -1,0 +1,12 @@
+#pragma once
+// What the level's zones share.
+namespace eng {
+class Collider;
+class GameObject;
+}  // namespace eng
+
+namespace props {
+// The character a collider belongs to: the object of the nearest damage
+// receiver at or above it, else the collider's own object.
+eng::GameObject& characterOf(eng::Collider& c);
+}  // namespace props
