@@ -15,6 +15,7 @@
 #include "game/combat/DamageManager.hpp"
 #include "game/level/LevelCalls.hpp"
 #include "game/npc/EnemyTracer.hpp"
+#include "game/npc/NpcTargets.hpp"
 
 ENG_REGISTER(EnemyAI)
 
@@ -61,12 +62,11 @@ void EnemyAI::describe(eng::TypeBuilder<EnemyAI>& t) {
 }
 
 namespace {
-DamageManager* receiverOf(eng::GameObject& obj) {
-    if (auto* d = obj.getComponent<DamageManager>()) return d;
-    return obj.getComponentInParent<DamageManager>();
-}
+using npc::receiverOf;
 // Where a shot aims: the chest of a standing character.
-eng::Vec3 aimPoint(eng::GameObject& obj) { return obj.transform().position() + eng::Vec3{0, 1.2f, 0}; }
+eng::Vec3 aimPoint(eng::GameObject& obj) {
+    return obj.transform().position() + eng::Vec3{0, 1.2f, 0};
+}
 }  // namespace
 
 void EnemyAI::Initialize() {
@@ -237,27 +237,9 @@ void EnemyAI::update() {
 
 void EnemyAI::SearchForPlayer() {
     // The few characters that can be targets, not every collider in range.
-    eng::Vec3 me = transform().position();
-    eng::GameObject* best = nullptr;
-    float bestDist = detectRange;
-    for (const char* tag : {"Player", "civilian", "Vehicle"}) {
-        if (ignorePlayer && std::string_view(tag) == "Player") continue;
-        for (eng::GameObject* o : eng::findObjectsWithTag(tag)) {
-            if (!o->activeInHierarchy()) continue;
-            // A character's tagged parts stand for the character.
-            eng::GameObject* who = o;
-            if (DamageManager* d = receiverOf(*o)) {
-                if (d->dead || d->hp < 1) continue;
-                who = &d->gameObject();
-            }
-            float d = (who->transform().position() - me).magnitude();
-            if (d <= bestDist) {
-                best = who;
-                bestDist = d;
-            }
-        }
-    }
-    if (best) SetTarget(*best);
+    if (eng::GameObject* best = npc::nearestTarget(transform().position(), detectRange,
+                                                   {"Player", "civilian", "Vehicle"}, ignorePlayer))
+        SetTarget(*best);
 }
 
 void EnemyAI::SetTarget(eng::GameObject& t) {
@@ -266,7 +248,8 @@ void EnemyAI::SetTarget(eng::GameObject& t) {
     isRun = true;
     if (!isInitialized) Initialize();
     // A rifleman already in range holds his post and takes aim from there.
-    bool inRange = ranged && (t.transform().position() - transform().position()).magnitude() < attackDistance;
+    bool inRange =
+        ranged && (t.transform().position() - transform().position()).magnitude() < attackDistance;
     if (attacker && !inRange) {
         hasDestination_ = false;
         goTo(t.transform().position());
@@ -322,8 +305,9 @@ bool EnemyAI::hasLineOfSight() const {
     float len = d.magnitude();
     if (len < 0.01f) return true;
     std::vector<eng::RaycastHit> hits = eng::Physics::raycastAll(from, d, len);
-    std::sort(hits.begin(), hits.end(),
-              [](const eng::RaycastHit& a, const eng::RaycastHit& b) { return a.distance < b.distance; });
+    std::sort(hits.begin(), hits.end(), [](const eng::RaycastHit& a, const eng::RaycastHit& b) {
+        return a.distance < b.distance;
+    });
     const eng::Transform& me = transform();
     for (const eng::RaycastHit& h : hits) {
         if (!h.collider || h.collider->isTrigger) continue;

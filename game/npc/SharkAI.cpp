@@ -13,6 +13,7 @@
 #include "engine/physics/rigidbody.hpp"
 #include "game/combat/DamageManager.hpp"
 #include "game/level/LevelCalls.hpp"
+#include "game/npc/NpcTargets.hpp"
 
 ENG_REGISTER(SharkAI)
 
@@ -49,10 +50,7 @@ void SharkAI::describe(eng::TypeBuilder<SharkAI>& t) {
 }
 
 namespace {
-DamageManager* receiverOf(eng::GameObject& obj) {
-    if (auto* d = obj.getComponent<DamageManager>()) return d;
-    return obj.getComponentInParent<DamageManager>();
-}
+using npc::receiverOf;
 bool frozenNow = false;  // bullet time is on
 }  // namespace
 
@@ -208,26 +206,9 @@ void SharkAI::fixedUpdate() {
 }
 
 void SharkAI::SearchForPlayer() {
-    eng::Vec3 me = transform().position();
-    eng::GameObject* best = nullptr;
-    float bestDist = detectRange;
-    for (const char* tag : {"Player", "civilian"}) {
-        if (ignorePlayer && std::string_view(tag) == "Player") continue;
-        for (eng::GameObject* o : eng::findObjectsWithTag(tag)) {
-            if (!o->activeInHierarchy()) continue;
-            eng::GameObject* who = o;
-            if (DamageManager* d = receiverOf(*o)) {
-                if (d->dead || d->hp < 1) continue;
-                who = &d->gameObject();
-            }
-            float d = (who->transform().position() - me).magnitude();
-            if (d <= bestDist) {
-                best = who;
-                bestDist = d;
-            }
-        }
-    }
-    if (best) SetTarget(*best);
+    if (eng::GameObject* best = npc::nearestTarget(transform().position(), detectRange,
+                                                   {"Player", "civilian"}, ignorePlayer))
+        SetTarget(*best);
 }
 
 void SharkAI::SetTarget(eng::GameObject& t) {
