@@ -47,11 +47,13 @@ for path in sorted(glob.glob(os.path.join(sys.argv[1], "*.json"))):
         verdict = ""
         if goal is not None and ratio is not None:
             verdict = "ok" if ratio <= goal else "MISSED"
-        rows.append((os.path.basename(path)[:-5], name, "%.3g %s" % (b["real_time"], unit),
+        # Beside a raw side, an iteration ran both: show ours alone.
+        ours = "%.3g us" % b["ours_us"] if "ours_us" in b else "%.3g %s" % (b["real_time"], unit)
+        rows.append((os.path.basename(path)[:-5], name, ours,
                      "%.3g us (%s)" % (b[raw[0]], raw[0][:-3]) if raw else "-",
                      "%.2f" % ratio if ratio is not None else "-",
                      "<= %.2f" % goal if goal is not None else "-", verdict))
-head = ("program", "benchmark", "time", "raw side", "ratio", "goal", "")
+head = ("program", "benchmark", "ours", "raw side", "ratio", "goal", "")
 widths = [max(len(r[i]) for r in rows + [head]) for i in range(len(head))]
 for r in [head] + rows:
     print("  ".join(c.ljust(w) for c, w in zip(r, widths)).rstrip())
