@@ -257,20 +257,20 @@ def place(g, v, ground, bearing, pal):
     return obj, heads, solids
 
 
-def level(n, spec, env):
+def level(n, entry, env):
     ground = Ground(env)
     pal = PALETTE[env]
-    v = spec["vantage"]
+    v = entry["vantage"]
     tower, start = vantage(env, v["x"], v["z"], v["height"], v["yaw"], ground)
     children = [start, tower]
     counts = {}
     sight = Sight(env, ground)
     eye = [start["position"][0], start["position"][1] + 1.6, start["position"][2]]
-    names = [g["name"] for g in spec["groups"]]
+    names = [g["name"] for g in entry["groups"]]
     if len(set(names)) != len(names) or {"Lookout", "PlayerStart"} & set(names):
         # Paths inside the level (a soldier's parts) start at the group's name.
         raise SystemExit("level %d: group names must differ from each other and from Lookout, PlayerStart" % n)
-    for g in spec["groups"]:
+    for g in entry["groups"]:
         # The smallest turn off the table's bearing that shows every character's head.
         for nudge in [0] + [s * k for k in range(1, 16) for s in (1, -1)]:
             placed = place(g, v, ground, g["bearing"] + nudge, pal)
@@ -286,13 +286,13 @@ def level(n, spec, env):
         for m in g.get("people", []):
             counts[m[0]] = counts.get(m[0], 0) + 1
     targets = []
-    for kind, count in spec["targets"]:
+    for kind, count in entry["targets"]:
         if counts.get(kind, 0) < count:
             raise SystemExit("level %d asks for %d %s and has %d" % (n, count, kind, counts.get(kind, 0)))
         targets.append({"targetName": kind, "targetCount": count, "targetSprite": SPRITES[kind]})
     return {"name": "Level%d" % n, "active": False,
             "components": [{"type": "CampaignLevel", "number": n, "setup": {
-                "Playerpos": "PlayerStart", "noOtherKills": spec.get("noOtherKills", False), "targets": targets}}],
+                "Playerpos": "PlayerStart", "noOtherKills": entry.get("noOtherKills", False), "targets": targets}}],
             "children": children}
 
 
@@ -331,9 +331,9 @@ def main():
     table = json.load(open(os.path.join(ROOT, "tools/levels.json")))
     envs = environments()
     stale = []
-    for key, spec in sorted(table.items(), key=lambda kv: int(kv[0])):
+    for key, entry in sorted(table.items(), key=lambda kv: int(kv[0])):
         n = int(key)
-        text = compact(level(n, spec, envs[n])) + "\n"
+        text = compact(level(n, entry, envs[n])) + "\n"
         path = os.path.join(ASSETS, "levels/Level%d.json" % n)
         old = open(path).read() if os.path.exists(path) else None
         if old != text:
