@@ -14,18 +14,18 @@
 #include "engine/platform/screen.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/decal_pool.hpp"
-#include "engine/render/particle_system.hpp"
-#include "engine/render/trail_renderer.hpp"
 #include "engine/render/light.hpp"
 #include "engine/render/mesh_data.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/render/offscreen_context.hpp"
 #include "engine/render/painter2d.hpp"
+#include "engine/render/particle_system.hpp"
 #include "engine/render/quality_settings.hpp"
 #include "engine/render/render_settings.hpp"
 #include "engine/render/render_system.hpp"
 #include "engine/render/screen_layers.hpp"
 #include "engine/render/terrain.hpp"
+#include "engine/render/trail_renderer.hpp"
 
 namespace {
 
@@ -284,7 +284,8 @@ void BM_LevelWithEffects(benchmark::State& state) {
         ps->additive = i >= 2;
         ps->Play();
         for (int k = 0; k < 60; ++k) ps->simulate(1.0f / 60);
-        auto* trail = e.createObject("Trail" + std::to_string(i))->addComponent<eng::TrailRenderer>();
+        auto* trail =
+            e.createObject("Trail" + std::to_string(i))->addComponent<eng::TrailRenderer>();
         trail->time = 1e6f;
         for (int k = 0; k < 30; ++k) {
             trail->transform().setPosition({-10.0f + k, 3.0f + i, 20});

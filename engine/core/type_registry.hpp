@@ -350,10 +350,10 @@ class TypeBuilder {
     // Routine is started as a routine of the component.
     template <class R>
     TypeBuilder& op(std::string name, R (T::*fn)()) {
-        info_.ops.push_back({std::move(name), ArgKind::None, nullptr,
-                             [fn](Component& c, const OpArg&) {
-                                 run<R>(c, [&] { return (static_cast<T&>(c).*fn)(); });
-                             }});
+        info_.ops.push_back(
+            {std::move(name), ArgKind::None, nullptr, [fn](Component& c, const OpArg&) {
+                 run<R>(c, [&] { return (static_cast<T&>(c).*fn)(); });
+             }});
         return *this;
     }
     template <class R, class A>
@@ -361,9 +361,7 @@ class TypeBuilder {
         using D = std::remove_cvref_t<A>;
         OpInfo info{std::move(name), detail::argKindOf<A>(), nullptr,
                     [fn](Component& c, const OpArg& a) {
-                        run<R>(c, [&] {
-                            return (static_cast<T&>(c).*fn)(detail::argValue<A>(a));
-                        });
+                        run<R>(c, [&] { return (static_cast<T&>(c).*fn)(detail::argValue<A>(a)); });
                     }};
         if constexpr (detail::argKindOf<A>() == ArgKind::Component)
             info.argType = [] { return &TypeInfo::of<D>(); };

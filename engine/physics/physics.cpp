@@ -249,9 +249,9 @@ struct ClosestSweep : btCollisionWorld::ConvexResultCallback {
                      ? r.m_hitNormalLocal
                      : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         point = r.m_hitPointLocal;  // Bullet gives the sweep's point in world space
-        triangle = r.m_hitCollisionObject->getUserIndex() == static_cast<int>(PhysicsOwner::Collider)
-                       ? idx
-                       : -1;
+        triangle =
+            r.m_hitCollisionObject->getUserIndex() == static_cast<int>(PhysicsOwner::Collider) ? idx
+                                                                                               : -1;
         return r.m_hitFraction;
     }
 };

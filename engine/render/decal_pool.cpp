@@ -91,8 +91,7 @@ void DecalPool::build(const EffectView&, std::vector<EffectVertex>& out) const {
         Vec3 p, n, t;
         if (!inWorld(m, p, n, t)) continue;
         Color c = color;
-        if (lifetime > 0 && fadeTime > 0)
-            c.a *= mathf::clamp01((lifetime - m.age) / fadeTime);
+        if (lifetime > 0 && fadeTime > 0) c.a *= mathf::clamp01((lifetime - m.age) / fadeTime);
         Vec3 u = t * size, v = Vec3::cross(n, t) * size;
         quad(out, p + n * kLift - (u + v) * 0.5f, u, v, c);
     }

@@ -121,9 +121,7 @@ Color ParticleSystem::colorOf(const Particle& p) const {
     return Color::lerp(startColor, endColor, p.age / p.life);
 }
 
-const Image& ParticleSystem::picture() const {
-    return texture ? *texture.get() : softDot();
-}
+const Image& ParticleSystem::picture() const { return texture ? *texture.get() : softDot(); }
 
 bool ParticleSystem::worldBounds(Vec3& centre, float& radius) const {
     PointBox box;

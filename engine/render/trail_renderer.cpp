@@ -73,7 +73,7 @@ void TrailRenderer::build(const EffectView& view, std::vector<EffectVertex>& out
     }
     if (line.size() < 2) return;
     auto side = [&](size_t i) {
-        Vec3 along = i == 0 ? line[0] - line[1]
+        Vec3 along = i == 0                 ? line[0] - line[1]
                      : i + 1 == line.size() ? line[i - 1] - line[i]
                                             : line[i - 1] - line[i + 1];
         Vec3 s = Vec3::cross(along, view.eye - line[i]);

@@ -84,7 +84,7 @@ void HouseAdOverlay::showContent(GameObject* panel, int content, bool banner) {
 void HouseAdOverlay::placeBanner(GameObject* panel, int position) {
     auto* rt = panel->getComponent<ui::RectTransform>();
     if (!rt) return;
-    static const Vec2 kAnchors[] = {{0.5f, 0}, {0.5f, 1}, {0, 0}, {1, 0},
+    static const Vec2 kAnchors[] = {{0.5f, 0}, {0.5f, 1}, {0, 0},      {1, 0},
                                     {0, 1},    {1, 1},    {0.5f, 0.5f}};
     Vec2 a = kAnchors[position];
     rt->anchorMin = rt->anchorMax = rt->pivot = a;

@@ -194,7 +194,8 @@ void LocalAdService::close(bool failed, const std::string& error) {
 }
 
 float LocalAdService::closeAfter() const {
-    HouseAdOverlay* view = overlayObject_ ? overlayObject_->getComponent<HouseAdOverlay>() : nullptr;
+    HouseAdOverlay* view =
+        overlayObject_ ? overlayObject_->getComponent<HouseAdOverlay>() : nullptr;
     const Ad* a = find(showing_.ad);
     if (!a) return 0;
     if (a->format == Format::Rewarded) return view ? view->rewardedSeconds : 10;

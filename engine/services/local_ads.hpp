@@ -69,9 +69,9 @@ class LocalAdService : public AdService {
     bool failShowing(const std::string& error);
 
     // The overlay's buttons.
-    void closeShowing();   // only once the close button is offered
-    void askSkip();        // the rewarded advertisement's skip button
-    void keepWatching();   // ... and the question's two answers
+    void closeShowing();  // only once the close button is offered
+    void askSkip();       // the rewarded advertisement's skip button
+    void keepWatching();  // ... and the question's two answers
     void confirmSkip();
 
     // What the overlay draws.

@@ -31,8 +31,7 @@ void AP_Slowmotion::FirstDetected(eng::GameObject& bullet, eng::GameObject& targ
     AS_ActionPreset::FirstDetected(bullet, target, point);
 }
 
-void AP_Slowmotion::TargetHited(eng::GameObject& bullet, eng::GameObject& target,
-                                eng::Vec3 point) {
+void AP_Slowmotion::TargetHited(eng::GameObject& bullet, eng::GameObject& target, eng::Vec3 point) {
     if (AS_ActionCamera* cam = camera()) {
         cam->ClearTarget();
         cam->ResetFOV();
