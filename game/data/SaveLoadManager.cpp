@@ -64,27 +64,32 @@ GameData SaveLoadManager::ReadFile(const std::string& path) {
     return decode(path, readBytes(path));
 }
 
-void SaveLoadManager::WriteFile(const std::string& path, const GameData& data) {
-    std::vector<uint8_t> bytes;
+namespace {
+std::vector<uint8_t> encode(const GameData& data) {
     try {
-        bytes = GameDataCodec::Encode(data);
+        return GameDataCodec::Encode(data);
     } catch (const nrbf::Error& e) {
-        throw Error(std::string("not saved: ") + e.what());
+        throw SaveLoadManager::Error(std::string("not saved: ") + e.what());
     }
+}
+
+void writeBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
     std::string err;
     std::string_view view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    if (!eng::paths::writeFileAtomically(path, view, &err)) throw Error("not saved: " + err);
+    if (!eng::paths::writeFileAtomically(path, view, &err))
+        throw SaveLoadManager::Error("not saved: " + err);
+}
+}  // namespace
+
+void SaveLoadManager::WriteFile(const std::string& path, const GameData& data) {
+    writeBytes(path, encode(data));
 }
 
 void SaveLoadManager::SaveData(const GameData& data) {
-    // Encode first: a record that cannot be written must not rotate the backups.
-    try {
-        GameDataCodec::Encode(data);
-    } catch (const nrbf::Error& e) {
-        throw Error(std::string("not saved: ") + e.what());
-    }
+    // Encoded first: a record that cannot be written must not rotate the backups.
+    std::vector<uint8_t> bytes = encode(data);
     keepBackup(SavePath());
-    WriteFile(SavePath(), data);
+    writeBytes(SavePath(), bytes);
 }
 
 void SaveLoadManager::SaveDefualtData(GameData& data) {
