@@ -10,8 +10,8 @@
 #include "engine/core/transform.hpp"
 #include "engine/input/input.hpp"
 #include "engine/math/mathf.hpp"
-#include "engine/physics/physics.hpp"
 #include "engine/physics/collider.hpp"
+#include "engine/physics/physics.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/light.hpp"
 #include "game/combat/AS_ActionPreset.hpp"
@@ -89,6 +89,21 @@ bool playerAlive(GamePlay& gp) {
 // ---------------------------------------------------------------- lifecycle
 
 void AS_ActionCamera::awake() { AS_SniperKit::ActionCam = this; }
+
+ActionCamCalls* ActionCamCalls::of(AS_ActionCamera* cam) { return cam; }
+
+void AS_ActionCamera::TargetSeen(eng::GameObject& bullet, eng::GameObject& target) {
+    Detected = true;
+    TargetShouldHit = &target;
+    PositionFirstDetect = bullet.transform().position();
+}
+
+void AS_ActionCamera::BulletGone() {
+    if (HitTarget) return;
+    ClearTarget();
+    timeSetByASK = true;
+    timeScaleTarget = 1;
+}
 
 void AS_ActionCamera::start() {
     for (auto& p : ActionPresets)

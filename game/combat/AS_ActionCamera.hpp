@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "engine/core/game_object.hpp"
+#include "game/combat/ActionCamCalls.hpp"
 
 namespace eng {
 class Camera;
@@ -29,7 +30,7 @@ class Light;
 }  // namespace eng
 class AS_ActionPreset;
 
-class AS_ActionCamera : public eng::Component {
+class AS_ActionCamera : public eng::Component, public ActionCamCalls {
     ENG_COMPONENT(AS_ActionCamera)
 
     // The interface layer: its cameras are never switched off.
@@ -97,6 +98,13 @@ class AS_ActionCamera : public eng::Component {
     void SkipAction();
     // A finger or the mouse went down on the screen this frame.
     static bool Tapped();
+
+    // What the presets report.
+    void SetBaseDistance(float distance) override { BaseDistance = distance; }
+    void BulletFired(eng::GameObject& bullet) override { CurrentBullet = &bullet; }
+    void TargetSeen(eng::GameObject& bullet, eng::GameObject& target) override;
+    void TargetStruck() override { HitTarget = true; }
+    void BulletGone() override;
 
   private:
     void cameraUpdate();

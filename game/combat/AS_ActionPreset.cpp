@@ -1,36 +1,34 @@
 #include "game/combat/AS_ActionPreset.hpp"
 
-#include "engine/core/engine.hpp"
-#include "game/combat/AS_ActionCamera.hpp"
+#include "game/combat/AS_SniperKit.hpp"
 
 ENG_REGISTER(AS_ActionPreset)
 
+// The camera is found at run time, never authored: it registers itself in the
+// kit when it is created.
 void AS_ActionPreset::describe(eng::TypeBuilder<AS_ActionPreset>& t) {
-    t.field("ActionCam", &AS_ActionPreset::ActionCam)
-        .field("BaseDistance", &AS_ActionPreset::BaseDistance);
+    t.field("BaseDistance", &AS_ActionPreset::BaseDistance);
 }
 
 void AS_ActionPreset::Initialize() {
-    if (!ActionCam) ActionCam = eng::findObjectOfType<AS_ActionCamera>();
+    if (!ActionCam) ActionCam = AS_SniperKit::ActionCam;
 }
 
-AS_ActionCamera* AS_ActionPreset::camera() {
+ActionCamCalls* AS_ActionPreset::calls() {
     Initialize();  // the camera may have come after the preset
-    AS_ActionCamera* cam = ActionCam.get();
-    if (cam) cam->BaseDistance = BaseDistance;
+    ActionCamCalls* cam = ActionCamCalls::of(ActionCam.get());
+    if (cam) cam->SetBaseDistance(BaseDistance);
     return cam;
 }
 
+AS_ActionCamera* AS_ActionPreset::camera() { return calls() ? ActionCam.get() : nullptr; }
+
 void AS_ActionPreset::Shoot(eng::GameObject& bullet) {
-    if (AS_ActionCamera* cam = camera()) cam->CurrentBullet = &bullet;
+    if (ActionCamCalls* cam = calls()) cam->BulletFired(bullet);
 }
 
 void AS_ActionPreset::FirstDetected(eng::GameObject& bullet, eng::GameObject& target, eng::Vec3) {
-    if (AS_ActionCamera* cam = camera()) {
-        cam->Detected = true;
-        cam->TargetShouldHit = &target;
-        cam->PositionFirstDetect = bullet.transform().position();
-    }
+    if (ActionCamCalls* cam = calls()) cam->TargetSeen(bullet, target);
 }
 
 void AS_ActionPreset::TargetDetected(eng::GameObject& bullet, eng::GameObject& target,
@@ -39,14 +37,9 @@ void AS_ActionPreset::TargetDetected(eng::GameObject& bullet, eng::GameObject& t
 }
 
 void AS_ActionPreset::TargetHited(eng::GameObject&, eng::GameObject&, eng::Vec3) {
-    if (AS_ActionCamera* cam = camera()) cam->HitTarget = true;
+    if (ActionCamCalls* cam = calls()) cam->TargetStruck();
 }
 
 void AS_ActionPreset::OnBulletDestroy() {
-    AS_ActionCamera* cam = camera();
-    if (!cam || cam->HitTarget) return;
-    // A bullet spent without a hit: the view comes back and time eases to normal.
-    cam->ClearTarget();
-    cam->timeSetByASK = true;
-    cam->timeScaleTarget = 1;
+    if (ActionCamCalls* cam = calls()) cam->BulletGone();
 }

@@ -5,12 +5,14 @@
 // the struck receiver's `BaseDistance` to the camera. Without an action
 // camera in the scene every report does nothing.
 #include "engine/core/game_object.hpp"
+#include "game/combat/ActionCamCalls.hpp"
 
 class AS_ActionCamera;
 
 class AS_ActionPreset : public eng::Component {
     ENG_COMPONENT(AS_ActionPreset)
 
+    // The scene's action camera, taken when the preset is first active.
     eng::Ref<AS_ActionCamera> ActionCam;
     float BaseDistance = 0;  // written by the bullet before every report
 
@@ -27,5 +29,9 @@ class AS_ActionPreset : public eng::Component {
 
   protected:
     // The camera, with this preset's distance handed over; null without one.
+    // The derived presets, which steer the camera, include its header.
     AS_ActionCamera* camera();
+
+  private:
+    ActionCamCalls* calls();
 };

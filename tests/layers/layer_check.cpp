@@ -1,14 +1,8 @@
 // layer_check SOURCE_DIR MODULE_DEPS_FILE LAYER...: prints every breach of the
 // include rules (layer_rules.hpp) and exits 1 on any.
-// layer_check --circle SOURCE_DIR [KNOWN_FILE]: prints every circle among the
-// game's components and exits 1 on any, except one whose members are exactly a
-// group of KNOWN_FILE (one group a line, members separated by blanks, "#" starts
-// a comment).
-#include <algorithm>
+// layer_check --circle SOURCE_DIR: prints every circle among the game's
+// components and exits 1 on any.
 #include <cstdio>
-#include <fstream>
-#include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,22 +10,9 @@
 
 namespace {
 
-std::vector<std::set<std::string>> knownGroups(const char* file) {
-    std::vector<std::set<std::string>> out;
-    std::ifstream in(file);
-    for (std::string line; std::getline(in, line);) {
-        std::stringstream words(line.substr(0, line.find('#')));
-        std::set<std::string> group;
-        for (std::string w; words >> w;) group.insert(w);
-        if (!group.empty()) out.push_back(std::move(group));
-    }
-    return out;
-}
-
-int circles(const char* root, const std::vector<std::set<std::string>>& known) {
+int circles(const char* root) {
     int found = 0;
     for (const auto& c : layers::gameCircles(root)) {
-        if (std::find(known.begin(), known.end(), c.members) != known.end()) continue;
         std::printf("game/: include circle %s\n", c.path.c_str());
         ++found;
     }
@@ -41,12 +22,11 @@ int circles(const char* root, const std::vector<std::set<std::string>>& known) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if ((argc == 3 || argc == 4) && std::string(argv[1]) == "--circle")
-        return circles(argv[2], argc == 4 ? knownGroups(argv[3]) : decltype(knownGroups("")){});
+    if (argc == 3 && std::string(argv[1]) == "--circle") return circles(argv[2]);
     if (argc < 4) {
         std::fprintf(stderr,
                      "usage: layer_check SOURCE_DIR MODULE_DEPS_FILE LAYER...\n"
-                     "       layer_check --circle SOURCE_DIR [KNOWN_FILE]\n");
+                     "       layer_check --circle SOURCE_DIR\n");
         return 2;
     }
     auto modules = layers::readModules(argv[2]);
