@@ -267,7 +267,17 @@ void SharkAI::Flinch(eng::Vec3 hitForce, eng::GameObject* hitObject) {
     }
 }
 
-void SharkAI::DestroyAfterJump() { eng::destroy(gameObject()); }
+// The leap ends the beast without a kill: the level still counts it gone, or a
+// survival wave would wait for it for ever.
+void SharkAI::DestroyAfterJump() {
+    if (removed_) return;
+    removed_ = true;
+    DamageManager* d = getComponent<DamageManager>();
+    bool killed = d && d->dead;  // its kill was counted already
+    if (LevelCalls* calls = LevelCalls::current(); calls && !killed)
+        calls->EnemyRemoved(gameObject());
+    eng::destroy(gameObject());
+}
 
 void SharkAI::Freeze() {
     if (frozen) return;

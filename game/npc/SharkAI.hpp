@@ -5,7 +5,8 @@
 // attacker waits until its once-a-second search finds the player or a
 // civilian, then charges, sidesteps obstacles, raises the alarm, bites on a
 // cool-down and, with `jumpAttack`, leaps at medium range: a one-way leap that
-// kills what it reaches and removes the beast 4.7 seconds later.
+// kills what it reaches and removes the beast 4.7 seconds later (the level
+// counts it gone, not killed).
 //
 // Bullet time holds every beast (FreezeAll), so none bites a player who cannot
 // act. A beast whose target is gone or dead stops where it is instead of
@@ -91,4 +92,5 @@ class SharkAI : public eng::Component {
 
     static std::vector<eng::Ref<SharkAI>>& live();
     bool wasKinematic_ = false;
+    bool removed_ = false;
 };
