@@ -422,12 +422,6 @@ class GlRenderSystem : public RenderSystem {
         effect_ = link(gles_, kEffectVertex, kPainterFragment, "effect");
         glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
 
-        const MeshData shapes[] = {meshes::box(),      meshes::sphere(), meshes::capsule(),
-                                   meshes::cylinder(), meshes::plane(),  meshes::quad()};
-        for (int i = 0; i < 6; ++i) shapes_[i].upload(shapes[i]);
-        for (int i = 0; i < 6; ++i)
-            shapeTriangles_[i] = static_cast<int>(shapes[i].triangleCount());
-
         glGenVertexArrays(1, &emptyVao_);
         streamedVertices(paintVao_, paintVbo_, sizeof(Vertex2D), 2, offsetof(Vertex2D, pos),
                          offsetof(Vertex2D, uv), offsetof(Vertex2D, color));
@@ -464,7 +458,8 @@ class GlRenderSystem : public RenderSystem {
         if (!live_) return;
         live_ = false;
         if (&Painter2D::current() == &painter_) Painter2D::install(nullptr);
-        for (auto& m : shapes_) m.release();
+        for (auto& [shape, m] : shapes_) m.release();
+        shapes_.clear();
         for (auto& t : terrains_) t.mesh.release();
         terrains_.clear();
         for (auto& [id, t] : textures_) glDeleteTextures(1, &t.id);
@@ -911,10 +906,11 @@ class GlRenderSystem : public RenderSystem {
         if (auto* t = dynamic_cast<Terrain*>(&r)) {
             mesh = terrainMesh(*t, triangles);
         } else if (auto* m = dynamic_cast<MeshRenderer*>(&r)) {
-            int i = static_cast<int>(m->mesh);
-            if (i < 0 || i >= 6) return;
-            mesh = &shapes_[i];
-            triangles = shapeTriangles_[i];
+            const SharedMesh& shape = m->shared();
+            GpuMesh& gpu = shapes_[&shape];
+            if (!gpu.vao) gpu.upload(shape.data);
+            mesh = &gpu;
+            triangles = gpu.indexCount / 3;
         }
         if (!mesh || mesh->indexCount == 0) return;
         Program& p = useMeshProgram(it.program);
@@ -948,8 +944,8 @@ class GlRenderSystem : public RenderSystem {
     std::unordered_map<int, int> programPass_;  // the camera pass each variant last got
     PassUniforms passUniforms_;
     int pass_ = 0;
-    GpuMesh shapes_[6];
-    int shapeTriangles_[6] = {};
+    // One upload per shared mesh: those live as long as the program.
+    std::unordered_map<const SharedMesh*, GpuMesh> shapes_;
     std::vector<TerrainMesh> terrains_;
     std::unordered_map<std::uint64_t, Texture> textures_;
     GLuint emptyVao_ = 0, paintVao_ = 0, paintVbo_ = 0, white_ = 0;

@@ -1,10 +1,37 @@
 #include "engine/render/mesh_data.hpp"
 
 #include <cmath>
+#include <map>
+#include <memory>
 
 #include "engine/math/mathf.hpp"
 
-namespace eng::meshes {
+namespace eng {
+
+ShapeParams ShapeParams::normalized() const {
+    ShapeParams p;
+    p.shape = shape;
+    auto round = shape == MeshShape::Sphere || shape == MeshShape::Capsule ||
+                 shape == MeshShape::Cylinder || shape == MeshShape::Cone ||
+                 shape == MeshShape::Dome;
+    if (round) p.slices = slices <= 0 ? 0 : mathf::clamp(slices, 3, 48);
+    auto finiteOr = [](float v, float fallback) { return std::isfinite(v) ? v : fallback; };
+    if (shape == MeshShape::Cone || shape == MeshShape::Capsule) {
+        float fallback = shape == MeshShape::Cone ? 0.0f : 1.0f;
+        float t = finiteOr(taper, -1);
+        t = t < 0 ? fallback : t;
+        // A capsule needs some top to round; past 2 its ends would swallow each other.
+        p.taper =
+            shape == MeshShape::Cone ? mathf::clamp(t, 0.0f, 4.0f) : mathf::clamp(t, 0.1f, 2.0f);
+    }
+    if (shape == MeshShape::Rock) {
+        p.roughness = mathf::clamp(finiteOr(roughness, 0.35f), 0.0f, 0.8f);
+        p.seed = seed;
+    }
+    return p;
+}
+
+namespace meshes {
 
 namespace {
 
@@ -103,35 +130,177 @@ MeshData sphere(int slices, int stacks) {
     return revolve(rings, slices);
 }
 
-MeshData capsule(int slices, int capStacks) {
+MeshData capsule(int slices, int capStacks, float taper) {
+    // The top half's sphere shrinks with the taper; the tip stays at y = 1.
+    const float top = 0.5f * taper;
     std::vector<Ring> rings;
     for (int half = 0; half < 2; ++half) {
+        const float r = half == 0 ? top : 0.5f;
+        const float centre = half == 0 ? 1.0f - top : -0.5f;
         for (int i = 0; i <= capStacks; ++i) {
             float phi =
                 mathf::kPi * 0.5f * (static_cast<float>(i) / static_cast<float>(capStacks) + half);
-            float y = 0.5f * std::cos(phi) + (half == 0 ? 0.5f : -0.5f);
-            rings.push_back({y, 0.5f * std::sin(phi), std::cos(phi), (y + 1.0f) * 0.5f});
+            float y = r * std::cos(phi) + centre;
+            rings.push_back({y, r * std::sin(phi), std::cos(phi), (y + 1.0f) * 0.5f});
         }
     }
     return revolve(rings, slices);
 }
 
+namespace {
+
+// A flat round lid of `radius` at height y facing up (or down).
+void disc(Builder& b, float y, float radius, int slices, bool up) {
+    Vec3 n{0, up ? 1.0f : -1.0f, 0};
+    std::uint32_t centre = b.vertex({0, y, 0}, n, {0.5f, 0.5f});
+    std::uint32_t first = static_cast<std::uint32_t>(b.m.positions.size());
+    for (int s = 0; s <= slices; ++s) {
+        Vec3 d = around(s, slices);
+        b.vertex({d.x * radius, y, d.z * radius}, n, {0.5f + d.x * 0.5f, 0.5f + d.z * 0.5f});
+    }
+    for (int s = 0; s < slices; ++s) b.tri(centre, first + s, first + s + 1);
+}
+
+// Each triangle gets its own corners and its face's normal: the faceted low-poly look.
+void flatTriangle(Builder& b, Vec3 p0, Vec3 p1, Vec3 p2, Vec3 inside) {
+    Vec3 n = Vec3::cross(p1 - p0, p2 - p0);
+    if (n.sqrMagnitude() < 1e-14f) return;
+    if (Vec3::dot(n, (p0 + p1 + p2) / 3 - inside) < 0) {
+        std::swap(p1, p2);
+        n = -n;
+    }
+    n = n.normalized();
+    auto a = b.vertex(p0, n, {0, 0}), c = b.vertex(p1, n, {1, 0}), d = b.vertex(p2, n, {0, 1});
+    b.m.indices.insert(b.m.indices.end(), {a, c, d});
+}
+
+float hash3(Vec3 p, int seed) {
+    auto q = [](float v) { return static_cast<std::uint32_t>(std::lround(v * 4096.0f)); };
+    std::uint32_t h = q(p.x) * 73856093u ^ q(p.y) * 19349663u ^ q(p.z) * 83492791u ^
+                      static_cast<std::uint32_t>(seed) * 2654435761u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    h ^= h >> 16;
+    return static_cast<float>(h & 0xffffff) / static_cast<float>(0xffffff);
+}
+
+}  // namespace
+
 MeshData cylinder(int slices) {
-    MeshData m = revolve({{1, 0.5f, 0, 1}, {-1, 0.5f, 0, 0}}, slices);
     Builder b;
-    b.m = std::move(m);
-    for (int cap = 0; cap < 2; ++cap) {
-        float y = cap == 0 ? 1.0f : -1.0f;
-        Vec3 n{0, y, 0};
-        std::uint32_t centre = b.vertex({0, y, 0}, n, {0.5f, 0.5f});
-        std::uint32_t first = static_cast<std::uint32_t>(b.m.positions.size());
-        for (int s = 0; s <= slices; ++s) {
-            Vec3 d = around(s, slices);
-            b.vertex({d.x * 0.5f, y, d.z * 0.5f}, n, {0.5f + d.x * 0.5f, 0.5f + d.z * 0.5f});
-        }
-        for (int s = 0; s < slices; ++s) b.tri(centre, first + s, first + s + 1);
+    b.m = revolve({{1, 0.5f, 0, 1}, {-1, 0.5f, 0, 0}}, slices);
+    disc(b, 1, 0.5f, slices, true);
+    disc(b, -1, 0.5f, slices, false);
+    return std::move(b.m);
+}
+
+MeshData cone(int slices, float taper) {
+    const float top = 0.5f * taper;
+    // The side leans in by (0.5 - top) over a height of 2; its normal leans up as much.
+    const float lean = (0.5f - top) / 2.0f;
+    const float ny = lean / std::sqrt(1 + lean * lean);
+    Builder b;
+    b.m = revolve({{1, top, ny, 1}, {-1, 0.5f, ny, 0}}, slices);
+    if (top > 1e-4f) disc(b, 1, top, slices, true);
+    disc(b, -1, 0.5f, slices, false);
+    return std::move(b.m);
+}
+
+MeshData dome(int slices) {
+    const int stacks = std::max(2, slices / 3);
+    std::vector<Ring> rings;
+    for (int i = 0; i <= stacks; ++i) {
+        float phi = mathf::kPi * 0.5f * static_cast<float>(i) / static_cast<float>(stacks);
+        rings.push_back({0.5f * std::cos(phi), 0.5f * std::sin(phi), std::cos(phi),
+                         1.0f - static_cast<float>(i) / static_cast<float>(stacks)});
+    }
+    Builder b;
+    b.m = revolve(rings, slices);
+    disc(b, 0, 0.5f, slices, false);
+    return std::move(b.m);
+}
+
+MeshData wedge() {
+    Builder b;
+    const float h = 0.5f;
+    const Vec3 inside{0, -0.1f, 0};
+    // Two roof slopes, the floor and the two gable ends.
+    const Vec3 ridgeBack{0, h, -h}, ridgeFront{0, h, h};
+    for (float side : {-h, h}) {
+        Vec3 eaveBack{side, -h, -h}, eaveFront{side, -h, h};
+        flatTriangle(b, eaveBack, eaveFront, ridgeFront, inside);
+        flatTriangle(b, eaveBack, ridgeFront, ridgeBack, inside);
+    }
+    b.quad({-h, -h, h}, {h, -h, h}, {h, -h, -h}, {-h, -h, -h}, {0, -1, 0});
+    for (float end : {-h, h}) flatTriangle(b, {-h, -h, end}, {h, -h, end}, {0, h, end}, inside);
+    return std::move(b.m);
+}
+
+MeshData rock(int seed, float roughness) {
+    // An icosahedron split once (80 faces), each corner pushed in by the seed's noise.
+    const float t = (1.0f + std::sqrt(5.0f)) / 2.0f;
+    std::vector<Vec3> v = {{-1, t, 0}, {1, t, 0}, {-1, -t, 0}, {1, -t, 0},
+                           {0, -1, t}, {0, 1, t}, {0, -1, -t}, {0, 1, -t},
+                           {t, 0, -1}, {t, 0, 1}, {-t, 0, -1}, {-t, 0, 1}};
+    const int faces[20][3] = {{0, 11, 5}, {0, 5, 1},  {0, 1, 7},   {0, 7, 10}, {0, 10, 11},
+                              {1, 5, 9},  {5, 11, 4}, {11, 10, 2}, {10, 7, 6}, {7, 1, 8},
+                              {3, 9, 4},  {3, 4, 2},  {3, 2, 6},   {3, 6, 8},  {3, 8, 9},
+                              {4, 9, 5},  {2, 4, 11}, {6, 2, 10},  {8, 6, 7},  {9, 8, 1}};
+    auto lump = [&](Vec3 p) {
+        Vec3 d = p.normalized();
+        return d * (0.5f * (1.0f - roughness * hash3(d, seed)));
+    };
+    Builder b;
+    for (const auto& f : faces) {
+        Vec3 a = v[f[0]].normalized(), c = v[f[1]].normalized(), e = v[f[2]].normalized();
+        Vec3 ac = (a + c).normalized(), ce = (c + e).normalized(), ea = (e + a).normalized();
+        const Vec3 tris[4][3] = {{a, ac, ea}, {ac, c, ce}, {ea, ce, e}, {ac, ce, ea}};
+        for (const auto& q : tris) flatTriangle(b, lump(q[0]), lump(q[1]), lump(q[2]), {});
     }
     return std::move(b.m);
+}
+
+MeshData build(const ShapeParams& raw) {
+    const ShapeParams p = raw.normalized();
+    const int slices = p.slices > 0 ? p.slices : p.shape == MeshShape::Dome ? 16 : 20;
+    switch (p.shape) {
+        case MeshShape::Box:
+            return box();
+        case MeshShape::Sphere:
+            return sphere(slices, std::max(2, (slices * 3 + 2) / 5));
+        case MeshShape::Capsule:
+            return capsule(slices, std::max(2, slices * 3 / 10), p.taper);
+        case MeshShape::Cylinder:
+            return cylinder(slices);
+        case MeshShape::Plane:
+            return plane();
+        case MeshShape::Quad:
+            return quad();
+        case MeshShape::Cone:
+            return cone(slices, p.taper);
+        case MeshShape::Dome:
+            return dome(slices);
+        case MeshShape::Wedge:
+            return wedge();
+        case MeshShape::Rock:
+            return rock(p.seed, p.roughness);
+    }
+    return box();
+}
+
+const SharedMesh& shaped(const ShapeParams& params) {
+    // Never freed: renderers and the GPU side keep pointers into it for the program's life.
+    static auto* cache = new std::map<ShapeParams, std::unique_ptr<SharedMesh>>;
+    const ShapeParams key = params.normalized();
+    auto it = cache->find(key);
+    if (it != cache->end()) return *it->second;
+    auto s = std::make_unique<SharedMesh>();
+    s->data = build(key);
+    s->lo = s->hi = s->data.positions.empty() ? Vec3{} : s->data.positions[0];
+    for (Vec3 q : s->data.positions) {
+        s->lo = {std::min(s->lo.x, q.x), std::min(s->lo.y, q.y), std::min(s->lo.z, q.z)};
+        s->hi = {std::max(s->hi.x, q.x), std::max(s->hi.y, q.y), std::max(s->hi.z, q.z)};
+    }
+    return *cache->emplace(key, std::move(s)).first->second;
 }
 
 MeshData plane() {
@@ -181,4 +350,6 @@ MeshData heightField(const std::vector<float>& heights, int res, float sizeX, fl
     return std::move(b.m);
 }
 
-}  // namespace eng::meshes
+}  // namespace meshes
+
+}  // namespace eng

@@ -5,30 +5,28 @@ namespace eng {
 ENG_REGISTER(MeshRenderer)
 
 void MeshRenderer::describe(TypeBuilder<MeshRenderer>& t) {
-    t.base<Renderer>().field("mesh", &MeshRenderer::mesh);
+    t.base<Renderer>()
+        .field("mesh", &MeshRenderer::mesh)
+        .field("slices", &MeshRenderer::slices)
+        .field("taper", &MeshRenderer::taper)
+        .field("roughness", &MeshRenderer::roughness)
+        .field("seed", &MeshRenderer::seed);
+}
+
+const SharedMesh& MeshRenderer::shared() const {
+    // Fields may change at any time (the driver writes them): look up again when they do.
+    const ShapeParams p = params();
+    if (!cached_ || !(p == cachedFor_)) {
+        cached_ = &meshes::shaped(p);
+        cachedFor_ = p;
+    }
+    return *cached_;
 }
 
 void MeshRenderer::localBounds(Vec3& lo, Vec3& hi) const {
-    switch (mesh) {
-        case MeshShape::Box:
-        case MeshShape::Sphere:
-            lo = {-0.5f, -0.5f, -0.5f};
-            hi = {0.5f, 0.5f, 0.5f};
-            break;
-        case MeshShape::Capsule:
-        case MeshShape::Cylinder:
-            lo = {-0.5f, -1, -0.5f};
-            hi = {0.5f, 1, 0.5f};
-            break;
-        case MeshShape::Plane:
-            lo = {-5, 0, -5};
-            hi = {5, 0, 5};
-            break;
-        case MeshShape::Quad:
-            lo = {-0.5f, -0.5f, 0};
-            hi = {0.5f, 0.5f, 0};
-            break;
-    }
+    const SharedMesh& s = shared();
+    lo = s.lo;
+    hi = s.hi;
 }
 
 }  // namespace eng

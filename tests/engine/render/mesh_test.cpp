@@ -1,8 +1,15 @@
 // Model-part geometry and the terrain's surface, without drawing.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <map>
+#include <tuple>
+
+#include "engine/assets/scene_loader.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/render/mesh_data.hpp"
+#include "engine/render/mesh_renderer.hpp"
 #include "engine/render/terrain.hpp"
 
 namespace {
@@ -10,19 +17,47 @@ namespace {
 using eng::MeshData;
 using eng::Vec3;
 
-// With back faces culled, a triangle wound the wrong way is a hole in the model:
-// every triangle must face away from the part's inside.
-TEST(MeshData, EveryTriangleFacesOutwards) {
+using eng::MeshShape;
+using eng::ShapeParams;
+
+// With back faces culled, a triangle wound the wrong way is a hole in the model, and
+// so is an edge with one side missing: every triangle must face away from the part's
+// inside, and every edge (by position, seams welded) must join exactly two triangles
+// running it in opposite directions.
+TEST(MeshData, ShapesAreClosedAndFaceOutwards) {
     struct Shape {
         const char* name;
         MeshData mesh;
         Vec3 lo, hi;
+        Vec3 inside;
     };
+    auto of = [](ShapeParams p) { return eng::meshes::build(p); };
     const Shape shapes[] = {
-        {"box", eng::meshes::box(), {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
-        {"sphere", eng::meshes::sphere(), {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
-        {"capsule", eng::meshes::capsule(), {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}},
-        {"cylinder", eng::meshes::cylinder(), {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}},
+        {"box", eng::meshes::box(), {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, {}},
+        {"sphere", eng::meshes::sphere(), {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, {}},
+        {"sphere of 6", of({MeshShape::Sphere, 6}), {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, {}},
+        {"capsule", eng::meshes::capsule(), {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}, {}},
+        {"tapered capsule",
+         of({MeshShape::Capsule, 8, 0.5f}),
+         {-0.5f, -1, -0.5f},
+         {0.5f, 1, 0.5f},
+         {}},
+        {"cylinder", eng::meshes::cylinder(), {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}, {}},
+        {"cone", of({MeshShape::Cone, 7}), {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}, {0, -0.5f, 0}},
+        {"frustum", of({MeshShape::Cone, 0, 0.6f}), {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}, {}},
+        {"flared", of({MeshShape::Cone, 5, 2.0f}), {-1, -1, -1}, {1, 1, 1}, {}},
+        {"pyramid", of({MeshShape::Cone, 4}), {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}, {0, -0.5f, 0}},
+        {"dome", of({MeshShape::Dome}), {-0.5f, 0, -0.5f}, {0.5f, 0.5f, 0.5f}, {0, 0.2f, 0}},
+        {"wedge", of({MeshShape::Wedge}), {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, {0, -0.2f, 0}},
+        {"rock",
+         of({MeshShape::Rock, 0, -1, 0.8f, 5}),
+         {-0.5f, -0.5f, -0.5f},
+         {0.5f, 0.5f, 0.5f},
+         {}},
+    };
+    auto key = [](Vec3 p) {
+        return std::tuple{std::lround(p.x * 1e4f), std::lround(p.y * 1e4f),
+                          std::lround(p.z * 1e4f)};
     };
     for (const Shape& s : shapes) {
         SCOPED_TRACE(s.name);
@@ -31,18 +66,29 @@ TEST(MeshData, EveryTriangleFacesOutwards) {
         ASSERT_EQ(m.normals.size(), m.positions.size());
         ASSERT_EQ(m.uvs.size(), m.positions.size());
         for (Vec3 p : m.positions) {
-            EXPECT_GE(p.x, s.lo.x - 1e-5f);
-            EXPECT_LE(p.y, s.hi.y + 1e-5f);
-            EXPECT_GE(p.y, s.lo.y - 1e-5f);
+            for (int a = 0; a < 3; ++a) {
+                EXPECT_GE((&p.x)[a], (&s.lo.x)[a] - 1e-5f);
+                EXPECT_LE((&p.x)[a], (&s.hi.x)[a] + 1e-5f);
+            }
         }
         int inward = 0;
+        std::map<std::pair<decltype(key({})), decltype(key({}))>, int> edges;
         for (size_t i = 0; i < m.indices.size(); i += 3) {
             Vec3 a = m.positions[m.indices[i]], b = m.positions[m.indices[i + 1]],
                  c = m.positions[m.indices[i + 2]];
             Vec3 centre = (a + b + c) / 3;
-            if (Vec3::dot(Vec3::cross(b - a, c - a), centre) <= 0) ++inward;
+            if (Vec3::dot(Vec3::cross(b - a, c - a), centre - s.inside) <= 0) ++inward;
+            for (auto [p, q] : {std::pair{a, b}, std::pair{b, c}, std::pair{c, a}}) {
+                ++edges[{key(p), key(q)}];
+            }
         }
         EXPECT_EQ(inward, 0);
+        int open = 0;
+        for (const auto& [e, n] : edges) {
+            auto back = edges.find({e.second, e.first});
+            if (n != 1 || back == edges.end() || back->second != 1) ++open;
+        }
+        EXPECT_EQ(open, 0);
     }
     // The flat parts face their front: the plane up, the quad towards -Z.
     for (auto [mesh, front] : {std::pair{eng::meshes::plane(), Vec3{0, 1, 0}},
@@ -53,6 +99,59 @@ TEST(MeshData, EveryTriangleFacesOutwards) {
             EXPECT_GT(Vec3::dot(Vec3::cross(b - a, c - a), front), 0);
         }
     }
+}
+
+// Parts that look alike share one mesh; numbers out of range or unused by the shape
+// cannot make a new one, nor an unbounded one.
+TEST(MeshData, ShapesAreSharedByWhatShapesThem) {
+    const auto& plain = eng::meshes::shaped({MeshShape::Cone});
+    EXPECT_EQ(&plain, &eng::meshes::shaped({MeshShape::Cone, 0, -1, 0.9f, 12}));  // rock numbers
+    EXPECT_EQ(&plain, &eng::meshes::shaped({MeshShape::Cone, 0, 0}));
+    EXPECT_NE(&plain, &eng::meshes::shaped({MeshShape::Cone, 0, 0.5f}));
+    EXPECT_EQ(&eng::meshes::shaped({MeshShape::Box, 7, 3}), &eng::meshes::shaped({}));
+
+    const auto& rockA = eng::meshes::shaped({MeshShape::Rock, 0, -1, 0.4f, 1});
+    const auto& rockB = eng::meshes::shaped({MeshShape::Rock, 0, -1, 0.4f, 2});
+    EXPECT_NE(rockA.data.positions, rockB.data.positions);  // another seed, another rock
+    EXPECT_EQ(rockA.data.positions,
+              eng::meshes::build({MeshShape::Rock, 0, -1, 0.4f, 1}).positions);
+
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const auto& huge = eng::meshes::shaped({MeshShape::Sphere, 1000000});
+    EXPECT_EQ(&huge, &eng::meshes::shaped({MeshShape::Sphere, 48}));
+    EXPECT_EQ(&eng::meshes::shaped({MeshShape::Cone, 0, nan}), &plain);
+    EXPECT_EQ(&eng::meshes::shaped({MeshShape::Capsule, 0, 99}),
+              &eng::meshes::shaped({MeshShape::Capsule, 0, 2}));
+    // Bounds come from the mesh: a flared cone is wider at the top than at its base.
+    const auto& flared = eng::meshes::shaped({MeshShape::Cone, 0, 2});
+    EXPECT_NEAR(flared.hi.x, 1.0f, 1e-4f);
+    EXPECT_NEAR(flared.lo.y, -1.0f, 1e-4f);
+}
+
+// A part is authored by its shape's name and numbers; the renderer's bounds follow
+// them, and a written-back template keeps them.
+TEST(MeshRenderer, AuthoredShapesLoadAndWriteBack) {
+    auto objects = eng::loadTemplateText(R"({"name": "Roof", "components": [
+        {"type": "MeshRenderer", "mesh": "Cone", "slices": 4, "taper": 2}]})",
+                                         "roof");
+    auto* r = objects.at(0)->getComponent<eng::MeshRenderer>();
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->mesh, MeshShape::Cone);
+    Vec3 lo, hi;
+    r->localBounds(lo, hi);
+    EXPECT_NEAR(hi.y, 1, 1e-4f);
+    EXPECT_GT(hi.x, 0.9f);
+    r->mesh = MeshShape::Dome;  // a changed field is a changed mesh
+    r->localBounds(lo, hi);
+    EXPECT_NEAR(lo.y, 0, 1e-4f);
+    EXPECT_NEAR(hi.x, 0.5f, 1e-4f);
+    const std::string text = eng::templateText(*objects[0]);
+    EXPECT_NE(text.find("\"Dome\""), std::string::npos) << text;
+    EXPECT_NE(text.find("\"taper\": 2"), std::string::npos) << text;
+    EXPECT_THROW(eng::loadTemplateText(R"({"name": "X", "components": [
+        {"type": "MeshRenderer", "mesh": "Teapot"}]})",
+                                       "x"),
+                 eng::LoadError);
 }
 
 // One cell with a single corner raised: the two triangles of the split from
