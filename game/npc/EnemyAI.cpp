@@ -108,9 +108,13 @@ void EnemyAI::start() {
 // post does not leave him standing just out of it.
 float EnemyAI::engagedStop() const { return ranged ? attackDistance * 0.85f : attackDistance; }
 
+// "movementX" picks the motion (0 stand, 1 walk, 2 run, 3 flinch); "IsRun"
+// holds the run while engaged.
 void EnemyAI::setMovement(float v) {
     movementX = v;
-    if (animator && animator->hasParameter("movementX")) animator->setFloat("movementX", v);
+    if (!animator) return;
+    if (animator->hasParameter("movementX")) animator->setFloat("movementX", v);
+    if (animator->hasParameter("IsRun")) animator->setBool("IsRun", v == 2);
 }
 
 // Plans a new path only when the goal moved: a chase re-paths as the target

@@ -96,9 +96,13 @@ void SharkAI::onDestroy() {
             l.end());
 }
 
+// "movementX" picks the motion (0 stand, 1 walk, 2 run, 3 flinch); "IsRun"
+// holds the run while engaged.
 void SharkAI::setMovement(float v) {
     movementX = v;
-    if (animator && animator->hasParameter("movementX")) animator->setFloat("movementX", v);
+    if (!animator) return;
+    if (animator->hasParameter("movementX")) animator->setFloat("movementX", v);
+    if (animator->hasParameter("IsRun")) animator->setBool("IsRun", v == 2);
 }
 
 void SharkAI::turn() {
