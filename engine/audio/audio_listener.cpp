@@ -14,6 +14,8 @@ void AudioListener::describe(TypeBuilder<AudioListener>&) {}
 
 namespace {
 float gVolume = 1;
+float gMusic = 1, gEffects = 1;
+float mixVolume(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 1.0f; }
 std::vector<AudioListener*>& enabledListeners() {
     // Never destroyed: objects may still go after static destruction begins.
     static auto* v = new std::vector<AudioListener*>();
@@ -27,6 +29,11 @@ void AudioListener::setVolume(float v) {
 }
 
 float AudioListener::volume() { return gVolume; }
+
+void AudioListener::setMusicVolume(float v) { gMusic = mixVolume(v); }
+float AudioListener::musicVolume() { return gMusic; }
+void AudioListener::setEffectsVolume(float v) { gEffects = mixVolume(v); }
+float AudioListener::effectsVolume() { return gEffects; }
 
 AudioListener* AudioListener::active() {
     auto& v = enabledListeners();

@@ -20,6 +20,7 @@ void AudioSource::describe(TypeBuilder<AudioSource>& t) {
         .field("loop", &AudioSource::loop)
         .field("playOnAwake", &AudioSource::playOnAwake)
         .field("mute", &AudioSource::mute)
+        .field("music", &AudioSource::music)
         .op("Play", &AudioSource::play)
         .op("Stop", &AudioSource::stop);
 }

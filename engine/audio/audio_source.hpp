@@ -10,8 +10,9 @@
 // from 0 (heard the same everywhere) to 1 (placed in the world: fades as
 // minDistance / distance beyond `minDistance`, no further beyond `maxDistance`, and
 // pans by direction from the listener). Sound runs on real time: time scale does
-// not slow it; set `pitch` for that. Without a sound device the source still keeps
-// time, so isPlaying() ends when the sound would have.
+// not slow it; set `pitch` for that. `music` puts the source in the music mix
+// (AudioListener::setMusicVolume); every other source is in the effects mix. Without a sound device
+// the source still keeps time, so isPlaying() ends when the sound would have.
 #include <memory>
 #include <vector>
 
@@ -32,6 +33,7 @@ class AudioSource : public Component {
     bool loop = false;
     bool playOnAwake = true;
     bool mute = false;
+    bool music = false;  // mixed at the music volume instead of the effects volume
 
     void play();
     void stop();

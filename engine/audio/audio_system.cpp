@@ -283,6 +283,7 @@ bool AudioSystem::playing(const AudioSource& owner) const {
 void AudioSystem::applyVoice(Voice& v, const AudioSource& s) {
     float blend = mathf::clamp01(s.spatialBlend);
     float gain = s.mute ? 0.0f : std::max(s.volume, 0.0f) * std::max(v.volumeScale, 0.0f);
+    gain *= s.music ? AudioListener::musicVolume() : AudioListener::effectsVolume();
     Vec3 pan = Vec3::forward();
     if (blend > 0) {
         Vec3 earPos;

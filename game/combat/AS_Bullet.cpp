@@ -17,6 +17,7 @@
 #include "game/combat/DamageManager.hpp"
 #include "game/combat/HitMarker.hpp"
 #include "game/combat/Hit_Body.hpp"
+#include "game/data/PlayerOptions.hpp"
 #include "game/level/LevelCalls.hpp"
 
 ENG_REGISTER(AS_Bullet)
@@ -165,11 +166,27 @@ void AS_Bullet::DetectTarget() {
         hitZone(*zone, *first, dist, true);
         return;
     }
-    if (dist <= kBulletCamDistance || !enemy || activeShot) {
+    if (dist <= kBulletCamDistance || !enemy || activeShot || !killCamWanted(dm->gameObject())) {
         hitZone(*zone, *first, dist, true);
         return;
     }
     startBulletCam(*first, *zone, dist);
+}
+
+// The player's kill cam choice: never, only for the kill that ends the level's
+// count, or for every long lethal shot.
+bool AS_Bullet::killCamWanted(const eng::GameObject& victim) {
+    switch (PlayerOptions::killCamChoice()) {
+        case PlayerOptions::KillCam::Off:
+            return false;
+        case PlayerOptions::KillCam::LastKill: {
+            LevelCalls* calls = LevelCalls::current();
+            return calls && calls->IsLastKill(victim);
+        }
+        case PlayerOptions::KillCam::EveryLongShot:
+            break;
+    }
+    return true;
 }
 
 void AS_Bullet::hitZone(Hit_Body& zone, const eng::RaycastHit& hit, float dist, bool marker) {

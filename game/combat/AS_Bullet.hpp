@@ -155,6 +155,7 @@ class AS_Bullet : public eng::Component {
     // A collider a bullet ray may register: solid, not the shooter's, not a bullet.
     bool countable(const eng::Collider& c) const;
     // The bullet-camera shot: start, arrival, and the end however it comes.
+    static bool killCamWanted(const eng::GameObject& victim);
     void startBulletCam(const eng::RaycastHit& hit, Hit_Body& zone, float dist);
     void flyBulletCam();
     void arrive();

@@ -43,6 +43,12 @@ void FPSController::describe(eng::TypeBuilder<FPSController>& t) {
         .field("stunY", &FPSController::stunY)
         .field("breathHolderValtarget", &FPSController::breathHolderValtarget)
         .field("breathHolderVal", &FPSController::breathHolderVal)
+        .field("breathLimit", &FPSController::breathLimit)
+        .field("breathHoldSeconds", &FPSController::breathHoldSeconds)
+        .field("breathRecoverSeconds", &FPSController::breathRecoverSeconds)
+        .field("breathOutSway", &FPSController::breathOutSway)
+        .field("breathLeft", &FPSController::breathLeft)
+        .field("outOfBreath", &FPSController::outOfBreath)
         .field("direction", &FPSController::direction)
         .field("rotationDif", &FPSController::rotationDif)
         .field("lastRotation", &FPSController::lastRotation)
@@ -123,14 +129,38 @@ void FPSController::update() {
     eng::Quat pitch = eng::Quat::angleAxis(rotationY + stunY, eng::Vec3::left());
     turned().setLocalRotation(originalRotation * yaw * pitch);
 
-    breathHolderVal +=
-        (breathHolderValtarget - breathHolderVal) * eng::mathf::easeShare(0.1f, real);
+    breathHolderVal += (breathTarget(dt) - breathHolderVal) * eng::mathf::easeShare(0.1f, real);
 
     if (FPSCamera) {
         eng::Vec3 now = FPSCamera->transform().eulerAngles();
         rotationDif = now - lastRotation;
         lastRotation = now;
     }
+}
+
+float FPSController::breathTarget(float dt) {
+    if (!breathLimit) {
+        breathLeft = 1;
+        outOfBreath = false;
+        return breathHolderValtarget;
+    }
+    float recover = breathRecoverSeconds > 0 ? dt / breathRecoverSeconds : 1;
+    if (outOfBreath) {
+        breathLeft = std::min(1.0f, breathLeft + recover);
+        if (breathLeft >= 1) outOfBreath = false;
+        return outOfBreath ? breathOutSway : breathHolderValtarget;
+    }
+    if (breathHolderValtarget < 1) {
+        breathLeft -= breathHoldSeconds > 0 ? dt / breathHoldSeconds : 1;
+        if (breathLeft <= 0) {
+            breathLeft = 0;
+            outOfBreath = true;
+            return breathOutSway;
+        }
+        return breathHolderValtarget;
+    }
+    breathLeft = std::min(1.0f, breathLeft + recover);
+    return breathHolderValtarget;
 }
 
 void FPSController::fixedUpdate() {

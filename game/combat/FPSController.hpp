@@ -38,6 +38,16 @@ class FPSController : public eng::Component {
     float stunY = 0;  // recoil kick, degrees
     float breathHolderValtarget = 1;
     float breathHolderVal = 1;
+    // With the limit on, a held breath lasts breathHoldSeconds; then the player
+    // is out of breath: the sway runs at breathOutSway times its strength and no
+    // breath can be held until breathLeft (the meter, 0..1) has filled again over
+    // breathRecoverSeconds.
+    bool breathLimit = false;
+    float breathHoldSeconds = 4;
+    float breathRecoverSeconds = 5;
+    float breathOutSway = 2;
+    float breathLeft = 1;
+    bool outOfBreath = false;
     eng::Vec3 direction;
     eng::Vec3 rotationDif;
     eng::Vec3 lastRotation;
@@ -64,4 +74,6 @@ class FPSController : public eng::Component {
 
   private:
     eng::Transform& turned() const;
+    // The breath factor the sway eases toward this frame, after the limit.
+    float breathTarget(float dt);
 };

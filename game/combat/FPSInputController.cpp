@@ -17,6 +17,7 @@
 #include "game/combat/FPSController.hpp"
 #include "game/combat/GunHanddle.hpp"
 #include "game/combat/GunMecanim.hpp"
+#include "game/data/PlayerOptions.hpp"
 #include "game/data/SettingsKeys.hpp"
 #include "game/level/LevelCalls.hpp"
 
@@ -124,16 +125,24 @@ void FPSInputController::update() {
     }
 
     if (FPSmotor) {
-        FPSmotor->mouseDirection = {eng::Input::getAxis("Mouse X"), eng::Input::getAxis("Mouse Y")};
+        // The player's own sensitivity (through the scope or not) and inversion.
+        bool zoomed = mygun && mygun->Zooming;
+        FPSmotor->mouseDirection = {
+            eng::Input::getAxis("Mouse X") * PlayerOptions::lookScaleX(zoomed),
+            eng::Input::getAxis("Mouse Y") * PlayerOptions::lookScaleY(zoomed)};
         FPSmotor->Move({eng::Input::getAxis("Horizontal"), 0, eng::Input::getAxis("Vertical")});
         eng::CharacterMotor* motor = FPSmotor->motor.get();
         if (motor) motor->inputJump = eng::Input::getButton("Jump");
-        if (eng::Input::getKey(eng::Key::LeftShift)) {
-            if (motor) motor->boostMultiplier = 1.7f;
-            FPSmotor->breathHolderValtarget = 0;
-        } else {
-            FPSmotor->breathHolderValtarget = 1;
-        }
+        bool held = eng::Input::getKey(eng::Key::LeftShift);
+        if (held && motor) motor->boostMultiplier = 1.7f;
+        FPSmotor->breathLimit = PlayerOptions::on(PlayerOptions::breathLimit);
+        if (!PlayerOptions::on(PlayerOptions::breathToggle))
+            breathHeld_ = held;
+        else if (eng::Input::getKeyDown(eng::Key::LeftShift))
+            breathHeld_ = !breathHeld_;
+        // Out of breath lets go of a toggled hold: a recovered breath is not held again unasked.
+        if (FPSmotor->outOfBreath) breathHeld_ = false;
+        FPSmotor->breathHolderValtarget = breathHeld_ ? 0.0f : 1.0f;
     }
 
     if (eng::Input::getButton("Fire1") || eng::Input::getKeyDown(eng::Key::LeftControl)) {

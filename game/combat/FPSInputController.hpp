@@ -59,5 +59,6 @@ class FPSInputController : public eng::Component {
     void aimCrosshair();
 
     bool overlayAtUpdate_ = false;
+    bool breathHeld_ = false;      // the breath the player holds, by hold or by toggle
     bool ammoEndedShown_ = false;  // the scope overlay as this frame's update found it
 };

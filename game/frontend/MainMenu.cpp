@@ -17,6 +17,7 @@
 #include "game/data/SingltonClass.hpp"
 #include "game/frontend/LoadingOverlay.hpp"
 #include "game/frontend/ScreenHelpers.hpp"
+#include "game/frontend/SettingsScreen.hpp"
 #include "game/frontend/termandcondition.hpp"
 #include "game/services/AdsManager.hpp"
 
@@ -32,8 +33,6 @@ void MainMenu::describe(eng::TypeBuilder<MainMenu>& t) {
         .field("playButtonClickPanel", &MainMenu::playButtonClickPanel)
         .field("loading", &MainMenu::loading)
         .field("buttonSound", &MainMenu::buttonSound)
-        .field("graphicsLowMark", &MainMenu::graphicsLowMark)
-        .field("graphicsHighMark", &MainMenu::graphicsHighMark)
         .field("balanceText", &MainMenu::balanceText)
         .field("DiamondText", &MainMenu::DiamondText)
         .op("soundonfun", &MainMenu::soundonfun)
@@ -66,9 +65,8 @@ void MainMenu::start() {
     }
     show(playButtonClickPanel, eng::Settings::getInt(SettingsKeys::firstPlay) == 0);
     eng::Device::setSleepTimeout(eng::Device::kNeverSleep);
-    if (eng::Settings::hasKey(SettingsKeys::graphicsQuality))
-        eng::QualitySettings::setQualityLevel(eng::Settings::getInt(SettingsKeys::graphicsQuality));
-    showQualityMarks();
+    // The player's settings over the defaults above: quality, frame-rate cap, volumes.
+    SettingsScreen::ApplyStored();
     if (SingltonClass::Instance) {
         const GameData& d = SingltonClass::Instance->data;
         if (balanceText) balanceText->text = "$" + std::to_string(d.balance);
@@ -192,11 +190,4 @@ void MainMenu::SetGraphics(int choice) {
     click();
     if (!eng::QualitySettings::setQualityLevel(level)) return;
     eng::Settings::setInt(SettingsKeys::graphicsQuality, level);
-    showQualityMarks();
-}
-
-void MainMenu::showQualityMarks() {
-    int level = eng::QualitySettings::qualityLevel();
-    show(graphicsLowMark, level <= QualityOfChoice(1));
-    show(graphicsHighMark, level >= QualityOfChoice(2));
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The main menu: the sound switch (remembered in the stored setting "sound",
 // 1 = muted), play (to the mode screen), the gun shop, the rating popup, more
-// apps, the graphics quality (remembered in "graphicsQuality"), the device
-// memory and the quit confirmation. Escape (the phone's back key) closes the
+// apps, the settings screen (with the graphics quality and the device memory)
+// and the quit confirmation. Escape (the phone's back key) closes the
 // open panel, or asks before quitting.
 #include "engine/assets/asset_ref.hpp"
 #include "engine/audio/audio_clip.hpp"
@@ -24,8 +24,6 @@ class MainMenu : public eng::Component {
     eng::Ref<eng::GameObject> playButtonClickPanel;  // first-play hint on the play button
     eng::Ref<eng::GameObject> loading;
     eng::AssetRef<eng::AudioClip> buttonSound;
-    // Marks on the two quality buttons: which choice is in force.
-    eng::Ref<eng::GameObject> graphicsLowMark, graphicsHighMark;
     eng::Ref<eng::ui::Text> balanceText, DiamondText;
 
     void start() override;
@@ -50,6 +48,5 @@ class MainMenu : public eng::Component {
 
   private:
     eng::Routine requestInterstitial();
-    void showQualityMarks();
     void click();
 };

@@ -1,5 +1,6 @@
 #include "game/level/GamePlay.hpp"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/audio/audio_source.hpp"
@@ -18,6 +19,7 @@
 #include "game/data/SceneNames.hpp"
 #include "game/data/SettingsKeys.hpp"
 #include "game/data/SingltonClass.hpp"
+#include "game/frontend/SettingsScreen.hpp"
 #include "game/level/CampaignLevel.hpp"
 #include "game/level/CutsceneManager.hpp"
 #include "game/level/HunterCutscene.hpp"
@@ -438,6 +440,7 @@ void GamePlay::Resume() {
 }
 
 void GamePlay::BackPressed() {
+    if (SettingsScreen::CloseOpen()) return;  // the settings over the pause dialog go first
     if (PauseDialouge && PauseDialouge->activeSelf())
         Resume();
     else if (!IsPause)  // not while the briefing waits
@@ -498,6 +501,36 @@ void GamePlay::EnemyKilled(eng::GameObject& obj) {
             break;
     }
     NotifyObserver();
+}
+
+bool GamePlay::IsLastKill(const eng::GameObject& obj) {
+    switch (RunValues::modeType) {
+        case ModeType::Hunter: {
+            if (!hunterMode.objectiveManager) return false;
+            int left = 0;
+            bool wanted = false;
+            const auto& om = *hunterMode.objectiveManager;
+            for (size_t i = 0; i < om.targetsInLine.size(); ++i) {
+                left += std::max(0, om.targetsInLine[i].amount);
+                if (i < om.targetNames.size() && om.targetNames[i] == obj.name &&
+                    om.targetsInLine[i].amount > 0)
+                    wanted = true;
+            }
+            return wanted && left == 1;
+        }
+        case ModeType::Campaign: {
+            if (targetCount != 1) return false;
+            const Levels* L = currentLevel();
+            if (!L) return false;
+            for (const Targets& tg : L->targets)
+                if (tg.targetName == obj.name && tg.targetCount > 0) return true;
+            return false;
+        }
+        case ModeType::Survival:
+            return !survivalMode.waveEnded &&
+                   survivalMode.enemyKilled + 1 >= survivalMode.waveQuota(enemyWaves);
+    }
+    return false;
 }
 
 // Kills and removals past the quota (survivors of an earlier wave) must not

@@ -159,6 +159,7 @@ class GamePlay : public eng::Component, public LevelCalls {
     void firstfiredone() override;
     void ShowAmmoEnded(bool shown) override;
     void BackPressed() override;
+    bool IsLastKill(const eng::GameObject& obj) override;
 
     // Enemy list and bullet time.
     void RegisterObserver(eng::GameObject& obj) override;

@@ -20,6 +20,9 @@ class LevelCalls {
     // Kills. `obj` is the dead character's own object (tagged "Enemy").
     virtual void EnemyKilled(eng::GameObject& obj) = 0;
     virtual void CivilianKilled() = 0;
+    // Whether killing `obj` (a character's own object) would end the level's
+    // count: the campaign's last target, the wave's or the objective's last.
+    virtual bool IsLastKill(const eng::GameObject& obj) = 0;
     // A creature left the level without a kill (a mine, an escape): a survival
     // wave counts it as done, so the wave still completes.
     virtual void EnemyRemoved(eng::GameObject& obj) = 0;

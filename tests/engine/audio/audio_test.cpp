@@ -100,6 +100,28 @@ TEST_F(AudioTest, LoudnessFollowsListenerVolumeDistanceAndSide) {
     }
     EXPECT_GT(measure(1, 1, "[5, 0, 0]", 1), 2 * measure(1, 1, "[5, 0, 0]", 0))
         << "a sound on the listener's right is louder on the right";
+
+    // The music and effects volumes each scale their own sources only.
+    auto mixed = [&](bool music, float musicVolume, float effectsVolume) {
+        eng::Engine::get().clearScene(true);
+        eng::AudioListener::setVolume(1);
+        eng::AudioListener::setMusicVolume(musicVolume);
+        eng::AudioListener::setEffectsVolume(effectsVolume);
+        load(scene(std::string(R"("clip": "sounds/tone.json", "loop": true, "music": )") +
+                   (music ? "true" : "false")));
+        comp<eng::AudioSource>("Speaker").play();
+        frames(5);
+        mixer().clearCapture();
+        frames(10);
+        float heard = rms(mixer().captured(), -1, 0, mixer().captured().size() / 2);
+        eng::AudioListener::setMusicVolume(1);
+        eng::AudioListener::setEffectsVolume(1);
+        return heard / reference;
+    };
+    EXPECT_NEAR(mixed(true, 0.25f, 1), 0.25f, 0.02f);
+    EXPECT_NEAR(mixed(true, 1, 0), 1, 0.03f);
+    EXPECT_NEAR(mixed(false, 0, 0.5f), 0.5f, 0.02f);
+    EXPECT_NEAR(mixed(false, 2, 3), 1, 0.03f) << "held to 0..1";
 }
 
 TEST_F(AudioTest, OneShotsLayerOverTheClipAndStopSilencesBoth) {
