@@ -157,6 +157,7 @@ class GamePlay : public eng::Component, public LevelCalls {
     void ShowSliderPanel();
     void ShowShootPanel() override;
     void firstfiredone() override;
+    bool FirstFired() const override { return FirstFire; }
     void ShowAmmoEnded(bool shown) override;
     void BackPressed() override;
     bool IsLastKill(const eng::GameObject& obj) override;

@@ -70,6 +70,8 @@ class LevelCalls {
     // The player input: the fire button is held this frame; the scope was raised
     // while the first-play hints run; a press found no cartridge left.
     virtual void firstfiredone() = 0;
+    // The player has fired in this level (civilians panic from then on).
+    virtual bool FirstFired() const = 0;
     virtual void ShowShootPanel() = 0;
     // The out-of-ammunition panel, shown exactly while the gun has nothing left to
     // fire or to load.

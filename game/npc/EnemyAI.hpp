@@ -35,46 +35,46 @@ class EnemyAI : public eng::Component {
 
     eng::Ref<eng::GameObject> mainModel;  // child model with the state machine
     eng::Ref<eng::Animator> animator;
-    eng::Ref<eng::GameObject> redArrow;   // marker above the NPC
-    bool isRun = false;                   // has a target and is engaged
-    bool isIdle = false;                  // patrolling or standing
-    bool canattack = true;                // the attack cool-down is over
+    eng::Ref<eng::GameObject> redArrow;  // marker above the NPC
+    bool isRun = false;                  // has a target and is engaged
+    bool isIdle = false;                 // patrolling or standing
+    bool canattack = true;               // the attack cool-down is over
     bool flinching = false;
-    bool attacker = true;                 // chases and attacks; else flees
-    bool runner = false;                  // flees (set from `attacker` when first active)
+    bool attacker = true;  // chases and attacks; else flees
+    bool runner = false;   // flees (set from `attacker` when first active)
     bool ignorePlayer = false;
     float walkSpeed = 0;
     float runSpeed = 0;
-    float dist = 0;                       // last distance to the target
-    float detectRange = 20;               // radius of the target search
-    float attackDistance = 10;            // attack range, and stopping distance when engaged
-    float attackDelay = 2;                // cool-down after an attack starts
+    float dist = 0;             // last distance to the target
+    float detectRange = 20;     // radius of the target search
+    float attackDistance = 10;  // attack range, and stopping distance when engaged
+    float attackDelay = 2;      // cool-down after an attack starts
     int attackDamage = 10;
-    eng::Ref<eng::GameObject> player;     // the current target
-    eng::Ref<eng::GameObject> wayPoint;   // route: its children in order
+    eng::Ref<eng::GameObject> player;    // the current target
+    eng::Ref<eng::GameObject> wayPoint;  // route: its children in order
     eng::Ref<eng::GameObject> fleePoint;
     bool wayPointLoop = true;
     int wayPoints = 0;
-    int wayPointCount = 0;                // next route point
+    int wayPointCount = 0;  // next route point
     bool isInitialized = false;
     eng::Ref<eng::GameObject> wayPointTarget;
     eng::Ref<eng::Rigidbody> rb;
-    float next = 1;                       // no search before this game time
+    float next = 1;  // no search before this game time
     eng::AssetRef<eng::AudioClip> attackSound;
     eng::Ref<eng::NavMeshAgent> agent;
 
     // The ranged attack.
     bool ranged = false;
-    float chaseRange = 0;                 // how far an engaged NPC follows; 0: detectRange
-    float aimDelay = 1.5f;                // seconds between taking aim and the shot
-    eng::Ref<eng::GameObject> muzzle;     // where the flash and the tracer start
+    float chaseRange = 0;              // how far an engaged NPC follows; 0: detectRange
+    float aimDelay = 1.5f;             // seconds between taking aim and the shot
+    eng::Ref<eng::GameObject> muzzle;  // where the flash and the tracer start
     eng::TemplateRef muzzleFlash;
     eng::TemplateRef tracer;              // an EnemyTracer flown from the muzzle to the hit
     eng::Ref<eng::GameObject> alertMark;  // shown while engaged
     bool aiming = false;                  // a shot is being aimed
     int shotsFired = 0;
-    bool frozen = false;                  // held still by bullet time
-    float movementX = 0;                  // the locomotion value last given to "movementX"
+    bool frozen = false;  // held still by bullet time
+    float movementX = 0;  // the locomotion value last given to "movementX"
 
     void start() override;
     void update() override;

@@ -24,6 +24,7 @@ class NPCPoolManager : public eng::Component, public NPCRegistry {
     void RegisterEnemyNPC(eng::GameObject& obj) override;
     void RegisterCivilianNPC(eng::GameObject& obj) override;
     void Flinch(eng::GameObject& npc, eng::Vec3 hitForce, eng::GameObject* hitObject) override;
+    bool inBulletTime() const override { return frozen; }
     // The civilians; the level controller's enemy list freezes the enemies.
     void FreezeAll();
     void UnFreezeAll();

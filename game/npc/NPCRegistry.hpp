@@ -20,6 +20,8 @@ class NPCRegistry {
     // The enemy `npc` was hurt but lives: its brain flinches and, if it was
     // unaware, finds the shooter.
     virtual void Flinch(eng::GameObject& npc, eng::Vec3 hitForce, eng::GameObject* hitObject) = 0;
+    // Bullet time holds every NPC still (between FreezeAll and UnFreezeAll).
+    virtual bool inBulletTime() const = 0;
 
   protected:
     ~NPCRegistry() = default;

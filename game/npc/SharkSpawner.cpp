@@ -42,8 +42,9 @@ void SharkSpawner::start() {
     if (SpawnOnStart) autoSpawner = true;
     EnableDisableObjects();
     if (enemyTemplates.empty() || enemyPositions.empty())
-        eng::logWarning(gameObject().name +
-                        ": SharkSpawner has no creature templates or no spawn points; it spawns nothing");
+        eng::logWarning(
+            gameObject().name +
+            ": SharkSpawner has no creature templates or no spawn points; it spawns nothing");
 }
 
 void SharkSpawner::update() {
@@ -91,12 +92,14 @@ eng::GameObject* SharkSpawner::SpawnEnemy() {
     eng::GameObject* copy =
         eng::instantiate(*tpl, point->position(), tpl->transform().rotation(), parent.get());
     // Kill accounting compares the template's own name.
-    for (size_t at; (at = copy->name.find("(Clone)")) != std::string::npos;) copy->name.erase(at, 7);
+    for (size_t at; (at = copy->name.find("(Clone)")) != std::string::npos;)
+        copy->name.erase(at, 7);
     spawnedPositions[static_cast<size_t>(pi)] = copy;
 
     auto* ai = copy->getComponent<EnemyAI>();
     auto* dm = copy->getComponent<DamageManager>();
-    if (RunValues::modeType == ModeType::Hunter && ai && ai->redArrow) ai->redArrow->setActive(false);
+    if (RunValues::modeType == ModeType::Hunter && ai && ai->redArrow)
+        ai->redArrow->setActive(false);
     if (ai && dm) {
         if (AttackMode) {
             if (ai->attacker) {

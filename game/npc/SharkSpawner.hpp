@@ -19,13 +19,13 @@ class SharkSpawner : public eng::Component {
     bool AttackMode = true;     // spawned creatures attack (else they are harmless)
     std::vector<eng::TemplateRef> enemyTemplates;
     std::vector<eng::Ref<eng::Transform>> enemyPositions;  // index = spawn point number
-    eng::Ref<eng::Transform> parent;   // where the copies live in the scene; none: the root
-    bool followPlayer = true;          // attackers target the player at once
+    eng::Ref<eng::Transform> parent;     // where the copies live in the scene; none: the root
+    bool followPlayer = true;            // attackers target the player at once
     eng::Ref<eng::Transform> fleePoint;  // handed to spawned runners
     std::vector<eng::Ref<eng::GameObject>> enableObjects;
     std::vector<eng::Ref<eng::GameObject>> disableObjects;
-    float next = 1;        // game time of the next spawn attempt
-    float frequency = 4;   // seconds between spawn attempts
+    float next = 1;       // game time of the next spawn attempt
+    float frequency = 4;  // seconds between spawn attempts
     bool autoSpawner = true;
     int difficulty = 1;
     // The last creature spawned at each spawn point; empty or destroyed = free.
