@@ -91,8 +91,42 @@ void main() {
 }
 )";
 
-// One triangle over the whole viewport; the direction of each pixel picks the colour.
-const char* kSkyVertex = R"(
+// The gradient sky: a grid of kSkyCells x kSkyCells quads over the viewport, its colour
+// worked out per vertex and blended across (the software driver would otherwise do
+// the matrix, the normalize and the pow for each pixel).
+constexpr int kSkyCells = 16;
+const char* kSkyGradientVertex = R"(
+uniform mat4 uInvViewProj;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uBottom;
+uniform float uExponent;
+uniform int uCells;
+out vec3 vColor;
+void main() {
+    int quad = gl_VertexID / 6, corner = gl_VertexID % 6;
+    int cx = (corner == 1 || corner == 2 || corner == 4) ? 1 : 0;
+    int cy = (corner == 2 || corner == 4 || corner == 5) ? 1 : 0;
+    vec2 p = vec2(float(quad % uCells + cx), float(quad / uCells + cy)) / float(uCells) * 2.0 - 1.0;
+    vec4 w = uInvViewProj * vec4(p, 1.0, 1.0);
+    vec3 d = normalize(w.xyz / w.w);
+    float k = pow(clamp(abs(d.y), 0.0, 1.0), uExponent);
+    vColor = mix(uHorizon, d.y >= 0.0 ? uTop : uBottom, k);
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* kSkyGradientFragment = R"(
+in vec3 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(vColor, 1.0);
+}
+)";
+
+// The cube sky keeps its hard edges: one triangle over the viewport, the direction
+// of each pixel picks the face.
+const char* kSkyCubeVertex = R"(
 out vec2 vNdc;
 void main() {
     vec2 p = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
@@ -101,30 +135,19 @@ void main() {
 }
 )";
 
-const char* kSkyFragment = R"(
+const char* kSkyCubeFragment = R"(
 in vec2 vNdc;
 uniform mat4 uInvViewProj;
-uniform int uKind;
-uniform vec3 uTop;
-uniform vec3 uHorizon;
-uniform vec3 uBottom;
-uniform float uExponent;
 uniform vec3 uFaces[6];
 out vec4 fragColor;
 void main() {
     vec4 p = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 d = normalize(p.xyz / p.w);
+    vec3 d = p.xyz / p.w;
+    vec3 a = abs(d);
     vec3 c;
-    if (uKind == 1) {
-        vec3 a = abs(d);
-        if (a.x >= a.y && a.x >= a.z) c = d.x >= 0.0 ? uFaces[0] : uFaces[1];
-        else if (a.y >= a.z) c = d.y >= 0.0 ? uFaces[2] : uFaces[3];
-        else c = d.z >= 0.0 ? uFaces[4] : uFaces[5];
-    } else if (d.y >= 0.0) {
-        c = mix(uHorizon, uTop, pow(clamp(d.y, 0.0, 1.0), uExponent));
-    } else {
-        c = mix(uHorizon, uBottom, pow(clamp(-d.y, 0.0, 1.0), uExponent));
-    }
+    if (a.x >= a.y && a.x >= a.z) c = d.x >= 0.0 ? uFaces[0] : uFaces[1];
+    else if (a.y >= a.z) c = d.y >= 0.0 ? uFaces[2] : uFaces[3];
+    else c = d.z >= 0.0 ? uFaces[4] : uFaces[5];
     fragColor = vec4(c, 1.0);
 }
 )";
@@ -152,6 +175,20 @@ void main() {
     fragColor = texture(uTex, vUv) * vColor;
 }
 )";
+
+// The 2D painter's: a picture coordinate below kPlainUv marks an untextured vertex,
+// so plain panels join the draw call of the text or picture drawn around them.
+const char* kPaint2DFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() {
+    vec4 t = vUv.x < -1.0 ? vec4(1.0) : texture(uTex, vUv);
+    fragColor = t * vColor;
+}
+)";
+constexpr float kPlainUv = -2.0f;
 
 // Particles, decals and trails: world-space triangles, a picture and a colour each.
 const char* kEffectVertex = R"(
@@ -417,8 +454,9 @@ class GlRenderSystem : public RenderSystem {
                                      "; the renderer needs OpenGL 3.3 or OpenGL ES 3.0");
         driver_ = std::string(reinterpret_cast<const char*>(glGetString(GL_RENDERER))) + ", " +
                   reinterpret_cast<const char*>(glGetString(GL_VERSION));
-        sky_ = link(gles_, kSkyVertex, kSkyFragment, "sky");
-        paint_ = link(gles_, kPainterVertex, kPainterFragment, "painter");
+        skyGradient_ = link(gles_, kSkyGradientVertex, kSkyGradientFragment, "sky");
+        skyCube_ = link(gles_, kSkyCubeVertex, kSkyCubeFragment, "sky");
+        paint_ = link(gles_, kPainterVertex, kPaint2DFragment, "painter");
         effect_ = link(gles_, kEffectVertex, kPainterFragment, "effect");
         glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
 
@@ -470,7 +508,7 @@ class GlRenderSystem : public RenderSystem {
         glDeleteBuffers(1, &paintVbo_);
         glDeleteVertexArrays(1, &effectVao_);
         glDeleteBuffers(1, &effectVbo_);
-        for (Program* p : {&sky_, &paint_, &effect_}) glDeleteProgram(p->id);
+        for (Program* p : {&skyGradient_, &skyCube_, &paint_, &effect_}) glDeleteProgram(p->id);
         for (auto& [key, p] : meshPrograms_) glDeleteProgram(p.id);
         meshPrograms_.clear();
         screen_.release();
@@ -486,6 +524,7 @@ class GlRenderSystem : public RenderSystem {
         ensureScene();
         screen_layers::drawAll();
         frameTimeDisplay();
+        flush2D();
         evictTextures();
         // With no swap to pace it, the driver would queue offscreen frames and
         // their memory without bound.
@@ -494,6 +533,7 @@ class GlRenderSystem : public RenderSystem {
 
     Image readPixels() override {
         if (!live_ || frameW_ <= 0) return {};
+        flush2D();
         Image img(frameW_, frameH_);
         std::vector<unsigned char> rows(static_cast<size_t>(frameW_) * frameH_ * 4);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, finalFbo());
@@ -507,16 +547,34 @@ class GlRenderSystem : public RenderSystem {
         return img;
     }
 
-    // The painter's drawing: after the 3D picture, over it, in call order.
+    // The painter's drawing: after the 3D picture, over it, in call order. Gathered
+    // over the frame and drawn from one vertex upload, a draw call per change of
+    // picture (untextured triangles fit any).
     void paint(const Vertex2D* v, std::size_t n, const Image* image) {
         if (!live_ || n < 3 || !v) return;
         ensureScene();
-        if (!in2D_) begin2D();
-        glBindTexture(GL_TEXTURE_2D, image ? texture(*image, false) : white_);
-        glBindBuffer(GL_ARRAY_BUFFER, paintVbo_);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(n * sizeof(Vertex2D)), v,
-                     GL_STREAM_DRAW);
-        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(n - n % 3));
+        n -= n % 3;
+        const size_t first = paintVertices_.size();
+        paintVertices_.insert(paintVertices_.end(), v, v + n);
+        if (!image) {
+            for (size_t i = first; i < paintVertices_.size(); ++i)
+                paintVertices_[i].uv = {kPlainUv, kPlainUv};
+            if (paintRuns_.empty())
+                paintRuns_.push_back({white_, first, n});
+            else
+                paintRuns_.back().count += n;
+            return;
+        }
+        // The texture is made now: the picture may not outlive this call.
+        GLuint tex = texture(*image, false);
+        PaintRun& last = paintRuns_.empty() ? paintRuns_.emplace_back(PaintRun{tex, first, 0})
+                                            : paintRuns_.back();
+        if (last.texture == tex || last.texture == white_) {
+            last.texture = tex;
+            last.count += n;
+        } else {
+            paintRuns_.push_back({tex, first, n});
+        }
     }
 
   private:
@@ -525,13 +583,13 @@ class GlRenderSystem : public RenderSystem {
     void ensureScene() {
         int frame = Time::frameCount();
         if (sceneFrame_ == frame) return;
+        flush2D();  // what was painted after the last frame was shown belongs to it
         sceneFrame_ = frame;
         drawScene();
-        in2D_ = false;
     }
 
-    void begin2D() {
-        in2D_ = true;
+    void flush2D() {
+        if (paintRuns_.empty()) return;
         glBindFramebuffer(GL_FRAMEBUFFER, finalFbo());
         glViewport(0, 0, frameW_, frameH_);
         glDisable(GL_DEPTH_TEST);
@@ -544,6 +602,19 @@ class GlRenderSystem : public RenderSystem {
                     static_cast<float>(Screen::height()));
         glActiveTexture(GL_TEXTURE0);
         glBindVertexArray(paintVao_);
+        glBindBuffer(GL_ARRAY_BUFFER, paintVbo_);
+        glBufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(paintVertices_.size() * sizeof(Vertex2D)),
+                     paintVertices_.data(), GL_STREAM_DRAW);
+        for (const PaintRun& run : paintRuns_) {
+            glBindTexture(GL_TEXTURE_2D, run.texture);
+            glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first),
+                         static_cast<GLsizei>(run.count));
+        }
+        glBindVertexArray(0);
+        stats_.drawCalls2D += static_cast<int>(paintRuns_.size());
+        paintRuns_.clear();
+        paintVertices_.clear();
     }
 
     GLuint texture(const Image& img, bool forMesh) {
@@ -673,24 +744,31 @@ class GlRenderSystem : public RenderSystem {
         glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_FALSE);
         glDisable(GL_CULL_FACE);
-        glUseProgram(sky_.id);
-        glUniformMatrix4fv(sky_.at("uInvViewProj"), 1, GL_FALSE, inv.data());
-        glUniform1i(sky_.at("uKind"), sky.kind == SkyKind::Cube ? 1 : 0);
-        glUniform3f(sky_.at("uTop"), sky.topColor.r, sky.topColor.g, sky.topColor.b);
-        glUniform3f(sky_.at("uHorizon"), sky.horizonColor.r, sky.horizonColor.g,
-                    sky.horizonColor.b);
-        glUniform3f(sky_.at("uBottom"), sky.bottomColor.r, sky.bottomColor.g, sky.bottomColor.b);
-        glUniform1f(sky_.at("uExponent"), sky.exponent > 0 ? sky.exponent : 1.0f);
-        const Color faces[6] = {sky.right, sky.left, sky.up, sky.down, sky.front, sky.back};
-        float f[18];
-        for (int i = 0; i < 6; ++i) {
-            f[i * 3] = faces[i].r;
-            f[i * 3 + 1] = faces[i].g;
-            f[i * 3 + 2] = faces[i].b;
-        }
-        glUniform3fv(sky_.at("uFaces"), 6, f);
         glBindVertexArray(emptyVao_);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
+        if (sky.kind == SkyKind::Cube) {
+            glUseProgram(skyCube_.id);
+            glUniformMatrix4fv(skyCube_.at("uInvViewProj"), 1, GL_FALSE, inv.data());
+            const Color faces[6] = {sky.right, sky.left, sky.up, sky.down, sky.front, sky.back};
+            float f[18];
+            for (int i = 0; i < 6; ++i) {
+                f[i * 3] = faces[i].r;
+                f[i * 3 + 1] = faces[i].g;
+                f[i * 3 + 2] = faces[i].b;
+            }
+            glUniform3fv(skyCube_.at("uFaces"), 6, f);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+        } else {
+            Program& p = skyGradient_;
+            glUseProgram(p.id);
+            glUniformMatrix4fv(p.at("uInvViewProj"), 1, GL_FALSE, inv.data());
+            glUniform3f(p.at("uTop"), sky.topColor.r, sky.topColor.g, sky.topColor.b);
+            glUniform3f(p.at("uHorizon"), sky.horizonColor.r, sky.horizonColor.g,
+                        sky.horizonColor.b);
+            glUniform3f(p.at("uBottom"), sky.bottomColor.r, sky.bottomColor.g, sky.bottomColor.b);
+            glUniform1f(p.at("uExponent"), sky.exponent > 0 ? sky.exponent : 1.0f);
+            glUniform1i(p.at("uCells"), kSkyCells);
+            glDrawArrays(GL_TRIANGLES, 0, kSkyCells * kSkyCells * 6);
+        }
         ++stats_.drawCalls;
     }
 
@@ -938,7 +1016,7 @@ class GlRenderSystem : public RenderSystem {
     bool live_ = false;
     bool gles_ = false;
     std::string driver_;
-    Program sky_, paint_, effect_;
+    Program skyGradient_, skyCube_, paint_, effect_;
     std::vector<EffectVertex> effectVertices_;
     std::unordered_map<int, Program> meshPrograms_;
     std::unordered_map<int, int> programPass_;  // the camera pass each variant last got
@@ -955,7 +1033,12 @@ class GlRenderSystem : public RenderSystem {
     bool useScene_ = false;
     int frameW_ = 0, frameH_ = 0, sceneW_ = 0, sceneH_ = 0;
     int sceneFrame_ = -1;
-    bool in2D_ = false;
+    struct PaintRun {
+        GLuint texture;
+        size_t first, count;
+    };
+    std::vector<Vertex2D> paintVertices_;
+    std::vector<PaintRun> paintRuns_;
     RenderStats stats_;
 };
 

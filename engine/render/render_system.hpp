@@ -22,6 +22,7 @@ struct RenderStats {
     int cameras = 0;
     int drawCalls = 0;
     long long triangles = 0;  // 3D triangles drawn in the last frame
+    int drawCalls2D = 0;      // the painter's draw calls (the UI, the crosshair)
 };
 
 class RenderSystem : public System {

@@ -236,6 +236,35 @@ TEST_F(RenderTest, PainterDrawsOverThe3DPictureInLayerOrder) {
     EXPECT_TRUE(near(img.pixel(105, 40), Color::blue()));
 }
 
+// The painter gathers a frame's triangles into one upload: overlaps still come out in
+// call order, plain triangles share the draw call of the pictures around them, and a
+// picture that is gone before the frame ends is still drawn.
+TEST_F(RenderTest, PainterBatchesAFrameKeepingCallOrder) {
+    load("FogBox");
+    eng::Image a(1, 1), b(1, 1);
+    a.setPixel(0, 0, Color::green());
+    b.setPixel(0, 0, Color::blue());
+    int layer = eng::screen_layers::add(-1, [&] {
+        square(20, 20, 40, Color::white(), &a);  // green
+        square(30, 30, 40, Color::red());        // plain red over it
+        square(40, 40, 40, Color::white(), &a);  // green over the red: same call
+        square(50, 50, 40, Color::white(), &b);  // blue: a second call
+        square(60, 60, 40, {1, 1, 0});           // plain yellow over the blue
+        eng::Image gone(1, 1);
+        gone.setPixel(0, 0, Color::white());
+        square(200, 20, 20, {1, 0, 1}, &gone);
+    });
+    eng::Image img = draw();
+    eng::screen_layers::remove(layer);
+    EXPECT_TRUE(near(img.pixel(25, 25), Color::green()));
+    EXPECT_TRUE(near(img.pixel(35, 35), Color::red()));
+    EXPECT_TRUE(near(img.pixel(45, 45), Color::green()));
+    EXPECT_TRUE(near(img.pixel(55, 55), Color::blue()));
+    EXPECT_TRUE(near(img.pixel(95, 95), {1, 1, 0}));
+    EXPECT_TRUE(near(img.pixel(210, 30), {1, 0, 1}));
+    EXPECT_EQ(render_test::renderer()->stats().drawCalls2D, 3);
+}
+
 }  // namespace
 
 namespace {
