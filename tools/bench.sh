@@ -20,16 +20,18 @@ done
 python3 - "$out" <<'PY'
 import glob, json, os, sys
 
-# Goals: the highest ratio of ours over the raw library side that is accepted.
+# Goals: a benchmark's counter and the bound it is held to. "ratio" is ours over the
+# raw library side (at most the bound); "fps" frames a second (at least the bound).
 goals = {
-    "BM_FireTimeDetection": 1.5,
-    "BM_GravityPathPrediction": 1.5,
-    "BM_LevelRendererOverBareLoop": 1.2,
-    "BM_Raycast400": 1.2,
-    "BM_2000ShortRays": 1.2,
-    "BM_OverlapSphere20": 1.2,
-    "BM_PhysicsStep200": 1.2,
-    "BM_CrowdUpdate100": 1.2,
+    "BM_FireTimeDetection": ("ratio", "<=", 1.5),
+    "BM_GravityPathPrediction": ("ratio", "<=", 1.5),
+    "BM_LevelRendererOverBareLoop": ("ratio", "<=", 1.2),
+    "BM_CampaignLevelFrame": ("fps", ">=", 60),
+    "BM_Raycast400": ("ratio", "<=", 1.2),
+    "BM_2000ShortRays": ("ratio", "<=", 1.2),
+    "BM_OverlapSphere20": ("ratio", "<=", 1.2),
+    "BM_PhysicsStep200": ("ratio", "<=", 1.2),
+    "BM_CrowdUpdate100": ("ratio", "<=", 1.2),
 }
 rows = []
 for path in sorted(glob.glob(os.path.join(sys.argv[1], "*.json"))):
@@ -44,15 +46,21 @@ for path in sorted(glob.glob(os.path.join(sys.argv[1], "*.json"))):
         ratio = b.get("ratio")
         base = name.split("/")[0]
         goal = goals.get(base)
-        verdict = ""
-        if goal is not None and ratio is not None:
-            verdict = "ok" if ratio <= goal else "MISSED"
+        verdict, bound = "", "-"
+        if goal is not None:
+            counter, op, limit = goal
+            bound = "%s %s %g" % (counter if counter != "ratio" else "", op, limit)
+            value = b.get(counter)
+            if value is not None:
+                verdict = "ok" if (value <= limit if op == "<=" else value >= limit) else "MISSED"
         # Beside a raw side, an iteration ran both: show ours alone.
         ours = "%.3g us" % b["ours_us"] if "ours_us" in b else "%.3g %s" % (b["real_time"], unit)
+        if "fps" in b:
+            ours += " (%.0f fps)" % b["fps"]
         rows.append((os.path.basename(path)[:-5], name, ours,
                      "%.3g us (%s)" % (b[raw[0]], raw[0][:-3]) if raw else "-",
                      "%.2f" % ratio if ratio is not None else "-",
-                     "<= %.2f" % goal if goal is not None else "-", verdict))
+                     bound.strip(), verdict))
 head = ("program", "benchmark", "ours", "raw side", "ratio", "goal", "")
 widths = [max(len(r[i]) for r in rows + [head]) for i in range(len(head))]
 for r in [head] + rows:

@@ -1,14 +1,20 @@
-// Frame time of a level-sized scene (terrain, 500 model parts, fog, a HUD) at 1280x720
-// on Mesa's software driver, next to the same triangles drawn by a bare loop of GL
-// calls in the same program, and the frame time of an empty scene.
+// Frame times at 1280x720 on Mesa's software driver: an empty scene, a synthetic scene
+// full of effects, and campaign level 1 at every quality level, beside a bare loop
+// of GL calls drawing the same picture in the same program.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
-#include <chrono>
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
 #include <cstdlib>
+#include <map>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
+#include "bench/game_level.hpp"
+#include "bench/physics/compare.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/random.hpp"
 #include "engine/platform/screen.hpp"
@@ -29,8 +35,6 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 eng::RenderSystem& renderer() {
     static eng::RenderSystem* r = [] {
         // Mesa's software driver even where a GPU is present.
@@ -39,8 +43,8 @@ eng::RenderSystem& renderer() {
         std::string err;
         static auto context = eng::OffscreenContext::create(&err);
         if (!context) throw std::runtime_error("no offscreen GL context: " + err);
-        auto sys = eng::RenderSystem::createGL(eng::RenderSystem::Output::Offscreen);
-        return static_cast<eng::RenderSystem*>(&eng::Engine::get().addSystem(std::move(sys)));
+        bench_level::setUp(eng::RenderSystem::createGL(eng::RenderSystem::Output::Offscreen));
+        return eng::RenderSystem::current();
     }();
     return *r;
 }
@@ -107,22 +111,136 @@ int addHud() {
     });
 }
 
-// ---- the bare loop: one program, one buffer per part, a matrix and a draw call each ----
+// ---- the bare loop -----------------------------------------------------------------
+// What the renderer draws, done straight on GL: the same shaders (the mesh program of
+// each kind of material, fog, the gradient sky, the 2D painter's), the parts of the
+// level as they stood in a frame the engine drew (meshes, matrices, colours,
+// pictures), each camera's clear, culling and near-to-far order, and that frame's
+// head-up display triangles in one upload. No scene walk, no components, no game.
 
-const char* kBareVertex = R"(#version 330 core
+const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
-uniform mat4 uMvp;
-uniform mat3 uNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat3 uNormalMatrix;
+uniform vec2 uTiling;
+out vec3 vWorld;
 out vec3 vNormal;
-void main() { vNormal = uNormal * aNormal; gl_Position = uMvp * vec4(aPos, 1.0); }
+out vec2 vUv;
+void main() {
+    vec4 w = uModel * vec4(aPos, 1.0);
+    vWorld = w.xyz;
+    vNormal = uNormalMatrix * aNormal;
+    vUv = vec2(aUv.x, 1.0 - aUv.y) * uTiling;
+    gl_Position = uViewProj * w;
+}
 )";
-const char* kBareFragment = R"(#version 330 core
+const char* kMeshFragment = R"(
+in vec3 vWorld;
 in vec3 vNormal;
-uniform vec3 uColor;
+in vec2 vUv;
+uniform vec4 uColor;
+uniform sampler2D uTex;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uCameraPos;
+uniform vec3 uFogColor;
+uniform vec3 uFog;
 out vec4 fragColor;
-void main() { fragColor = vec4(uColor * (0.3 + 0.7 * max(dot(normalize(vNormal), vec3(0.5, 0.7, -0.5)), 0.0)), 1.0); }
+void main() {
+    vec4 c = uColor;
+#ifdef TEXTURED
+    c *= texture(uTex, vUv);
+#endif
+#ifdef LIT
+    vec3 n = normalize(vNormal);
+    c.rgb *= uAmbient + uLightColor * max(dot(n, -uLightDir), 0.0);
+#endif
+#if FOG_MODE > 0
+    float d = length(vWorld - uCameraPos);
+#if FOG_MODE == 1
+    float f = (uFog.y - d) / max(uFog.y - uFog.x, 1e-4);
+#elif FOG_MODE == 2
+    float f = exp(-uFog.z * d);
+#else
+    float k = uFog.z * d;
+    float f = exp(-k * k);
+#endif
+    c.rgb = mix(uFogColor, c.rgb, clamp(f, 0.0, 1.0));
+#endif
+    fragColor = c;
+}
 )";
+const char* kSkyVertex = R"(
+uniform mat4 uInvViewProj;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uBottom;
+uniform float uExponent;
+uniform int uCells;
+out vec3 vColor;
+void main() {
+    int quad = gl_VertexID / 6, corner = gl_VertexID % 6;
+    int cx = (corner == 1 || corner == 2 || corner == 4) ? 1 : 0;
+    int cy = (corner == 2 || corner == 4 || corner == 5) ? 1 : 0;
+    vec2 p = vec2(float(quad % uCells + cx), float(quad / uCells + cy)) / float(uCells) * 2.0 - 1.0;
+    vec4 w = uInvViewProj * vec4(p, 1.0, 1.0);
+    vec3 d = normalize(w.xyz / w.w);
+    float k = pow(clamp(abs(d.y), 0.0, 1.0), uExponent);
+    vColor = mix(uHorizon, d.y >= 0.0 ? uTop : uBottom, k);
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+const char* kSkyFragment = R"(
+in vec3 vColor;
+out vec4 fragColor;
+void main() { fragColor = vec4(vColor, 1.0); }
+)";
+const char* kPaintVertex = R"(
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPos.x / uScreen.x * 2.0 - 1.0, 1.0 - aPos.y / uScreen.y * 2.0, 0.0, 1.0);
+}
+)";
+const char* kPaintFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() {
+    vec4 t = vUv.x < -1.0 ? vec4(1.0) : texture(uTex, vUv);
+    fragColor = t * vColor;
+}
+)";
+
+GLuint program(const char* vs, const char* fs, const std::string& defines = "") {
+    auto shader = [&](GLenum kind, const char* src) {
+        std::string text = "#version 330 core\n" + defines + src;
+        const char* t = text.c_str();
+        GLuint s = glCreateShader(kind);
+        glShaderSource(s, 1, &t, nullptr);
+        glCompileShader(s);
+        return s;
+    };
+    GLuint p = glCreateProgram();
+    glAttachShader(p, shader(GL_VERTEX_SHADER, vs));
+    glAttachShader(p, shader(GL_FRAGMENT_SHADER, fs));
+    glLinkProgram(p);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) throw std::runtime_error("a bare-loop program does not link");
+    return p;
+}
 
 struct BareMesh {
     GLuint vao = 0;
@@ -133,7 +251,7 @@ BareMesh upload(const eng::MeshData& m) {
     std::vector<float> v;
     for (size_t i = 0; i < m.positions.size(); ++i)
         v.insert(v.end(), {m.positions[i].x, m.positions[i].y, m.positions[i].z, m.normals[i].x,
-                           m.normals[i].y, m.normals[i].z});
+                           m.normals[i].y, m.normals[i].z, m.uvs[i].x, m.uvs[i].y});
     BareMesh b;
     GLuint buf[2];
     glGenVertexArrays(1, &b.vao);
@@ -143,98 +261,423 @@ BareMesh upload(const eng::MeshData& m) {
     glBufferData(GL_ARRAY_BUFFER, v.size() * 4, v.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buf[1]);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, m.indices.size() * 4, m.indices.data(), GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 24, nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 24, reinterpret_cast<void*>(12));
+    for (GLuint a = 0; a < 3; ++a) glEnableVertexAttribArray(a);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 32, nullptr);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<void*>(12));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<void*>(24));
     glBindVertexArray(0);
     b.count = static_cast<GLsizei>(m.indices.size());
     return b;
 }
 
-struct BareScene {
-    GLuint program = 0, fbo = 0;
-    struct Draw {
-        const BareMesh* mesh;
-        eng::Mat4 mvp;
-        float normal[9];
-        eng::Color color;
-    };
-    std::vector<BareMesh> meshes;
-    std::vector<Draw> draws;
-    long long triangles = 0;
+GLuint uploadPicture(const eng::Image& img, bool mipmaps, bool linear, bool repeat) {
+    GLuint t;
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 img.rgba.data());
+    if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+    GLint mag = linear ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : mag);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
+    GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    return t;
+}
 
-    // The parts of the level as the renderer sees them, same meshes and matrices.
-    void build() {
-        auto shader = [](GLenum kind, const char* src) {
-            GLuint s = glCreateShader(kind);
-            glShaderSource(s, 1, &src, nullptr);
-            glCompileShader(s);
-            return s;
-        };
-        program = glCreateProgram();
-        glAttachShader(program, shader(GL_VERTEX_SHADER, kBareVertex));
-        glAttachShader(program, shader(GL_FRAGMENT_SHADER, kBareFragment));
-        glLinkProgram(program);
-        GLuint rb[2];
-        glGenFramebuffers(1, &fbo);
-        glGenRenderbuffers(2, rb);
-        glBindRenderbuffer(GL_RENDERBUFFER, rb[0]);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, 1280, 720);
-        glBindRenderbuffer(GL_RENDERBUFFER, rb[1]);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, 1280, 720);
-        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rb[0]);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
-                                  rb[1]);
-
-        meshes.reserve(8);
-        for (auto m : {eng::meshes::box(), eng::meshes::sphere(), eng::meshes::capsule(),
-                       eng::meshes::cylinder(), eng::meshes::plane(), eng::meshes::quad()})
-            meshes.push_back(upload(m));
-        eng::Camera* cam = eng::Camera::allCameras().front();
-        eng::Mat4 vp = cam->projectionMatrix() * cam->worldToCameraMatrix();
-        for (eng::Renderer* r : eng::Renderer::allRenderers()) {
-            const BareMesh* mesh;
-            if (auto* t = dynamic_cast<eng::Terrain*>(r)) {
-                meshes.push_back(upload(eng::meshes::heightField(t->heights(), t->sampleCount(),
-                                                                 t->size.x, t->size.z)));
-                mesh = &meshes.back();
-            } else {
-                mesh = &meshes[static_cast<int>(static_cast<eng::MeshRenderer*>(r)->mesh)];
-            }
-            Draw d{mesh, vp * r->drawMatrix(), {}, r->material.color};
-            eng::Mat4 n = r->drawMatrix().inverse().transposed();
-            for (int c = 0; c < 3; ++c)
-                for (int k = 0; k < 3; ++k) d.normal[c * 3 + k] = n.m[c][k];
-            draws.push_back(d);
-            triangles += mesh->count / 3;
+// Records the painter's triangles of one frame (and passes them on).
+class RecordingPainter : public eng::Painter2D {
+  public:
+    explicit RecordingPainter(eng::Painter2D& next) : next_(next) {}
+    void drawTriangles(const eng::Vertex2D* v, std::size_t n, const eng::Image* image) override {
+        next_.drawTriangles(v, n, image);
+        n -= n % 3;
+        if (n == 0) return;
+        size_t first = vertices.size();
+        vertices.insert(vertices.end(), v, v + n);
+        if (!image) {
+            for (size_t i = first; i < vertices.size(); ++i) vertices[i].uv = {-2, -2};
+            if (runs.empty())
+                runs.push_back({-1, first, n});
+            else
+                runs.back().count += n;
+            return;
+        }
+        int picture = -1;
+        for (size_t i = 0; i < pictures.size(); ++i)
+            if (pictures[i].id == image->id) picture = static_cast<int>(i);
+        if (picture < 0) {
+            picture = static_cast<int>(pictures.size());
+            pictures.push_back(*image);
+        }
+        if (!runs.empty() && (runs.back().picture == picture || runs.back().picture < 0)) {
+            runs.back().picture = picture;
+            runs.back().count += n;
+        } else {
+            runs.push_back({picture, first, n});
         }
     }
+    struct Run {
+        int picture;  // -1: plain
+        size_t first, count;
+    };
+    std::vector<eng::Vertex2D> vertices;
+    std::vector<Run> runs;
+    std::vector<eng::Image> pictures;
 
-    void draw() const {
-        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-        glViewport(0, 0, 1280, 720);
-        glClearColor(0.6f, 0.7f, 0.8f, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glEnable(GL_DEPTH_TEST);
-        glEnable(GL_CULL_FACE);
-        glFrontFace(GL_CW);
+  private:
+    eng::Painter2D& next_;
+};
+
+struct Frustum {
+    float p[6][4];
+    explicit Frustum(const eng::Mat4& m) {
+        for (int i = 0; i < 4; ++i) {
+            float r0 = m.m[i][0], r1 = m.m[i][1], r2 = m.m[i][2], r3 = m.m[i][3];
+            p[0][i] = r3 + r0;
+            p[1][i] = r3 - r0;
+            p[2][i] = r3 + r1;
+            p[3][i] = r3 - r1;
+            p[4][i] = r3 + r2;
+            p[5][i] = r3 - r2;
+        }
+        for (auto& q : p) {
+            float len = std::sqrt(q[0] * q[0] + q[1] * q[1] + q[2] * q[2]);
+            for (float& x : q) x /= len;
+        }
+    }
+    bool outside(eng::Vec3 c, float r) const {
+        for (const auto& q : p)
+            if (q[0] * c.x + q[1] * c.y + q[2] * c.z + q[3] < -r) return true;
+        return false;
+    }
+};
+
+class BareRenderer {
+  public:
+    // Takes the level as the engine drew it in the frame just run, and the head-up
+    // display of the next one.
+    void capture() {
+        const eng::QualityLevel& q = eng::QualitySettings::current();
+        width_ = eng::Screen::width();
+        height_ = eng::Screen::height();
+        sceneW_ = std::max(1, static_cast<int>(std::lround(width_ * q.resolutionScale)));
+        sceneH_ = std::max(1, static_cast<int>(std::lround(height_ * q.resolutionScale)));
+        samples_ = sceneW_ == width_ && sceneH_ == height_ && q.msaaSamples > 1 ? q.msaaSamples : 0;
+        target(final_, width_, height_, 0);
+        scaled_ = sceneW_ != width_ || sceneH_ != height_ || samples_ > 0;
+        if (scaled_) target(scene_, sceneW_, sceneH_, samples_);
+
+        const eng::RenderSettings& rs = eng::RenderSettings::active();
+        fogMode_ = !rs.fog                                   ? 0
+                   : rs.fogMode == eng::FogMode::Linear      ? 1
+                   : rs.fogMode == eng::FogMode::Exponential ? 2
+                                                             : 3;
+        ambient_ = rs.ambientColor;
+        fogColor_ = rs.fogColor;
+        fog_ = {rs.fogStartDistance, rs.fogEndDistance, rs.fogDensity};
+        sky_ = rs.skybox;
+        if (eng::Light* l = eng::Light::sceneLight()) {
+            lightDir_ = l->transform().forward().normalized();
+            lightColor_ = {l->color.r * l->intensity, l->color.g * l->intensity,
+                           l->color.b * l->intensity};
+        }
+        for (int key = 0; key < 16; ++key) {
+            std::string d = "#define FOG_MODE " + std::to_string(key >> 2) + "\n";
+            if (key & 1) d += "#define TEXTURED\n";
+            if (key & 2) d += "#define LIT\n";
+            MeshProgram& m = programs_[key];
+            m.id = program(kMeshVertex, kMeshFragment, d);
+            const char* names[11] = {"uViewProj",     "uCameraPos", "uLightDir", "uLightColor",
+                                     "uAmbient",      "uFogColor",  "uFog",      "uModel",
+                                     "uNormalMatrix", "uColor",     "uTiling"};
+            for (int i = 0; i < 11; ++i) m.at[i] = glGetUniformLocation(m.id, names[i]);
+        }
+        sky = program(kSkyVertex, kSkyFragment);
+        const char* skyNames[6] = {"uInvViewProj", "uTop",      "uHorizon",
+                                   "uBottom",      "uExponent", "uCells"};
+        for (int i = 0; i < 6; ++i) skyAt_[i] = glGetUniformLocation(sky, skyNames[i]);
+        paint = program(kPaintVertex, kPaintFragment);
+        glGenVertexArrays(1, &emptyVao_);
+        for (auto m : {eng::meshes::box(), eng::meshes::sphere(), eng::meshes::capsule(),
+                       eng::meshes::cylinder(), eng::meshes::plane(), eng::meshes::quad()})
+            shapes_.push_back(upload(m));
+
+        for (eng::Camera* c : eng::Camera::allCameras()) {
+            Cam k{c->projectionMatrix() * c->worldToCameraMatrix(),
+                  {},
+                  c->transform().position(),
+                  c->clearFlags,
+                  c->backgroundColor,
+                  static_cast<unsigned>(c->cullingMask)};
+            eng::Mat4 rotOnly = eng::Mat4::rotate(eng::Quat::inverse(c->transform().rotation()));
+            k.invSky = (c->projectionMatrix() * rotOnly).inverse();
+            cams_.push_back(k);
+        }
+        for (eng::Renderer* r : eng::Renderer::allRenderers()) {
+            Part p;
+            if (auto* t = dynamic_cast<eng::Terrain*>(r)) {
+                terrains_.push_back(upload(eng::meshes::heightField(
+                    t->heights(), t->sampleCount(), t->size.x, t->size.z, q.terrainStep)));
+                p.mesh = terrains_.back();
+            } else if (auto* m = dynamic_cast<eng::MeshRenderer*>(r)) {
+                p.mesh = shapes_[static_cast<int>(m->mesh)];
+            } else {
+                continue;
+            }
+            p.model = r->drawMatrix();
+            eng::Mat4 n = p.model.inverse().transposed();
+            for (int c = 0; c < 3; ++c)
+                for (int k = 0; k < 3; ++k) p.normal[c * 3 + k] = n.m[c][k];
+            const eng::Material& mat = r->material;
+            p.color = mat.color;
+            if (!mat.transparent) p.color.a = 1;
+            p.tiling = mat.tiling;
+            if (const eng::Image* img = mat.texture.get()) {
+                auto it = meshPictures_.find(img);
+                if (it == meshPictures_.end())
+                    it = meshPictures_
+                             .emplace(img, uploadPicture(*img, q.mipmaps, q.linearFiltering, true))
+                             .first;
+                p.texture = it->second;
+            }
+            p.key = (p.texture ? 1 : 0) | (mat.lit ? 2 : 0) | (fogMode_ << 2);
+            p.transparent = mat.transparent;
+            p.layer = r->gameObject().layer;
+            eng::Vec3 lo, hi;
+            r->localBounds(lo, hi);
+            p.centre = p.model.transformPoint((lo + hi) * 0.5f);
+            float s = 0;
+            for (int c = 0; c < 3; ++c)
+                s = std::max(s, std::sqrt(p.model.m[c][0] * p.model.m[c][0] +
+                                          p.model.m[c][1] * p.model.m[c][1] +
+                                          p.model.m[c][2] * p.model.m[c][2]));
+            p.radius = (hi - lo).magnitude() * 0.5f * s;
+            const auto& m = p.model.m;
+            float det = m[0][0] * (m[1][1] * m[2][2] - m[2][1] * m[1][2]) -
+                        m[1][0] * (m[0][1] * m[2][2] - m[2][1] * m[0][2]) +
+                        m[2][0] * (m[0][1] * m[1][2] - m[1][1] * m[0][2]);
+            p.mirrored = det < 0;
+            parts_.push_back(p);
+        }
+
+        RecordingPainter rec(eng::Painter2D::current());
+        eng::Painter2D* engine = &eng::Painter2D::current();
+        eng::Painter2D::install(&rec);
+        frame();
+        eng::Painter2D::install(engine);
+        hud_ = rec.vertices;
+        for (const eng::Image& img : rec.pictures)
+            hudPictures_.push_back(uploadPicture(img, false, q.linearFiltering, false));
+        GLuint white = uploadPicture(eng::Image(1, 1, eng::Color::white()), false, false, false);
+        for (const auto& r : rec.runs)
+            runs_.push_back({r.picture < 0 ? white : hudPictures_[r.picture], r.first, r.count});
+        glGenVertexArrays(1, &hudVao_);
+        glGenBuffers(1, &hudVbo_);
+        glBindVertexArray(hudVao_);
+        glBindBuffer(GL_ARRAY_BUFFER, hudVbo_);
+        const GLint sizes[3] = {2, 2, 4};
+        const size_t offsets[3] = {offsetof(eng::Vertex2D, pos), offsetof(eng::Vertex2D, uv),
+                                   offsetof(eng::Vertex2D, color)};
+        for (GLuint i = 0; i < 3; ++i) {
+            glEnableVertexAttribArray(i);
+            glVertexAttribPointer(i, sizes[i], GL_FLOAT, GL_FALSE, sizeof(eng::Vertex2D),
+                                  reinterpret_cast<void*>(offsets[i]));
+        }
+        glBindVertexArray(0);
+    }
+
+    void draw() {
+        glBindFramebuffer(GL_FRAMEBUFFER, scaled_ ? scene_.fbo : final_.fbo);
+        glViewport(0, 0, sceneW_, sceneH_);
         glDisable(GL_BLEND);
-        glUseProgram(program);
-        GLint mvp = glGetUniformLocation(program, "uMvp"),
-              nm = glGetUniformLocation(program, "uNormal"),
-              col = glGetUniformLocation(program, "uColor");
-        for (const Draw& d : draws) {
-            glUniformMatrix4fv(mvp, 1, GL_FALSE, d.mvp.data());
-            glUniformMatrix3fv(nm, 1, GL_FALSE, d.normal);
-            glUniform3f(col, d.color.r, d.color.g, d.color.b);
-            glBindVertexArray(d.mesh->vao);
-            glDrawElements(GL_TRIANGLES, d.mesh->count, GL_UNSIGNED_INT, nullptr);
+        glDepthMask(GL_TRUE);
+        for (const Cam& c : cams_) drawCamera(c);
+        if (scaled_) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, final_.fbo);
+            glBlitFramebuffer(0, 0, sceneW_, sceneH_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
+                              samples_ > 0 ? GL_NEAREST : GL_LINEAR);
+        }
+        // The head-up display.
+        glBindFramebuffer(GL_FRAMEBUFFER, final_.fbo);
+        glViewport(0, 0, width_, height_);
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glUseProgram(paint);
+        glUniform2f(glGetUniformLocation(paint, "uScreen"), static_cast<float>(width_),
+                    static_cast<float>(height_));
+        glBindVertexArray(hudVao_);
+        glBindBuffer(GL_ARRAY_BUFFER, hudVbo_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(hud_.size() * sizeof(eng::Vertex2D)),
+                     hud_.data(), GL_STREAM_DRAW);
+        for (const HudRun& r : runs_) {
+            glBindTexture(GL_TEXTURE_2D, r.texture);
+            glDrawArrays(GL_TRIANGLES, static_cast<GLint>(r.first), static_cast<GLsizei>(r.count));
         }
         glBindVertexArray(0);
         glFinish();
     }
+
+    long long triangles() const {
+        long long n = 0;
+        for (const Part& p : parts_) n += p.mesh.count / 3;
+        return n;
+    }
+    size_t hudDrawCalls() const { return runs_.size(); }
+
+    GLuint sky = 0, paint = 0;
+
+  private:
+    struct Target {
+        GLuint fbo = 0;
+    };
+    static void target(Target& t, int w, int h, int samples) {
+        GLuint rb[2];
+        glGenFramebuffers(1, &t.fbo);
+        glGenRenderbuffers(2, rb);
+        glBindRenderbuffer(GL_RENDERBUFFER, rb[0]);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+        glBindRenderbuffer(GL_RENDERBUFFER, rb[1]);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, w, h);
+        glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rb[0]);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                  rb[1]);
+    }
+    struct Cam {
+        eng::Mat4 viewProj, invSky;
+        eng::Vec3 eye;
+        eng::CameraClearFlags clear;
+        eng::Color background;
+        unsigned mask;
+    };
+    struct Part {
+        BareMesh mesh;
+        eng::Mat4 model;
+        float normal[9];
+        eng::Color color;
+        eng::Vec2 tiling;
+        GLuint texture = 0;
+        int key = 0, layer = 0;
+        bool transparent = false, mirrored = false;
+        eng::Vec3 centre;
+        float radius = 0;
+    };
+    struct Visible {
+        const Part* part;
+        float distance;
+    };
+    struct HudRun {
+        GLuint texture;
+        size_t first, count;
+    };
+
+    void drawCamera(const Cam& c) {
+        glDepthMask(GL_TRUE);
+        if (c.clear == eng::CameraClearFlags::SolidColor) {
+            glClearColor(c.background.r, c.background.g, c.background.b, 1);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        } else if (c.clear != eng::CameraClearFlags::Nothing) {
+            glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        }
+        const Frustum f(c.viewProj);
+        solid_.clear();
+        clear_.clear();
+        for (const Part& p : parts_) {
+            if (!((c.mask >> p.layer) & 1) || f.outside(p.centre, p.radius)) continue;
+            (p.transparent ? clear_ : solid_).push_back({&p, (p.centre - c.eye).magnitude()});
+        }
+        std::sort(solid_.begin(), solid_.end(), [](const Visible& a, const Visible& b) {
+            return a.part->key != b.part->key ? a.part->key < b.part->key : a.distance < b.distance;
+        });
+        std::sort(clear_.begin(), clear_.end(),
+                  [](const Visible& a, const Visible& b) { return a.distance > b.distance; });
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glDisable(GL_BLEND);
+        int current = -1;
+        for (const Visible& v : solid_) drawPart(c, *v.part, current);
+        if (c.clear == eng::CameraClearFlags::Skybox) {
+            glDepthMask(GL_FALSE);
+            glDisable(GL_CULL_FACE);
+            glUseProgram(sky);
+            current = -1;
+            glUniformMatrix4fv(skyAt_[0], 1, GL_FALSE, c.invSky.data());
+            glUniform3f(skyAt_[1], sky_.topColor.r, sky_.topColor.g, sky_.topColor.b);
+            glUniform3f(skyAt_[2], sky_.horizonColor.r, sky_.horizonColor.g, sky_.horizonColor.b);
+            glUniform3f(skyAt_[3], sky_.bottomColor.r, sky_.bottomColor.g, sky_.bottomColor.b);
+            glUniform1f(skyAt_[4], sky_.exponent > 0 ? sky_.exponent : 1.0f);
+            glUniform1i(skyAt_[5], 16);
+            glBindVertexArray(emptyVao_);
+            glDrawArrays(GL_TRIANGLES, 0, 16 * 16 * 6);
+        }
+        if (!clear_.empty()) {
+            glEnable(GL_CULL_FACE);
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
+                                GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+            for (const Visible& v : clear_) drawPart(c, *v.part, current);
+            glDisable(GL_BLEND);
+        }
+        glDepthMask(GL_TRUE);
+    }
+
+    void drawPart(const Cam& c, const Part& p, int& current) {
+        const MeshProgram& m = programs_[p.key];
+        if (p.key != current) {
+            current = p.key;
+            glUseProgram(m.id);
+            glUniformMatrix4fv(m.at[0], 1, GL_FALSE, c.viewProj.data());
+            glUniform3f(m.at[1], c.eye.x, c.eye.y, c.eye.z);
+            glUniform3f(m.at[2], lightDir_.x, lightDir_.y, lightDir_.z);
+            glUniform3f(m.at[3], lightColor_.r, lightColor_.g, lightColor_.b);
+            glUniform3f(m.at[4], ambient_.r, ambient_.g, ambient_.b);
+            glUniform3f(m.at[5], fogColor_.r, fogColor_.g, fogColor_.b);
+            glUniform3f(m.at[6], fog_.x, fog_.y, fog_.z);
+        }
+        glUniformMatrix4fv(m.at[7], 1, GL_FALSE, p.model.data());
+        glUniformMatrix3fv(m.at[8], 1, GL_FALSE, p.normal);
+        glUniform4f(m.at[9], p.color.r, p.color.g, p.color.b, p.color.a);
+        if (p.texture) {
+            glUniform2f(m.at[10], p.tiling.x, p.tiling.y);
+            glBindTexture(GL_TEXTURE_2D, p.texture);
+        }
+        glFrontFace(p.mirrored ? GL_CCW : GL_CW);
+        glBindVertexArray(p.mesh.vao);
+        glDrawElements(GL_TRIANGLES, p.mesh.count, GL_UNSIGNED_INT, nullptr);
+    }
+
+    int width_ = 0, height_ = 0, sceneW_ = 0, sceneH_ = 0, samples_ = 0;
+    bool scaled_ = false;
+    Target final_, scene_;
+    int fogMode_ = 0;
+    eng::Color ambient_, fogColor_, lightColor_ = eng::Color::black();
+    eng::Vec3 fog_, lightDir_{0, -1, 0};
+    eng::SkyMaterial sky_;
+    GLint skyAt_[6] = {};
+    struct MeshProgram {
+        GLuint id = 0;
+        GLint at[11] = {};
+    };
+    MeshProgram programs_[16];
+    GLuint emptyVao_ = 0, hudVao_ = 0, hudVbo_ = 0;
+    std::vector<BareMesh> shapes_, terrains_;
+    std::map<const eng::Image*, GLuint> meshPictures_;
+    std::vector<Cam> cams_;
+    std::vector<Part> parts_;
+    std::vector<Visible> solid_, clear_;
+    std::vector<eng::Vertex2D> hud_;
+    std::vector<GLuint> hudPictures_;
+    std::vector<HudRun> runs_;
 };
 
 void BM_EmptyScene(benchmark::State& state) {
@@ -246,22 +689,6 @@ void BM_EmptyScene(benchmark::State& state) {
     eng::Engine::get().clearScene(true);
 }
 BENCHMARK(BM_EmptyScene)->Unit(benchmark::kMillisecond);
-
-// At quality level 3 (full size) and 0 (the 3D picture at half size).
-void BM_LevelScene(benchmark::State& state) {
-    eng::RenderSystem& r = renderer();
-    eng::QualitySettings::setQualityLevel(static_cast<int>(state.range(0)));
-    buildLevel();
-    int hud = addHud();
-    frame();
-    for (auto _ : state) frame();
-    state.counters["triangles"] = static_cast<double>(r.stats().triangles);
-    state.counters["draw_calls"] = r.stats().drawCalls;
-    eng::screen_layers::remove(hud);
-    eng::Engine::get().clearScene(true);
-    eng::QualitySettings::setQualityLevel(eng::QualitySettings::kDefaultLevel);
-}
-BENCHMARK(BM_LevelScene)->ArgName("quality")->Arg(3)->Arg(0)->Unit(benchmark::kMillisecond);
 
 // The level at quality 3 with a fight's effects in view: 600 particles in four
 // emitters (two blended, two added), 64 decals and four trails of 30 points.
@@ -304,43 +731,47 @@ void BM_LevelWithEffects(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelWithEffects)->Unit(benchmark::kMillisecond);
 
-void BM_LevelBareLoop(benchmark::State& state) {
-    renderer();
-    buildLevel();
-    BareScene bare;
-    bare.build();
-    bare.draw();
-    for (auto _ : state) bare.draw();
-    state.counters["triangles"] = static_cast<double>(bare.triangles);
-    eng::Engine::get().clearScene(true);
-}
-BENCHMARK(BM_LevelBareLoop)->Unit(benchmark::kMillisecond);
+// ---- a real level --------------------------------------------------------------------
 
-// Both in turn, frame for frame: the renderer's time over the bare loop's.
+// Campaign level 1 as a player sees it a second after START: its ground, soldiers,
+// props, the gun, the sky, fog and the head-up display.
+void startLevel(int quality) {
+    renderer();
+    eng::QualitySettings::setQualityLevel(quality);
+    bench_level::startCampaignLevel(1);
+    frame();
+}
+
+void BM_CampaignLevelFrame(benchmark::State& state) {
+    eng::RenderSystem& r = renderer();
+    startLevel(static_cast<int>(state.range(0)));
+    for (auto _ : state) frame();
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["triangles"] = static_cast<double>(r.stats().triangles);
+    state.counters["draw_calls"] = r.stats().drawCalls;
+    state.counters["draw_calls_2d"] = r.stats().drawCalls2D;
+    eng::QualitySettings::setQualityLevel(eng::QualitySettings::kDefaultLevel);
+}
+BENCHMARK(BM_CampaignLevelFrame)
+    ->ArgName("quality")
+    ->DenseRange(0, 5)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The engine's whole frame of the level (every system, the game, the drawing) turn
+// about with the bare loop drawing the same picture.
 void BM_LevelRendererOverBareLoop(benchmark::State& state) {
     renderer();
-    buildLevel();
-    int hud = addHud();
-    BareScene bare;
-    bare.build();
-    frame();
+    startLevel(3);
+    BareRenderer bare;
+    bare.capture();
     bare.draw();
-    double engineSeconds = 0, bareSeconds = 0;
-    for (auto _ : state) {
-        auto t0 = Clock::now();
-        frame();
-        auto t1 = Clock::now();
-        bare.draw();
-        auto t2 = Clock::now();
-        engineSeconds += std::chrono::duration<double>(t1 - t0).count();
-        bareSeconds += std::chrono::duration<double>(t2 - t1).count();
-    }
-    double n = static_cast<double>(state.iterations());
-    state.counters["renderer_ms"] = engineSeconds / n * 1000;
-    state.counters["bare_ms"] = bareSeconds / n * 1000;
-    state.counters["ratio"] = bareSeconds > 0 ? engineSeconds / bareSeconds : 0;
-    eng::screen_layers::remove(hud);
-    eng::Engine::get().clearScene(true);
+    bench::compare(
+        state, [] { frame(); }, [&] { bare.draw(); }, "bare_gl");
+    state.counters["triangles"] = static_cast<double>(bare.triangles());
+    state.counters["hud_draw_calls"] = static_cast<double>(bare.hudDrawCalls());
+    eng::QualitySettings::setQualityLevel(eng::QualitySettings::kDefaultLevel);
 }
 BENCHMARK(BM_LevelRendererOverBareLoop)->Unit(benchmark::kMillisecond);
 
