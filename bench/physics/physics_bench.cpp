@@ -89,24 +89,35 @@ BENCHMARK(BM_SphereCast400)->Unit(benchmark::kMicrosecond);
 void BM_2000ShortRays(benchmark::State& state) {
     buildLevel();
     btCollisionWorld& world = PhysicsSystem::get().world();
-    // A bullet's predicted path: 2,000 one-unit steps from a vantage point.
+    // A bullet's predicted path cut into 2,000 one-unit steps, as the gun checks it:
+    // low over the hills, so that it runs into the ground and the rocks again and again
+    // (each step starts just above what lies under it, a third of them higher up).
     std::vector<Vec3> path;
-    Vec3 p{0, 45, 0}, v = Vec3{0.3f, 0.02f, 1}.normalized() * 790;
-    const float dt = 1.0f / 790;
-    for (int s = 0; s <= 2000; ++s) {
-        path.push_back(p);
-        p += v * dt;
-        v += Vec3{0, -9.81f, 0} * dt;
+    Random::seed(11);
+    while (path.size() < 4000) {
+        Vec3 top{Random::range(-450.0f, 450.0f), 100, Random::range(-450.0f, 450.0f)};
+        RaycastHit under;
+        if (!Physics::raycast(top, {0, -1, 0}, under, 200)) continue;
+        float above = path.size() % 6 < 4 ? 0.6f : 3.0f;
+        Vec3 a = under.point + Vec3{0, above, 0};
+        path.push_back(a);
+        path.push_back(a + Vec3{0.4f, -1, 0.3f}.normalized());
+    }
+    size_t reached = 0;
+    for (size_t s = 0; s < path.size(); s += 2) {
+        std::vector<RaycastHit> found;
+        Physics::raycastAll(path[s], path[s + 1] - path[s], found, 1);
+        reached += !found.empty();
     }
     std::vector<RaycastHit> hits;
     bench::compare(
         state,
         [&] {
-            for (size_t s = 0; s + 1 < path.size(); ++s)
+            for (size_t s = 0; s < path.size(); s += 2)
                 Physics::raycastAll(path[s], path[s + 1] - path[s], hits, 1);
         },
         [&] {
-            for (size_t s = 0; s + 1 < path.size(); ++s) {
+            for (size_t s = 0; s < path.size(); s += 2) {
                 Vec3 a = path[s], d = (path[s + 1] - path[s]).normalized();
                 btVector3 from(a.x, a.y, a.z), to = from + btVector3(d.x, d.y, d.z);
                 btCollisionWorld::AllHitsRayResultCallback cb(from, to);
@@ -116,7 +127,8 @@ void BM_2000ShortRays(benchmark::State& state) {
             }
         },
         "bullet");
-    state.SetLabel("2,000 all-hits rays of length 1");
+    state.counters["hit_share"] = static_cast<double>(reached) / (path.size() / 2.0);
+    state.SetLabel("2,000 all-hits rays of length 1, into the ground and rocks");
     Engine::get().clearScene(true);
 }
 BENCHMARK(BM_2000ShortRays)->Unit(benchmark::kMicrosecond);
