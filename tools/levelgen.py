@@ -176,14 +176,21 @@ def vantage(env, x, z, height, yaw, ground):
     kids = [box("Deck", [0, height - 0.5, 0], [deck, 1, deck], pal["wood"])]
     for i, (px, pz) in enumerate([(-1, -1), (1, -1), (-1, 1), (1, 1)]):
         kids.append(box("Post%d" % i, [px * 2.6, (height - 1) / 2, pz * 2.6], [0.5, height - 1, 0.5], pal["wood"], solid=False))
-    # Railings a little above the hip: the character cannot step onto them, and
-    # standing at the deck's middle they stay under the view across the field.
+    # Railings a little above the hip: the character cannot step over them. What stops
+    # it is an undrawn box on the layer bullets pass through; what is drawn is a thin
+    # top bar on corner posts, so no dark band fills the bottom of the view.
     rail_h = 1.1
     for name, pos, scale in [("RailFront", [0, height + rail_h / 2, deck / 2 - 0.1], [deck, rail_h, 0.2]),
                              ("RailBack", [0, height + rail_h / 2, -deck / 2 + 0.1], [deck, rail_h, 0.2]),
                              ("RailLeft", [-deck / 2 + 0.1, height + rail_h / 2, 0], [0.2, rail_h, deck]),
                              ("RailRight", [deck / 2 - 0.1, height + rail_h / 2, 0], [0.2, rail_h, deck])]:
-        kids.append(box(name, pos, scale, pal["wood"]))
+        kids.append({"name": name, "layer": 2, "position": pos, "scale": scale,
+                     "components": [{"type": "BoxCollider"}]})
+        bar = [scale[0] if scale[0] > 1 else 0.08, 0.08, scale[2] if scale[2] > 1 else 0.08]
+        kids.append(box(name + "Bar", [pos[0], height + rail_h - 0.04, pos[2]], bar, pal["wood"], solid=False))
+    for i, (px, pz) in enumerate([(-1, -1), (1, -1), (-1, 1), (1, 1)]):
+        kids.append(box("RailPost%d" % i, [px * (deck / 2 - 0.1), height + rail_h / 2, pz * (deck / 2 - 0.1)],
+                        [0.1, rail_h, 0.1], pal["wood"], solid=False))
     return ({"name": "Lookout", "position": [r2(x), r2(gy), r2(z)], "rotation": [0, yaw, 0], "children": kids},
             {"name": "PlayerStart", "position": [r2(x), r2(top), r2(z)], "rotation": [0, yaw, 0]})
 

@@ -51,7 +51,7 @@ void main() {
 }
 )";
 
-// Compiled once per kind of material (TEXTURED, LIT, FOG_MODE 0..3): the software
+// Compiled once per kind of material (TEXTURED, LIT, RIM, FOG_MODE 0..3): the software
 // driver runs both sides of a branch, so each kind gets only its own work.
 const char* kMeshFragment = R"(
 in vec3 vWorld;
@@ -65,6 +65,7 @@ uniform vec3 uAmbient;
 uniform vec3 uCameraPos;
 uniform vec3 uFogColor;
 uniform vec3 uFog;
+uniform vec3 uRim;
 out vec4 fragColor;
 void main() {
     vec4 c = uColor;
@@ -74,6 +75,10 @@ void main() {
 #ifdef LIT
     vec3 n = normalize(vNormal);
     c.rgb *= uAmbient + uLightColor * max(dot(n, -uLightDir), 0.0);
+#ifdef RIM
+    float edge = 1.0 - max(dot(n, normalize(uCameraPos - vWorld)), 0.0);
+    c.rgb += uRim * (edge * edge);
+#endif
 #endif
 #if FOG_MODE > 0
     float d = length(vWorld - uCameraPos);
@@ -783,20 +788,24 @@ class GlRenderSystem : public RenderSystem {
     struct PassUniforms {
         Mat4 viewProj;
         Vec3 eye, lightDir;
-        Color lightColor, ambient, fogColor;
+        Color lightColor, ambient, fogColor, rim;
+        int rimLayers = 0;
         float fogStart = 0, fogEnd = 0, fogDensity = 0;
     };
 
-    static int programKey(const Material& m, int fogMode) {
-        return (m.texture ? 1 : 0) | (m.lit ? 2 : 0) | (fogMode << 2);
+    int programKey(const Material& m, int layer, int fogMode) const {
+        const bool rim =
+            m.lit && layer >= 0 && layer < 32 && (passUniforms_.rimLayers >> layer & 1);
+        return (m.texture ? 1 : 0) | (m.lit ? 2 : 0) | (rim ? 4 : 0) | (fogMode << 3);
     }
 
     Program& meshProgram(int key) {
         auto it = meshPrograms_.find(key);
         if (it != meshPrograms_.end()) return it->second;
-        std::string defines = "#define FOG_MODE " + std::to_string(key >> 2) + "\n";
+        std::string defines = "#define FOG_MODE " + std::to_string(key >> 3) + "\n";
         if (key & 1) defines += "#define TEXTURED\n";
         if (key & 2) defines += "#define LIT\n";
+        if (key & 4) defines += "#define RIM\n";
         Program p = link(gles_, kMeshVertex, kMeshFragment, "mesh", defines);
         glUseProgram(p.id);
         glUniform1i(p.at("uTex"), 0);
@@ -817,6 +826,7 @@ class GlRenderSystem : public RenderSystem {
             glUniform3f(p.at("uAmbient"), u.ambient.r, u.ambient.g, u.ambient.b);
             glUniform3f(p.at("uFogColor"), u.fogColor.r, u.fogColor.g, u.fogColor.b);
             glUniform3f(p.at("uFog"), u.fogStart, u.fogEnd, u.fogDensity);
+            glUniform3f(p.at("uRim"), u.rim.r, u.rim.g, u.rim.b);
         }
         return p;
     }
@@ -854,6 +864,9 @@ class GlRenderSystem : public RenderSystem {
         u.fogStart = rs.fogStartDistance;
         u.fogEnd = rs.fogEndDistance;
         u.fogDensity = rs.fogDensity;
+        u.rim = rs.rimColor;
+        const bool rimLit = rs.rimColor.r > 0 || rs.rimColor.g > 0 || rs.rimColor.b > 0;
+        u.rimLayers = rimLit ? rs.rimLayers : 0;
         const int fogMode = !rs.fog                              ? 0
                             : rs.fogMode == FogMode::Linear      ? 1
                             : rs.fogMode == FogMode::Exponential ? 2
@@ -871,7 +884,7 @@ class GlRenderSystem : public RenderSystem {
             float radius = (hi - lo).magnitude() * 0.5f * maxScale(model);
             if (frustum.outside(centre, radius)) continue;
             float d = (centre - u.eye).magnitude();
-            Item item{r, model, d, programKey(r->material, fogMode)};
+            Item item{r, model, d, programKey(r->material, r->gameObject().layer, fogMode)};
             (r->material.transparent ? clear : solid).push_back(item);
         }
         // Solid parts by program, then near to far (hidden pixels are then not shaded);

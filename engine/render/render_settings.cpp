@@ -16,7 +16,9 @@ void RenderSettings::describe(TypeBuilder<RenderSettings>& t) {
         .field("fogStartDistance", &RenderSettings::fogStartDistance)
         .field("fogEndDistance", &RenderSettings::fogEndDistance)
         .field("fogDensity", &RenderSettings::fogDensity)
-        .field("skybox", &RenderSettings::skybox);
+        .field("skybox", &RenderSettings::skybox)
+        .field("rimColor", &RenderSettings::rimColor)
+        .field("rimLayers", &RenderSettings::rimLayers);
 }
 
 namespace {

@@ -4,6 +4,7 @@
 //   {"name": "Environment", "components": [{"type": "RenderSettings",
 //     "ambientColor": [0.4, 0.4, 0.45], "fog": true, "fogColor": [0.6, 0.6, 0.6],
 //     "fogStartDistance": 20, "fogEndDistance": 400,
+//     "rimColor": [0.3, 0.35, 0.5], "rimLayers": 536870912,
 //     "skybox": {"kind": "Gradient", "topColor": [0.5, 0.5, 0.5], ...}}]}
 // Game code changes the look at run time through RenderSettings::active(), for
 // example `RenderSettings::active().skybox = environment.skybox;`.
@@ -30,6 +31,11 @@ class RenderSettings : public Component {
     float fogEndDistance = 300;  // ...and all fog from here on
     float fogDensity = 0.01f;    // exponential modes
     SkyMaterial skybox;
+    // Light on the edges of lit parts seen side-on, added to their colour: it outlines
+    // characters against a dark ground at night. Black: none. Only parts on the layers
+    // of `rimLayers` (a mask: bit n is layer n) get it.
+    Color rimColor = Color::black();
+    int rimLayers = -1;
 
     // The settings in force: the most recently enabled RenderSettings of the scene,
     // or, in a scene without one, a stand-in with the defaults above that is reset

@@ -5,5 +5,6 @@ void Environment::describe(eng::TypeBuilder<Environment>& t) {
         .field("ambientColor", &Environment::ambientColor)
         .field("enableFog", &Environment::enableFog)
         .field("fogColor", &Environment::fogColor)
-        .field("terrainTemplate", &Environment::terrainTemplate);
+        .field("terrainTemplate", &Environment::terrainTemplate)
+        .field("rimColor", &Environment::rimColor);
 }

@@ -11,4 +11,7 @@ struct Environment {
     bool enableFog = false;
     eng::Color fogColor{0.5f, 0.5f, 0.5f};
     eng::TemplateRef terrainTemplate;
+    // Light on characters' edges (RenderSettings::rimColor): what lets a night
+    // target stand out in the scope. Black: none.
+    eng::Color rimColor = eng::Color::black();
 };

@@ -46,6 +46,7 @@ void EnvironmentSetting::SetEnvironment(int index) {
     rs.ambientColor = env.ambientColor;
     rs.fogColor = env.fogColor;
     rs.fog = env.enableFog;
+    rs.rimColor = env.rimColor;
     if (env.terrainTemplate) {
         const eng::Transform& t = env.terrainTemplate->transform();
         eng::instantiate(*env.terrainTemplate, t.position(), t.rotation());

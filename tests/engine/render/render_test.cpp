@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "engine/core/game_object.hpp"
+#include "engine/render/blob_shadow.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/light.hpp"
 #include "engine/render/mesh_renderer.hpp"
@@ -148,6 +149,72 @@ TEST_F(RenderTest, DirectionalLightAndAmbient) {
     EXPECT_TRUE(near(draw().pixel(160, 90), {0.1f, 0.1f, 0.1f}));
     box->getComponent<eng::MeshRenderer>()->material.lit = false;
     EXPECT_TRUE(near(draw().pixel(160, 90), {0.5f, 0.5f, 0.5f}));
+}
+
+// A black ball in the dark: the rim light outlines its edge, where the surface turns
+// away from the eye, and leaves its middle black; only parts on the rim's layers get it.
+TEST_F(RenderTest, RimLightOutlinesPartsOnItsLayers) {
+    auto* cam = eng::Engine::get().createObject("Camera")->addComponent<eng::Camera>();
+    auto* ball = eng::Engine::get().createObject("Ball");
+    ball->transform().setPosition({0, 0, 5});
+    ball->transform().setLocalScale({2, 2, 2});
+    auto* r = ball->addComponent<eng::MeshRenderer>();
+    r->mesh = eng::MeshShape::Sphere;
+    r->material.color = Color::black();
+    auto& look = eng::RenderSettings::active();
+    look.ambientColor = Color::black();
+    look.rimColor = Color::white();
+    look.rimLayers = 1 << 29;
+    eng::Vec3 centre = cam->worldToScreenPoint({0, 0, 4});
+    eng::Vec3 edge = cam->worldToScreenPoint({0.9f, 0, 4.6f});  // near the silhouette
+    struct Case {
+        const char* what;
+        int layer;
+        bool lit;
+        float edgeAtLeast, edgeAtMost;
+    };
+    const Case cases[] = {
+        {"on a rim layer", 29, true, 0.15f, 1},
+        {"on another layer", 0, true, 0, 0.02f},
+        {"unlit parts take no light", 29, false, 0, 0.02f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ball->layer = c.layer;
+        r->material.lit = c.lit;
+        eng::Image img = draw();
+        EXPECT_TRUE(near(at(img, centre), Color::black(), 3.0f / 255));
+        float g = at(img, edge).g;
+        EXPECT_GE(g, c.edgeAtLeast);
+        EXPECT_LE(g, c.edgeAtMost);
+    }
+    look.rimColor = Color::black();  // no rim colour: no rim, whatever the layers
+    ball->layer = 29;
+    EXPECT_TRUE(near(at(draw(), edge), Color::black(), 3.0f / 255));
+}
+
+// Seen from above, a blob shadow darkens the white ground under its object, most in
+// the middle and not at all past its radius, lying flat even when its object is turned
+// on its side.
+TEST_F(RenderTest, BlobShadowDarkensTheGroundUnderItsObject) {
+    auto* camObj = eng::Engine::get().createObject("Camera");
+    camObj->transform().setPosition({0, 10, 0});
+    camObj->transform().setLocalEulerAngles({90, 0, 0});  // looking straight down
+    auto* cam = camObj->addComponent<eng::Camera>();
+    auto* ground = eng::Engine::get().createObject("Ground")->addComponent<eng::MeshRenderer>();
+    ground->mesh = eng::MeshShape::Plane;
+    ground->material.lit = false;
+    auto* body = eng::Engine::get().createObject("Body");
+    body->transform().setLocalEulerAngles({0, 0, 90});  // lying on its side
+    body->addComponent<eng::BlobShadow>()->radius = 2;
+    eng::Image img = draw();
+    float middle = at(img, cam->worldToScreenPoint({0, 0, 0})).r;
+    float half = at(img, cam->worldToScreenPoint({1, 0, 0})).r;
+    float beyond = at(img, cam->worldToScreenPoint({0, 0, 2.3f})).r;
+    EXPECT_LT(middle, 0.55f);
+    EXPECT_GT(half, middle);
+    EXPECT_LT(half, 0.95f);
+    EXPECT_NEAR(beyond, 1, 2.0f / 255);
 }
 
 TEST_F(RenderTest, TransparentPartBlendsOverSolidOnes) {
