@@ -32,6 +32,9 @@ goals = {
     "BM_OverlapSphere20": ("ratio", "<=", 1.2),
     "BM_PhysicsStep200": ("ratio", "<=", 1.2),
     "BM_CrowdUpdate100": ("ratio", "<=", 1.2),
+    # A whole frame of characters (brains, animation, hit zones) over the crowd
+    # update and the physics step it makes.
+    "BM_NpcFrame": ("ratio", "<=", 6),
 }
 rows = []
 for path in sorted(glob.glob(os.path.join(sys.argv[1], "*.json"))):

@@ -198,7 +198,7 @@ void EnemyAI::update() {
 
     if (attacker) {
         bool inRange = dist < attackDistance;
-        bool canSee = !ranged || !inRange || hasLineOfSight();
+        bool canSee = !ranged || !inRange || seesTarget();
         if (inRange && canattack && canSee) {
             setMovement(0);
             if (agent) agent->Stop();
@@ -248,6 +248,7 @@ void EnemyAI::SearchForPlayer() {
 
 void EnemyAI::SetTarget(eng::GameObject& t) {
     player = &t;
+    sightCheckedAt_ = -1e9f;
     isIdle = false;
     isRun = true;
     if (!isInitialized) Initialize();
@@ -320,6 +321,17 @@ bool EnemyAI::hasLineOfSight() const {
         return &ht == &t->transform() || ht.isChildOf(t->transform());
     }
     return true;
+}
+
+// A squad in range would cast a long ray each per frame; the view is looked at
+// four times a second instead (the shot itself looks again).
+bool EnemyAI::seesTarget() {
+    float now = eng::Time::time();
+    if (now < sightCheckedAt_ || now >= sightCheckedAt_ + 0.25f) {
+        sightClear_ = hasLineOfSight();
+        sightCheckedAt_ = now;
+    }
+    return sightClear_;
 }
 
 void EnemyAI::fire(eng::GameObject& tgt) {

@@ -103,10 +103,13 @@ class EnemyAI : public eng::Component {
     void goTo(eng::Vec3 p);
     void face(eng::Vec3 p);
     eng::Vec3 muzzlePosition() const;
+    bool seesTarget();
     void fire(eng::GameObject& tgt);
 
     bool stoppedBeforeFreeze_ = false;
     bool fleeWarned_ = false;
     bool hasDestination_ = false;
     eng::Vec3 lastDestination_;
+    float sightCheckedAt_ = -1e9f;
+    bool sightClear_ = false;
 };

@@ -78,6 +78,9 @@ void SharkAI::start() {
     rb = getComponent<eng::Rigidbody>();
     rot = transform().rotation();
     isIdle = !attacker;
+    // The searches of a pack spread over the second instead of landing on one frame.
+    static int started = 0;
+    next = eng::Time::time() + static_cast<float>(started++ % 10) / 10.0f;
     if (ignoreYAxis && rb) {
         rb->freezeRotationX = true;
         rb->freezeRotationZ = true;
