@@ -4,6 +4,8 @@
 
 ENG_REGISTER(DestroyObject)
 
-void DestroyObject::describe(eng::TypeBuilder<DestroyObject>& t) { t.field("duration", &DestroyObject::duration); }
+void DestroyObject::describe(eng::TypeBuilder<DestroyObject>& t) {
+    t.field("duration", &DestroyObject::duration);
+}
 
 void DestroyObject::start() { eng::destroy(gameObject(), duration); }

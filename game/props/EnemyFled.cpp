@@ -14,6 +14,7 @@ void EnemyFled::describe(eng::TypeBuilder<EnemyFled>& t) {
 }
 
 void EnemyFled::onTriggerEnter(eng::Collider& other) {
+    if (props::isBullet(other)) return;
     eng::GameObject& character = props::characterOf(other);
     if (!character.compareTag("Enemy")) return;
     for (auto& e : escaped)

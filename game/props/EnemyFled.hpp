@@ -9,9 +9,9 @@
 class EnemyFled : public eng::Component {
     ENG_COMPONENT(EnemyFled)
 
-    int failCount = 1;                // escapes that fail the level
-    bool destroyOtherObject = false;  // the escaped character leaves the level
-    bool gameOver = true;             // reaching the count fails the level
+    int failCount = 1;                               // escapes that fail the level
+    bool destroyOtherObject = false;                 // the escaped character leaves the level
+    bool gameOver = true;                            // reaching the count fails the level
     std::vector<eng::Ref<eng::GameObject>> escaped;  // counted already
 
     void onTriggerEnter(eng::Collider& other) override;

@@ -15,12 +15,14 @@ void MineController::describe(eng::TypeBuilder<MineController>& t) {
 
 void MineController::onTriggerEnter(eng::Collider& other) {
     if (exploded) return;
+    if (props::isBullet(other)) return;
     eng::GameObject& character = props::characterOf(other);
     eng::logInfo("Mine touched by " + character.tag);
     if (!character.compareTag("Enemy")) return;
     exploded = true;
     Global::isGameOver = true;
-    if (explosion) eng::destroy(*eng::instantiate(*explosion, transform().position(), eng::Quat{}), 4);
+    if (explosion)
+        eng::destroy(*eng::instantiate(*explosion, transform().position(), eng::Quat{}), 4);
     if (LevelCalls* calls = LevelCalls::current()) calls->EnemyRemoved(character);
     eng::destroy(character);
     eng::destroy(gameObject());

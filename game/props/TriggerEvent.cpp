@@ -7,6 +7,7 @@
 #include "engine/physics/collider.hpp"
 #include "engine/ui/image.hpp"
 #include "game/level/LevelCalls.hpp"
+#include "game/props/PropHelpers.hpp"
 
 ENG_REGISTER(TriggerEvent)
 
@@ -29,14 +30,16 @@ void TriggerEvent::describe(eng::TypeBuilder<TriggerEvent>& t) {
 
 void TriggerEvent::onTriggerEnter(eng::Collider& other) {
     if (fired) return;
-    if (!allowTriggers.empty() &&
-        std::find(allowTriggers.begin(), allowTriggers.end(), other.gameObject().tag) == allowTriggers.end())
+    if (props::isBullet(other)) return;
+    if (!allowTriggers.empty() && std::find(allowTriggers.begin(), allowTriggers.end(),
+                                            other.gameObject().tag) == allowTriggers.end())
         return;
     fired = true;
     if (triggerAction == TriggerAction::Action) {
         if (LevelCalls* calls = LevelCalls::current()) calls->ObjectiveAcheived(gameObject());
     }
-    if (triggerAction == TriggerAction::Default || triggerAction == TriggerAction::Action) events.invoke();
+    if (triggerAction == TriggerAction::Default || triggerAction == TriggerAction::Action)
+        events.invoke();
     switchObjects();
     eng::destroy(gameObject());
 }
@@ -49,7 +52,8 @@ void TriggerEvent::update() {
         fired = true;
         if (interactionFiller) {
             interactionFiller->setActive(false);
-            if (eng::Transform* p = interactionFiller->transform().parent()) p->gameObject().setActive(false);
+            if (eng::Transform* p = interactionFiller->transform().parent())
+                p->gameObject().setActive(false);
         }
         switchObjects();
         events.invoke();
@@ -84,5 +88,6 @@ void TriggerEvent::switchObjects() {
 
 void TriggerEvent::setFill(float f) {
     if (!interactionFiller) return;
-    if (auto* img = interactionFiller->getComponentInChildren<eng::ui::Image>(true)) img->fillAmount = f;
+    if (auto* img = interactionFiller->getComponentInChildren<eng::ui::Image>(true))
+        img->fillAmount = f;
 }
