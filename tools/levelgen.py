@@ -297,10 +297,15 @@ def level(n, entry, env):
         if counts.get(kind, 0) < count:
             raise SystemExit("level %d asks for %d %s and has %d" % (n, count, kind, counts.get(kind, 0)))
         targets.append({"targetName": kind, "targetCount": count, "targetSprite": SPRITES[kind]})
-    return {"name": "Level%d" % n, "active": False,
-            "components": [{"type": "CampaignLevel", "number": n, "setup": {
-                "Playerpos": "PlayerStart", "noOtherKills": entry.get("noOtherKills", False), "targets": targets}}],
-            "children": children}
+    components = [{"type": "CampaignLevel", "number": n, "setup": {
+        "Playerpos": "PlayerStart", "noOtherKills": entry.get("noOtherKills", False), "targets": targets}}]
+    components += wind(entry)
+    return {"name": "Level%d" % n, "active": False, "components": components, "children": children}
+
+
+def wind(entry):
+    """A level's own wind (x, y, z: an acceleration of the bullets, units/s2), when it has one."""
+    return [{"type": "LevelWind", "WindSpeed": entry["wind"]}] if "wind" in entry else []
 
 
 def compact(obj, indent=0):

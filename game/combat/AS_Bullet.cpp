@@ -17,6 +17,7 @@
 #include "game/combat/DamageManager.hpp"
 #include "game/combat/HitMarker.hpp"
 #include "game/combat/Hit_Body.hpp"
+#include "game/combat/KillConfirm.hpp"
 #include "game/data/PlayerOptions.hpp"
 #include "game/level/LevelCalls.hpp"
 
@@ -111,13 +112,14 @@ void AS_Bullet::start() {
     if (cam) cam->setActive(false);
     hited = firsthited = destroyed = false;
     targetLocked = nullptr;
+    // A range upgraded past the fire-time ray's reach is felt at the moment of firing.
+    FirstRaylength = std::max(FirstRaylength, Range);
+    aimWithWind();
     eng::Transform& tr = transform();
     initialPosition = pointShoot = latestPosition = tr.position();
     initialDirection = tr.forward();
     initialVelocity = initialDirection * MuzzleVelocity;
     rigidBodyComp = getComponent<eng::Rigidbody>();
-    // A range upgraded past the fire-time ray's reach is felt at the moment of firing.
-    FirstRaylength = std::max(FirstRaylength, Range);
 
     DetectTarget();
 
@@ -138,6 +140,31 @@ void AS_Bullet::start() {
     }
     tr.setForward(initialVelocity);
     eng::destroy(gameObject(), LifeTime);
+}
+
+// ---------------------------------------------------------------- wind
+
+eng::Vec3 AS_Bullet::WindDrift(eng::Vec3 wind, eng::Vec3 direction, float distance, float speed) {
+    if (speed <= 0 || distance <= 0 || direction.sqrMagnitude() == 0) return {};
+    eng::Vec3 d = direction.normalized();
+    eng::Vec3 across = wind - d * eng::Vec3::dot(wind, d);
+    float t = distance / speed;
+    return across * (0.5f * t * t);
+}
+
+// The fire-time rays run straight; the wind's drift at the distance of what lies
+// ahead bends them by as much as the flight would carry the bullet.
+void AS_Bullet::aimWithWind() {
+    if (WindSpeed.sqrMagnitude() == 0) return;
+    eng::Transform& tr = transform();
+    eng::Vec3 dir = tr.forward();
+    eng::Physics::raycastAll(tr.position(), dir, hits_, FirstRaylength, kHitMask);
+    float reach = -1;
+    for (const auto& h : hits_)
+        if (h.collider && countable(*h.collider) && (reach < 0 || h.distance < reach))
+            reach = h.distance;
+    if (reach <= 0) return;
+    tr.setForward(dir * reach + WindDrift(WindSpeed, dir, reach, ShotSpeed()));
 }
 
 // ---------------------------------------------------------------- fire-time detection
@@ -201,6 +228,7 @@ void AS_Bullet::hitZone(Hit_Body& zone, const eng::RaycastHit& hit, float dist, 
         hitedCheck(*hit.collider);  // registered: the flight rays pass it by
     }
     if (marker) HitMarker::Show(killed);
+    if (killed && dm->gameObject().compareTag("Enemy")) KillConfirm::Show(zone.hitPoint, dist);
 }
 
 // ---------------------------------------------------------------- bullet-camera shot

@@ -67,7 +67,8 @@ class AS_Bullet : public eng::Component {
     // The bullet's reach from the muzzle (the gun shop's range track): nothing
     // farther is hit, and the bullet is spent there. 0 for no limit.
     float Range = 0;
-    float MuzzleVelocity = 790;
+    static constexpr float kDefaultMuzzleVelocity = 790;
+    float MuzzleVelocity = kDefaultMuzzleVelocity;
     float LifeTime = 3;
     float DestroyDuration = 2;
     int HitForce = 3000;
@@ -132,6 +133,13 @@ class AS_Bullet : public eng::Component {
 
     // The speed factor of a bullet-camera shot over `dist` units.
     static float BulletCamSpeed(float dist);
+    // Where the wind (an acceleration) has carried a shot flying at `speed` along
+    // `direction` by the time it has covered `distance`: the wind's part across
+    // the line of fire, times t squared over 2. Units, in world axes.
+    static eng::Vec3 WindDrift(eng::Vec3 wind, eng::Vec3 direction, float distance, float speed);
+    // The speed of a shot of this bullet, in units a second.
+    float ShotSpeed() const { return ShotSpeed(MuzzleVelocity); }
+    static float ShotSpeed(float muzzleVelocity) { return muzzleVelocity * kSpeedStep; }
     // Real seconds a bullet-camera shot over `dist` units flies.
     float FlightSeconds(float dist) const;
 
@@ -156,6 +164,9 @@ class AS_Bullet : public eng::Component {
     bool countable(const eng::Collider& c) const;
     // The bullet-camera shot: start, arrival, and the end however it comes.
     static bool killCamWanted(const eng::GameObject& victim);
+    // Turns the shot so that it meets what the crosshair rests on where the wind
+    // has carried it by then.
+    void aimWithWind();
     void startBulletCam(const eng::RaycastHit& hit, Hit_Body& zone, float dist);
     void flyBulletCam();
     void arrive();

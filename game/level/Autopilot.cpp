@@ -31,6 +31,7 @@
 #include "engine/render/camera.hpp"
 #include "engine/ui/slider.hpp"
 #include "game/combat/AS_Bullet.hpp"
+#include "game/combat/AS_Environment.hpp"
 #include "game/combat/DamageManager.hpp"
 #include "game/combat/FPSController.hpp"
 #include "game/combat/FPSInputController.hpp"
@@ -46,9 +47,9 @@ namespace {
 constexpr const char* kFire = "HUD/Controls/FireButton";
 constexpr const char* kBreath = "HUD/Controls/BreathButton";
 constexpr const char* kReload = "HUD/Controls/ReloadButton";
-constexpr float kTurnSpeed = 90;      // degrees a second at most, as a thumb on the pad
-constexpr float kSettle = 0.6f;       // seconds on target with the breath held before firing
-constexpr float kShotWait = 8;        // seconds to wait for a shot's target to fall
+constexpr float kTurnSpeed = 90;         // degrees a second at most, as a thumb on the pad
+constexpr float kSettle = 0.6f;          // seconds on target with the breath held before firing
+constexpr float kShotWait = 8;           // seconds to wait for a shot's target to fall
 constexpr float kHeadTolerance = 0.07f;  // units off the head's centre that still fire
 
 struct Pilot {
@@ -120,11 +121,22 @@ struct Pilot {
         return g.transform().position() + eng::Vec3{0, 1.5f, 0};
     }
 
+    // Where to hold the crosshair for the level's wind to carry the shot onto `point`.
+    eng::Vec3 holdFor(eng::Vec3 point) {
+        AS_Environment* env = AS_Environment::instance.get();
+        eng::Transform* cam = camera();
+        if (!env || !cam) return point;
+        eng::Vec3 to = point - cam->position();
+        float speed = AS_Bullet::ShotSpeed(AS_Bullet::kDefaultMuzzleVelocity);
+        return point - AS_Bullet::WindDrift(env->WindSpeed, to, to.magnitude(), speed);
+    }
+
     // The first solid thing along the ray that is not the player.
     eng::Transform* firstHit(eng::Vec3 from, eng::Vec3 dir, float range) {
         std::vector<eng::RaycastHit> hits = eng::Physics::raycastAll(from, dir, range);
-        std::sort(hits.begin(), hits.end(),
-                  [](const eng::RaycastHit& a, const eng::RaycastHit& b) { return a.distance < b.distance; });
+        std::sort(hits.begin(), hits.end(), [](const eng::RaycastHit& a, const eng::RaycastHit& b) {
+            return a.distance < b.distance;
+        });
         eng::GameObject* me = gp() ? gp()->player.get() : nullptr;
         for (const eng::RaycastHit& h : hits) {
             if (!h.collider || h.collider->isTrigger) continue;
@@ -164,7 +176,8 @@ struct Pilot {
 
     Gun* gun() {
         FPSInputController* in = FPSInputController::instance.get();
-        if (in && in->gunHanddle && in->gunHanddle->CurrentGun) return in->gunHanddle->CurrentGun.get();
+        if (in && in->gunHanddle && in->gunHanddle->CurrentGun)
+            return in->gunHanddle->CurrentGun.get();
         return in && in->mygun ? static_cast<Gun*>(in->mygun.get()) : nullptr;
     }
 
@@ -176,7 +189,8 @@ struct Pilot {
         if (in->slid->value != want) in->slid->setValue(want);
     }
 
-    // Eases the look targets toward the aim point; returns how far off it is, in units at the target.
+    // Eases the look targets toward the aim point; returns how far off it is, in units at the
+    // target.
     float turnTo(eng::Vec3 point) {
         FPSController* l = look();
         eng::Transform* cam = camera();
@@ -257,13 +271,16 @@ struct Pilot {
             zoomFor((aimPoint(*target) - camera()->position()).magnitude());
             float onTarget = 0;
             while (t < limit && inLevel() && ref) {
-                float off = turnTo(aimPoint(*ref));
+                float off = turnTo(holdFor(aimPoint(*ref)));
                 holdBreath(off < 1.5f);
                 onTarget = off < kHeadTolerance ? onTarget + d.frameTime() : 0;
                 bool ready = !gn || gn->gunState == Gun::kReady;
                 if (onTarget >= kSettle && ready) {
                     eng::Transform* cam = camera();
-                    if (belongs(firstHit(cam->position(), cam->forward(), 1000), *ref)) break;
+                    // The line the shot takes: the wind carries it from the held-off
+                    // crosshair onto the head.
+                    eng::Vec3 line = aimPoint(*ref) - cam->position();
+                    if (belongs(firstHit(cam->position(), line.normalized(), 1000), *ref)) break;
                     onTarget = 0;  // someone stepped into the line: look again
                     ref = eng::Ref<eng::GameObject>(pick());
                     if (!ref) break;
@@ -293,8 +310,8 @@ struct Pilot {
             eng::Transform* hit = firstHit(cam->position(), to.normalized(), to.magnitude() + 2);
             d.out() << "autoplay: " << eng::objectPath(g) << " at " << to.magnitude() << " units, "
                     << (belongs(hit, g) ? std::string("in clear view")
-                        : hit          ? "behind " + eng::objectPath(hit->gameObject())
-                                       : std::string("out of reach"))
+                        : hit           ? "behind " + eng::objectPath(hit->gameObject())
+                                        : std::string("out of reach"))
                     << "\n";
         }
     }
@@ -307,14 +324,16 @@ int lastWrongKills = 0;
 const bool added [[maybe_unused]] = [] {
     eng::Driver::addStep("autoplay", [](const eng::Driver::Args& a, eng::Driver& d) -> std::string {
         float seconds = 120;
-        if (a.size() > 2 || (a.size() == 2 && (!eng::Driver::toFloat(a[1], seconds) || seconds <= 0)))
+        if (a.size() > 2 ||
+            (a.size() == 2 && (!eng::Driver::toFloat(a[1], seconds) || seconds <= 0)))
             return "usage: autoplay [SECONDS] (SECONDS above 0)";
         if (eng::SceneManager::activeSceneName() != SceneNames::GameplayScene)
-            return "autoplay plays a level: the scene is \"" + eng::SceneManager::activeSceneName() + "\"";
+            return "autoplay plays a level: the scene is \"" +
+                   eng::SceneManager::activeSceneName() + "\"";
         Pilot p(d, seconds);
         p.play();
         bool left = eng::SceneManager::activeSceneName() != SceneNames::GameplayScene;
-        lastOutcome = !left                 ? "playing"
+        lastOutcome = !left                  ? "playing"
                       : RunValues::leveldone ? "levelcomplete"
                       : RunValues::levelfail ? "gameover"
                                              : eng::SceneManager::activeSceneName();
@@ -330,7 +349,8 @@ const bool added [[maybe_unused]] = [] {
             if (a.size() != 2) return "usage: expect autoplay levelcomplete|gameover|playing";
             if (lastOutcome != a[1]) return "the autoplay ended with \"" + lastOutcome + "\"";
             if (lastWrongKills > 0)
-                return "the autoplay killed " + std::to_string(lastWrongKills) + " it should have spared";
+                return "the autoplay killed " + std::to_string(lastWrongKills) +
+                       " it should have spared";
             return {};
         },
         true);
