@@ -11,7 +11,10 @@ come from the environment's heightmap, sampled the way the terrain does.
     python3 tools/levelgen.py            write the files
     python3 tools/levelgen.py --check    fail when a written file is out of date
 """
-import json, math, os, struct, sys, zlib
+import json, math, os, random, struct, sys, zlib
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import levellook  # noqa: E402  the look: scenery, life, the environments' props
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 ASSETS = os.path.join(ROOT, "assets")
@@ -139,20 +142,25 @@ class Sight:
             p = [aa + dd * t for aa, dd in zip(a, d)]
             if p[1] < self.ground.at(p[0], p[2]) + 0.4:
                 return False
-        for c, h in self.boxes:
-            t0, t1 = 0.0, 1 - 1.0 / length  # the last unit is the target's own body
-            for k in range(3):
-                if abs(d[k]) < 1e-9:
-                    if abs(a[k] - c[k]) > h[k]:
-                        break
-                    continue
-                u, v = (c[k] - h[k] - a[k]) / d[k], (c[k] + h[k] - a[k]) / d[k]
-                t0, t1 = max(t0, min(u, v)), min(t1, max(u, v))
-                if t0 > t1:
-                    break
-            else:
-                return False
-        return True
+        return all(self.clear_of(a, b, box) for box in self.boxes)
+
+    @staticmethod
+    def clear_of(a, b, box):
+        """Whether the shot from a to b misses the box (centre, half extents)."""
+        c, h = box
+        d = [bb - aa for aa, bb in zip(a, b)]
+        length = math.sqrt(sum(x * x for x in d))
+        t0, t1 = 0.0, 1 - 1.0 / length  # the last unit is the target's own body
+        for k in range(3):
+            if abs(d[k]) < 1e-9:
+                if abs(a[k] - c[k]) > h[k]:
+                    return True
+                continue
+            u, v = (c[k] - h[k] - a[k]) / d[k], (c[k] + h[k] - a[k]) / d[k]
+            t0, t1 = max(t0, min(u, v)), min(t1, max(u, v))
+            if t0 > t1:
+                return True
+        return False
 
 
 def r2(v):
@@ -199,14 +207,8 @@ def prop(kind, name, pal):
     """Cover and buildings, local to their group."""
     if kind == "sandbags":
         return [box(name, [0, 0.55, 0], [4, 1.1, 0.9], pal["cover"])]
-    if kind == "tent":
-        return [{"name": name, "children": [
-            box("Roof", [0, 1.6, 0], [3.2, 0.25, 4.5], pal["roof"], [0, 0, 38]),
-            box("Roof2", [0, 1.6, 0], [3.2, 0.25, 4.5], pal["roof"], [0, 0, -38])]}]
-    if kind == "hut":
-        return [{"name": name, "children": [
-            box("Walls", [0, 1.4, 0], [5, 2.8, 4], pal["wall"]),
-            box("Roof", [0, 3.2, 0], [6, 0.4, 5], pal["roof"])]}]
+    if kind in ("tent", "hut", "truck", "jeep"):
+        return [levellook.building(kind, name, pal)]
     if kind == "crates":
         return [{"name": name, "children": [
             box("Crate0", [0, 0.5, 0], [1, 1, 1], pal["wood"]),
@@ -292,6 +294,7 @@ def level(n, entry, env):
         sight.boxes += solids
         for m in g.get("people", []):
             counts[m[0]] = counts.get(m[0], 0) + 1
+    children += look(n, env, ground, sight, eye, v["yaw"], entry, children)
     targets = []
     for kind, count in entry["targets"]:
         if counts.get(kind, 0) < count:
@@ -306,6 +309,80 @@ def level(n, entry, env):
 def wind(entry):
     """A level's own wind (x, y, z: an acceleration of the bullets, units/s2), when it has one."""
     return [{"type": "LevelWind", "WindSpeed": entry["wind"]}] if "wind" in entry else []
+
+
+def heads_and_spots(children):
+    """Head points of the characters in a level's groups, and (x, z, r) spots round
+    the groups and the tower that scenery keeps clear of."""
+    chars = set(TEMPLATES.values())
+    heads, spots = [], []
+    def walk(o, base, yaw):
+        p = o.get("position", [0, 0, 0])
+        r = math.radians(yaw)
+        w = [base[0] + p[0] * math.cos(r) + p[2] * math.sin(r), base[1] + p[1],
+             base[2] - p[0] * math.sin(r) + p[2] * math.cos(r)]
+        if o.get("template") in chars or str(o.get("template", "")).startswith(("templates/soldiers", "templates/civilians")):
+            heads.append([w[0], w[1] + 1.68, w[2]])
+        for c in o.get("children", []):
+            walk(c, w, yaw + o.get("rotation", [0, 0, 0])[1])
+    for c in children:
+        if c.get("name") in ("Scenery", "Life"):
+            continue
+        walk(c, [0, 0, 0], 0)
+        p = c.get("position")
+        if p and c.get("name") != "PlayerStart":
+            spots.append((p[0], p[2], 14.0 if c.get("children") else 6.0))
+    for h in heads:
+        spots.append((h[0], h[2], 5.0))
+    return heads, spots
+
+
+def look(n, env, ground, sight, eye, yaw, entry, children):
+    """The level's scenery and its signs of life, seeded by its number."""
+    rng = random.Random(n * 7919)
+    heads, spots = heads_and_spots(children)
+    spots.append((eye[0], eye[2], 10.0))
+    scen = levellook.scenery(env, rng, ground, sight, eye, yaw, heads, spots, count=entry.get("scenery", 16))
+    # Life just beyond the middle group, where the start view looks.
+    groups = [c for c in children if c.get("children") and c.get("name") not in ("Lookout",)]
+    g = sorted(groups, key=lambda c: math.hypot(c["position"][0] - eye[0], c["position"][2] - eye[2]))[len(groups) // 2]
+    gx, gz = g["position"][0], g["position"][2]
+    d = math.hypot(gx - eye[0], gz - eye[2]) or 1
+    side = rng.choice([-1, 1]) * 9
+    at = (gx + (gx - eye[0]) / d * 16 + (gz - eye[2]) / d * side, gz + (gz - eye[2]) / d * 16 - (gx - eye[0]) / d * side)
+    return [{"name": "Scenery", "children": scen}, {"name": "Life", "children": levellook.life(env, rng, at, ground)}]
+
+
+def hand_made(n, env):
+    """Levels 1 to 3 are written by hand: only their Scenery and Life lines are ours.
+    Returns the file's new text."""
+    path = os.path.join(ASSETS, "levels/Level%d.json" % n)
+    text = open(path).read()
+    lines = [l for l in text.split("\n") if not l.startswith(('    {"name": "Scenery"', '    {"name": "Life"'))]
+    text = "\n".join(lines)
+    end = text.rstrip().rindex("]")
+    text = text[:end].rstrip().rstrip(",") + "\n  " + text[end:].lstrip()
+    data = json.loads(text)
+    ground = Ground(env)
+    sight = Sight(env, ground)
+    start = next(c for c in data["children"] if c["name"] == "PlayerStart")
+    eye = [start["position"][0], start["position"][1] + 1.6, start["position"][2]]
+    yaw = start.get("rotation", [0, 0, 0])[1]
+    extra = look(n, env, ground, sight, eye, yaw, {}, data["children"])
+    end = text.rstrip().rindex("]")
+    before = text[:end].rstrip()
+    return before + ",\n" + ",\n".join("    " + json.dumps(o) for o in extra) + "\n  " + text[end:].lstrip()
+
+
+def restyle_environments(check, stale):
+    for env in HEIGHTMAPS:
+        path = os.path.join(ASSETS, "templates/environments", env + ".json")
+        old = open(path).read()
+        text = compact(levellook.restyle(json.loads(old))) + "\n"
+        if old != text:
+            stale.append(path)
+            if not check:
+                open(path, "w").write(text)
 
 
 def compact(obj, indent=0):
@@ -343,6 +420,14 @@ def main():
     table = json.load(open(os.path.join(ROOT, "tools/levels.json")))
     envs = environments()
     stale = []
+    restyle_environments(check, stale)
+    for n in (1, 2, 3):
+        path = os.path.join(ASSETS, "levels/Level%d.json" % n)
+        text = hand_made(n, envs[n])
+        if open(path).read() != text:
+            stale.append(path)
+            if not check:
+                open(path, "w").write(text)
     for key, entry in sorted(table.items(), key=lambda kv: int(kv[0])):
         n = int(key)
         text = compact(level(n, entry, envs[n])) + "\n"
