@@ -378,7 +378,7 @@ def restyle_environments(check, stale):
     for env in HEIGHTMAPS:
         path = os.path.join(ASSETS, "templates/environments", env + ".json")
         old = open(path).read()
-        text = compact(levellook.restyle(json.loads(old))) + "\n"
+        text = compact(levellook.restyle(json.loads(old), env)) + "\n"
         if old != text:
             stale.append(path)
             if not check:

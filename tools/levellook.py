@@ -222,6 +222,11 @@ def scenery(env, rng, ground, sight, eye, yaw, heads, avoid, count=16):
     """Trees, rocks and bushes scattered over what the tower sees. Each keeps out of
     the lines of sight to `heads` and `avoid` radius round each (x, z, r) spot."""
     kinds = [k for k, w in SCENERY[env] for _ in range(w)]
+    # Nor in front of the start view: the line along the heading, and the ground
+    # under every character (the scope looks there first).
+    ahead = math.radians(yaw)
+    views = [[eye[0] + math.sin(ahead) * d, eye[1] - 4, eye[2] + math.cos(ahead) * d] for d in (120, 250)]
+    views += [[h[0], h[1] - 1.5, h[2]] for h in heads]
     c = NATURE[env]
     out, tries = [], 0
     while len(out) < count and tries < count * 30:
@@ -237,7 +242,7 @@ def scenery(env, rng, ground, sight, eye, yaw, heads, avoid, count=16):
         gy = ground.at(x, z)
         h = HEIGHT[kind]
         box = ([x, gy + h / 2, z], [reach + 0.3, h / 2 + 0.3, reach + 0.3])
-        if not all(sight.clear_of(eye, head, box) for head in heads):
+        if not all(sight.clear_of(eye, head, box) for head in heads + views):
             continue
         o = kind("%s%d" % (kind.__name__.capitalize().replace("_", ""), len(out)), rng, c)
         o["position"] = [r2(x), r2(gy - 0.05), r2(z)]
@@ -249,7 +254,19 @@ def scenery(env, rng, ground, sight, eye, yaw, heads, avoid, count=16):
 
 # ---- the environments' own props ----------------------------------------------------
 
-def restyle(tpl):
+AMBIENCE = {"Desert": "desert", "DesertNight": "desert_night", "Tropical": "jungle", "Volcanic": "lava",
+            "African": "savanna"}
+
+
+def ambience(tpl, env):
+    """The environment's sound bed: a synthesized loop heard everywhere in the level."""
+    tpl["children"] = [c for c in tpl["children"] if c["name"] != "Ambience"]
+    tpl["children"].append({"name": "Ambience", "components": [{
+        "type": "AudioSource", "clip": "sounds/ambient/%s.json" % AMBIENCE[env], "volume": 0.45,
+        "spatialBlend": 0, "loop": True, "playOnAwake": True}]})
+
+
+def restyle(tpl, env):
     """The environment's props in the low-poly shapes: lumpy rocks and bushes, tapered
     trunks, dome canopies, rounded cacti; fewer facets on round things. Same places,
     same sizes, so the lines of sight stay as they were. Running it again changes
@@ -286,4 +303,5 @@ def restyle(tpl):
                 if p.get("children") and not any(c["type"] == "BlobShadow" for c in p.get("components", [])):
                     sc = max(ch.get("scale", [1, 1, 1])[0] for ch in p["children"])
                     p.setdefault("components", []).insert(0, shadow(max(0.9, min(sc * 0.45, 4.5))))
+    ambience(tpl, env)
     return tpl
