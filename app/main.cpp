@@ -17,6 +17,7 @@
 #include "engine/platform/device.hpp"
 #include "engine/platform/log.hpp"
 #include "engine/platform/paths.hpp"
+#include "game/data/RecordKeeper.hpp"
 #include "game/data/SaveTool.hpp"
 #include "game/level/ContentCheck.hpp"
 
@@ -147,6 +148,8 @@ int main(int argc, char** argv) {
     // Headless sound is mixed into memory, frame by frame, so runs repeat exactly.
     engine.addSystem(std::make_unique<eng::AudioSystem>(
         windowed ? eng::AudioSystem::Output::Device : eng::AudioSystem::Output::Loopback));
+    // Focus loss, the background, low memory and the end save the record.
+    auto keeper = RecordKeeper::install();
     int status;
     if (windowed) {
         status = app::runWindowed(*opts, kFirstScene);

@@ -8,6 +8,7 @@
 #include "engine/assets/field_text.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/scene_manager.hpp"
+#include "engine/platform/app_events.hpp"
 #include "engine/platform/log.hpp"
 #include "engine/platform/settings.hpp"
 
@@ -214,6 +215,20 @@ void registerBuiltins(StepTable& t) {
         Vec3 e = g->transform().eulerAngles();
         d.out() << a[1] << " at (" << p.x << ", " << p.y << ", " << p.z << "), turned (" << e.x
                 << ", " << e.y << ", " << e.z << ")\n";
+        return std::string();
+    };
+    // The operating system's word on the app's life, as the window would pass it on.
+    t.steps["focus"] = [](const Driver::Args& a, Driver&) {
+        if (a.size() != 2 || (a[1] != "lost" && a[1] != "gained"))
+            return std::string("usage: focus lost|gained");
+        AppEvents::post(a[1] == "lost" ? AppEvent::FocusLost : AppEvent::FocusGained);
+        return std::string();
+    };
+    t.steps["app"] = [](const Driver::Args& a, Driver&) {
+        AppEvent e;
+        if (a.size() != 2 || a[1].rfind("focus", 0) == 0 || !AppEvents::fromName(a[1].c_str(), e))
+            return std::string("usage: app background|foreground|lowmemory|terminating");
+        AppEvents::post(e);
         return std::string();
     };
     t.steps["print"] = [](const Driver::Args& a, Driver& d) {

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "engine/platform/app_events.hpp"
 #include "engine/platform/device.hpp"
 #include "engine/platform/log.hpp"
 #include "engine/platform/screen.hpp"
@@ -17,11 +18,34 @@ SDL_Window* sdl(void* window) { return static_cast<SDL_Window*>(window); }
 // Sees every event as SDL queues it, whoever reads the queue afterwards.
 int watchEvents(void* self, SDL_Event* e) {
     auto* w = static_cast<Window*>(self);
-    if (e->type == SDL_QUIT) {
-        Device::quit();
-    } else if (e->type == SDL_WINDOWEVENT && e->window.event == SDL_WINDOWEVENT_SIZE_CHANGED &&
-               SDL_GetWindowID(sdl(w->nativeHandle())) == e->window.windowID) {
-        Screen::setSize(w->drawableWidth(), w->drawableHeight());
+    switch (e->type) {
+        case SDL_QUIT:
+            AppEvents::post(AppEvent::Terminating);
+            Device::quit();
+            break;
+        case SDL_APP_TERMINATING:
+            AppEvents::post(AppEvent::Terminating);
+            break;
+        case SDL_APP_LOWMEMORY:
+            AppEvents::post(AppEvent::LowMemory);
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            AppEvents::post(AppEvent::EnteringBackground);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            AppEvents::post(AppEvent::EnteredForeground);
+            break;
+        case SDL_WINDOWEVENT:
+            if (SDL_GetWindowID(sdl(w->nativeHandle())) != e->window.windowID) break;
+            if (e->window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                Screen::setSize(w->drawableWidth(), w->drawableHeight());
+            else if (e->window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                AppEvents::post(AppEvent::FocusLost);
+            else if (e->window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+                AppEvents::post(AppEvent::FocusGained);
+            break;
+        default:
+            break;
     }
     return 1;
 }

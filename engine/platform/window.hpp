@@ -4,7 +4,8 @@
 //
 // Events: the input system polls SDL events in its beginFrame. The window only
 // watches them as they arrive (SDL event watch): a size change updates
-// eng::Screen, closing the window asks to quit (Device::quit). pumpEvents(), called once
+// eng::Screen, closing the window asks to quit (Device::quit); focus changes and the
+// app's life-cycle events go to AppEvents. pumpEvents(), called once
 // per frame by the shell before Engine::frame, is the one place the shell itself
 // pumps; it also throws away the queue when nobody has been reading it (no input
 // system), so it cannot grow without end.

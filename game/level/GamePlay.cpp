@@ -188,6 +188,7 @@ void GamePlay::awake() {
 void GamePlay::start() {
     if (EventManager* ev = EventManager::instance.get())
         ev->CivilianKilled.add(*this, Op::OnCivilianKilled);
+    lifeCycle_ = eng::AppEvents::listen([this](eng::AppEvent e) { pauseOnLeave(e); });
 
     // The start point's own heading, pitch and roll are kept: set-up placed the
     // player there already, this only undoes anything that turned it since.
@@ -356,6 +357,11 @@ void GamePlay::EnableUI() {
     level::setActive(trackPad, true);
     level::setActive(mainCanvas, true);
     if (player) setCrosshair(true);
+    // The app was left while the shot played: the pause it asked for comes now.
+    if (pauseWhenBack_) {
+        pauseWhenBack_ = false;
+        if (!IsPause) PauseButtonClick();
+    }
 }
 
 void GamePlay::DisableUI() {
@@ -437,6 +443,17 @@ void GamePlay::Resume() {
     IsPause = false;
     level::setActive(PauseDialouge, false);
     setCrosshair(true);
+}
+
+void GamePlay::pauseOnLeave(eng::AppEvent e) {
+    if (e != eng::AppEvent::FocusLost && e != eng::AppEvent::EnteringBackground) return;
+    if (IsPause || (PauseDialouge && PauseDialouge->activeSelf())) return;
+    // A bullet camera shot hides the head-up canvas, and with it the pause
+    // dialog: it plays out first, then the level pauses.
+    if (mainCanvas && !mainCanvas->activeSelf())
+        pauseWhenBack_ = true;
+    else
+        PauseButtonClick();
 }
 
 void GamePlay::BackPressed() {

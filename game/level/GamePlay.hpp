@@ -16,6 +16,7 @@
 #include "engine/assets/template_ref.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/math/color.hpp"
+#include "engine/platform/app_events.hpp"
 #include "game/level/HunterMode.hpp"
 #include "game/level/LevelCalls.hpp"
 #include "game/level/Levels.hpp"
@@ -187,4 +188,9 @@ class GamePlay : public eng::Component, public LevelCalls {
     void showNotifText(std::string msg);
 
     bool campaignSequence_ = false;  // a campaign camera sequence is playing
+    // Focus loss and the background pause a running level; coming back leaves
+    // the pause dialog up for the player to resume.
+    void pauseOnLeave(eng::AppEvent e);
+    eng::AppEvents::Subscription lifeCycle_;
+    bool pauseWhenBack_ = false;  // left during a bullet camera shot
 };

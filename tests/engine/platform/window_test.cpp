@@ -13,9 +13,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
+#include <vector>
 
 #include "engine/core/engine.hpp"
 #include "engine/core/game_object.hpp"
+#include "engine/platform/app_events.hpp"
 #include "engine/platform/screen.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/mesh_renderer.hpp"
@@ -111,12 +113,34 @@ TEST(Window, DrawsIntoItsFramebufferAndFollowsResizes) {
     EXPECT_EQ(img.width, 240);
     EXPECT_EQ(img.pixel(120, 80), eng::Color::red());
 
-    // Closing the window asks the engine to quit.
+    // The app's life as SDL reports it reaches the game as engine events, in order.
+    std::vector<eng::AppEvent> heard;
+    auto listening = eng::AppEvents::listen([&](eng::AppEvent e) { heard.push_back(e); });
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.windowID = SDL_GetWindowID(static_cast<SDL_Window*>(window->nativeHandle()));
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    SDL_PushEvent(&focus);
+    for (Uint32 type : {SDL_APP_WILLENTERBACKGROUND, SDL_APP_DIDENTERFOREGROUND, SDL_APP_LOWMEMORY,
+                        SDL_APP_TERMINATING}) {
+        SDL_Event e{};
+        e.type = type;
+        SDL_PushEvent(&e);
+    }
+    window->pumpEvents();
+    using E = eng::AppEvent;
+    EXPECT_EQ(heard, (std::vector<E>{E::FocusLost, E::EnteringBackground, E::EnteredForeground,
+                                     E::LowMemory, E::Terminating}));
+
+    // Closing the window asks the engine to quit, after the game heard the app ends.
+    heard.clear();
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
     window->pumpEvents();
     EXPECT_TRUE(engine.quitRequested());
+    EXPECT_EQ(heard, std::vector<E>{E::Terminating});
+    listening.reset();
 
     engine.clearScene(true);
     r->shutdown();
