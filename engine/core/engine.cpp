@@ -71,8 +71,16 @@ void Engine::deactivate(GameObject& obj) {
         if (t->gameObject().activeSelf_) deactivate(t->gameObject());
 }
 
+void Engine::enlist(Component& c) {
+    // Components are made only from their registered type (GameObject::addComponent).
+    const unsigned h = c.type().hooks;
+    const unsigned bits[kHooks] = {kHookUpdate, kHookFixedUpdate, kHookLateUpdate, kHookOnGUI};
+    for (int i = 0; i < kHooks; ++i)
+        if (h & bits[i]) hooked_[i].push_back(&c);
+}
+
 void Engine::attach(Component& c) {
-    behaviours_.push_back(&c);
+    enlist(c);
     GameObject& obj = c.gameObject();
     if (!obj.activeInHierarchy()) return;
     c.awoken_ = true;
@@ -121,8 +129,9 @@ void Engine::frame(float realDelta) {
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->beginFrame();
 
     runStarts();
-    for (size_t i = 0; i < behaviours_.size(); ++i) {
-        Component* c = behaviours_[i];
+    auto& updates = hooked_[kUpdate];
+    for (size_t i = 0; i < updates.size(); ++i) {
+        Component* c = updates[i];
         if (c->started_ && c->enableCalled_ && !c->destroyed_)
             guarded(*c, "update", [&] { c->update(); });
     }
@@ -131,8 +140,9 @@ void Engine::frame(float realDelta) {
     while (ts.fixedTime + ts.fixedDeltaTime <= ts.time + 1e-7) {
         ts.fixedTime += ts.fixedDeltaTime;
         ts.inFixedStep = true;
-        for (size_t i = 0; i < behaviours_.size(); ++i) {
-            Component* c = behaviours_[i];
+        auto& fixed = hooked_[kFixedUpdate];
+        for (size_t i = 0; i < fixed.size(); ++i) {
+            Component* c = fixed[i];
             if (c->started_ && c->enableCalled_ && !c->destroyed_)
                 guarded(*c, "fixedUpdate", [&] { c->fixedUpdate(); });
         }
@@ -141,8 +151,9 @@ void Engine::frame(float realDelta) {
         scheduler_->afterFixedStep();
     }
 
-    for (size_t i = 0; i < behaviours_.size(); ++i) {
-        Component* c = behaviours_[i];
+    auto& late = hooked_[kLateUpdate];
+    for (size_t i = 0; i < late.size(); ++i) {
+        Component* c = late[i];
         if (c->started_ && c->enableCalled_ && !c->destroyed_)
             guarded(*c, "lateUpdate", [&] { c->lateUpdate(); });
     }
@@ -174,8 +185,9 @@ void Engine::requestQuit() { Device::quit(); }
 bool Engine::quitRequested() const { return Device::quitRequested(); }
 
 void Engine::callOnGUI() {
-    for (size_t i = 0; i < behaviours_.size(); ++i) {
-        Component* c = behaviours_[i];
+    auto& gui = hooked_[kOnGUI];
+    for (size_t i = 0; i < gui.size(); ++i) {
+        Component* c = gui[i];
         if (c->started_ && c->enableCalled_ && !c->destroyed_)
             guarded(*c, "onGUI", [&] { c->onGUI(); });
     }
@@ -200,7 +212,7 @@ void Engine::adopt(std::vector<std::unique_ptr<GameObject>> objects) {
     for (auto& o : objects) {
         o->inWorld_ = true;
         o->template_ = false;
-        for (auto& c : o->components_) behaviours_.push_back(c.get());
+        for (auto& c : o->components_) enlist(*c);
         Transform* p = o->transform_.parent();
         if (!p || !batch.count(&p->gameObject())) tops.push_back(o.get());
         objects_.push_back(std::move(o));
@@ -373,7 +385,7 @@ void Engine::flushDestroyed() {
     }
     // Then free memory; every Ref to what goes compares as absent from here on.
     auto gone = [](Component* c) { return c->destroyed_ || c->owner_->destroyPending_; };
-    std::erase_if(behaviours_, gone);
+    for (auto& list : hooked_) std::erase_if(list, gone);
     std::erase_if(startQueue_, gone);
     for (auto& o : objects_) {
         if (o->destroyPending_) {

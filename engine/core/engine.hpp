@@ -112,7 +112,11 @@ class Engine {
     void flushDestroyed();
 
     std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<Component*> behaviours_;  // live components in creation order
+    void enlist(Component& c);
+    // Live components in creation order, one list per per-frame hook (the ones
+    // whose type overrides it).
+    enum { kUpdate, kFixedUpdate, kLateUpdate, kOnGUI, kHooks };
+    std::vector<Component*> hooked_[kHooks];
     std::vector<Component*> startQueue_;
     std::vector<std::unique_ptr<System>> systems_;
     std::unique_ptr<Scheduler> scheduler_;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/component.hpp"
@@ -12,6 +13,8 @@ namespace eng {
 
 class GameObject;
 std::vector<std::unique_ptr<GameObject>> loadTemplateFile(const std::string& file);
+template <class T>
+T* componentAs(Component* c);
 
 class GameObject : public Object {
   public:
@@ -56,7 +59,7 @@ class GameObject : public Object {
     T* getComponent() const {
         for (auto& c : components_)
             if (!c->destroyed_)
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+                if (T* t = componentAs<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
@@ -64,7 +67,7 @@ class GameObject : public Object {
         std::vector<T*> out;
         for (auto& c : components_)
             if (!c->destroyed_)
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (T* t = componentAs<T>(c.get())) out.push_back(t);
         return out;
     }
     // Depth first, this object first; inactive objects only when asked.
@@ -119,6 +122,21 @@ class GameObject : public Object {
     bool persistent_ = false;  // survives scene switches
     bool ended_ = false;       // ending hooks ran
 };
+
+// `c` as a T, or null: a registered component type by the registry's type ids (the
+// answer for each pair of types kept), anything else (an interface such as a
+// pointer handler) by dynamic_cast.
+template <class T>
+T* componentAs(Component* c) {
+    if constexpr (std::is_base_of_v<Component, T> &&
+                  requires(TypeBuilder<T> & b) { T::describe(b); }) {
+        return c->type().isA(TypeInfo::of<T>(), [c] { return dynamic_cast<T*>(c) != nullptr; })
+                   ? static_cast<T*>(c)
+                   : nullptr;
+    } else {
+        return dynamic_cast<T*>(c);
+    }
+}
 
 // Path of an object from its scene root: "Canvas/Panel/Button".
 std::string objectPath(const GameObject& obj);

@@ -112,6 +112,11 @@ std::vector<const FieldInfo*> TypeInfo::allFields() const {
     return out;
 }
 
+int TypeInfo::nextId() {
+    static int next = 0;
+    return next++;
+}
+
 bool TypeInfo::derivesFrom(const TypeInfo& other) const {
     for (const TypeInfo* t = this; t; t = t->base)
         if (t == &other || t->name == other.name) return true;

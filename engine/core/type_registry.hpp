@@ -149,13 +149,44 @@ struct OpInfo {
     std::function<void(Component&, const OpArg&)> call;
 };
 
+// The per-frame hooks a component type overrides; the engine calls only those.
+enum ComponentHook : unsigned {
+    kHookUpdate = 1,
+    kHookFixedUpdate = 2,
+    kHookLateUpdate = 4,
+    kHookOnGUI = 8
+};
+
+namespace detail {
+// A hook's member pointer names the class that last declared it.
+template <class P>
+constexpr unsigned hookIf(P, unsigned bit) {
+    return std::is_same_v<P, void (Component::*)()> ? 0u : bit;
+}
+}  // namespace detail
+
 struct TypeInfo {
     std::string name;
     const TypeInfo* base = nullptr;
     std::vector<FieldInfo> fields;  // this type's own fields; base fields come first in allFields()
     std::vector<OpInfo> ops;
     std::function<std::unique_ptr<Component>()> create;  // components only
-    bool (*isInstance)(const Component&){};              // components only
+    int id = 0;                                          // dense, in order of first use
+    unsigned hooks = ~0u;  // components: the per-frame hooks the type overrides (kHook*)
+
+    // Whether a component whose registered type is this one is also a `target`:
+    // `test` (a dynamic_cast on that component) answers the first time a pair is
+    // asked; later look-ups read the answer kept here, indexed by the target's id.
+    template <class Test>
+    bool isA(const TypeInfo& target, Test&& test) const {
+        if (this == &target) return true;
+        const size_t i = static_cast<size_t>(target.id);
+        if (i < kinds_.size() && kinds_[i] != 0) return kinds_[i] > 0;
+        const bool yes = test();
+        if (i >= kinds_.size()) kinds_.resize(i + 1, 0);
+        kinds_[i] = yes ? 1 : -1;
+        return yes;
+    }
 
     bool isComponent() const { return static_cast<bool>(create); }
     const FieldInfo* field(std::string_view n) const;
@@ -165,6 +196,10 @@ struct TypeInfo {
 
     template <class T>
     static const TypeInfo& of();
+    static int nextId();
+
+  private:
+    mutable std::vector<signed char> kinds_;  // by target id: 0 not asked, 1 yes, -1 no
 };
 
 class TypeRegistry {
@@ -397,12 +432,13 @@ const TypeInfo& TypeInfo::of() {
     static const TypeInfo info = [] {
         TypeInfo i;
         i.name = T::kTypeName;
+        i.id = nextId();
         TypeBuilder<T> b(i);
         T::describe(b);
         if constexpr (std::is_base_of_v<Component, T>) {
+            if constexpr (requires { T::engHooks(); }) i.hooks = T::engHooks();
             if constexpr (!std::is_abstract_v<T>)
                 i.create = [] { return std::unique_ptr<Component>(new T()); };
-            i.isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
         }
         return i;
     }();
@@ -417,6 +453,13 @@ const TypeInfo& TypeInfo::of() {
     static constexpr const char* kTypeName = #T;                                      \
     static void describe(::eng::TypeBuilder<T>& t);                                   \
     const ::eng::TypeInfo& type() const override { return ::eng::TypeInfo::of<T>(); } \
+    static unsigned engHooks() {                                                      \
+        using ::eng::detail::hookIf;                                                  \
+        return hookIf(&T::update, ::eng::kHookUpdate) |                               \
+               hookIf(&T::fixedUpdate, ::eng::kHookFixedUpdate) |                     \
+               hookIf(&T::lateUpdate, ::eng::kHookLateUpdate) |                       \
+               hookIf(&T::onGUI, ::eng::kHookOnGUI);                                  \
+    }                                                                                 \
                                                                                       \
   public:
 

@@ -250,3 +250,82 @@ TEST_F(Loading, ContentFaultsFoundWhileRunningNameTheFileAndTheObject) {
     EXPECT_TRUE(eng::log::contains(
         "assets/templates/Gun.json: Gun(Clone)/Barrel/Muzzle:LifecycleProbe: muzzle has no flash"));
 }
+
+namespace {
+struct Wheel {
+    virtual ~Wheel() = default;
+};
+class Part : public eng::Component {
+    ENG_COMPONENT(Part)
+};
+void Part::describe(eng::TypeBuilder<Part>&) {}
+class Axle : public Part, public Wheel {
+    ENG_COMPONENT(Axle)
+};
+void Axle::describe(eng::TypeBuilder<Axle>& t) { t.base<Part>(); }
+// Derived without saying so to the registry.
+class Hub : public eng::Component {
+    ENG_COMPONENT(Hub)
+};
+void Hub::describe(eng::TypeBuilder<Hub>&) {}
+class Spoke : public Hub, public Wheel {};
+}  // namespace
+
+// Look-ups by type answer as a cast would, for registered bases, for interfaces and
+// for classes the registry never heard of, and keep answering right once the pair
+// of types is remembered.
+TEST_F(World, ComponentLookUpsFindDerivedTypesAndInterfaces) {
+    auto& e = eng::Engine::get();
+    eng::GameObject* a = e.createObject("A");
+    a->addComponent<Part>();
+    Axle* axle = a->addComponent<Axle>();
+    eng::GameObject* b = e.createObject("B");
+    Hub* hub = b->addComponent<Hub>();
+    auto spoke = std::make_unique<Spoke>();
+    for (int again = 0; again < 2; ++again) {
+        EXPECT_EQ(a->getComponent<Axle>(), axle);
+        EXPECT_EQ(a->getComponents<Part>().size(), 2u);
+        EXPECT_EQ(dynamic_cast<Axle*>(a->getComponent<Wheel>()), axle);
+        EXPECT_EQ(b->getComponent<Part>(), nullptr);
+        EXPECT_EQ(b->getComponent<Wheel>(), nullptr) << "a Hub is no Wheel";
+        EXPECT_EQ(b->getComponent<Hub>(), hub);
+        EXPECT_EQ(eng::componentAs<Wheel>(spoke.get()), spoke.get()) << "a Spoke is one";
+        EXPECT_EQ(eng::componentAs<Hub>(spoke.get()), spoke.get());
+        EXPECT_EQ(eng::componentAs<Part>(spoke.get()), nullptr);
+    }
+}
+
+namespace {
+class Quiet : public eng::Component {
+    ENG_COMPONENT(Quiet)
+};
+void Quiet::describe(eng::TypeBuilder<Quiet>&) {}
+class Ticking : public Quiet {
+    ENG_COMPONENT(Ticking)
+    int ticks = 0, drawn = 0;
+    void update() override { ++ticks; }
+    void onGUI() override { ++drawn; }
+};
+void Ticking::describe(eng::TypeBuilder<Ticking>& t) { t.base<Quiet>(); }
+class StillTicking : public Ticking {  // the hooks it inherits still run
+    ENG_COMPONENT(StillTicking)
+};
+void StillTicking::describe(eng::TypeBuilder<StillTicking>& t) { t.base<Ticking>(); }
+}  // namespace
+
+// The engine calls a per-frame hook only on types that have it, their own or inherited.
+TEST_F(World, PerFrameHooksReachEveryTypeThatHasThem) {
+    EXPECT_EQ(eng::TypeInfo::of<Quiet>().hooks, 0u);
+    EXPECT_EQ(eng::TypeInfo::of<Ticking>().hooks, eng::kHookUpdate | eng::kHookOnGUI);
+    EXPECT_EQ(eng::TypeInfo::of<StillTicking>().hooks, eng::kHookUpdate | eng::kHookOnGUI);
+    auto* obj = eng::Engine::get().createObject("Clock");
+    obj->addComponent<Quiet>();
+    Ticking* a = obj->addComponent<Ticking>();
+    Ticking* b = obj->addComponent<StillTicking>();
+    frames(3);
+    eng::Engine::get().callOnGUI();
+    for (Ticking* t : {a, b}) {
+        EXPECT_EQ(t->ticks, 3);
+        EXPECT_EQ(t->drawn, 1);
+    }
+}
