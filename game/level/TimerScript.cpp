@@ -20,13 +20,18 @@ void TimerScript::describe(eng::TypeBuilder<TimerScript>& t) {
 // game goes on: the seconds of play meanwhile are counted when it comes back.
 void TimerScript::onDisable() { hiddenWhileRunning_ = running; }
 
-void TimerScript::onEnable() {
+void TimerScript::onEnable() { catchUp(); }
+
+// The seconds that passed while the panel was hidden and the timer ran.
+void TimerScript::catchUp() {
     if (hiddenWhileRunning_ && running) {
+        int was = timer;
         float now = eng::Time::time();
         while (now > next) {
             timer += 1;
             next += 1;
         }
+        if (timer != was && timerText) timerText->text = level::timeSpan(timer);
     }
     hiddenWhileRunning_ = false;
 }
@@ -46,8 +51,10 @@ void TimerScript::update() {
 void TimerScript::RunTimer() { running = true; }
 
 void TimerScript::StopTimer() {
+    // A bullet-camera shot that ends a wave hides the panel, and the wave's
+    // end stops the timer before it shows again: its seconds still count.
+    catchUp();
     running = false;
-    hiddenWhileRunning_ = false;  // stopped time never counts
     std::string shown = timerText ? timerText->text : level::timeSpan(timer);
     if (LevelCalls* calls = LevelCalls::current())
         calls->TimerStopped(static_cast<float>(timer), shown);

@@ -26,5 +26,6 @@ class TimerScript : public eng::Component {
     void StopTimer();
 
   private:
+    void catchUp();
     bool hiddenWhileRunning_ = false;
 };

@@ -219,3 +219,21 @@ TEST_F(Level, TheScorePopUpNamesTheShotAndAddsTheScore) {
     EXPECT_EQ(level::text(at("PopUp")), "Head Shot  +60");
     EXPECT_EQ(comp<ScoreManager>("ScoreManager")->Score, 110);
 }
+
+TEST_F(Level, AWaveEndingInABulletCameraShotKeepsTheShotsSeconds) {
+    RunValues::modeType = ModeType::Survival;
+    GamePlay* gp = start();
+    auto* timer = comp<TimerScript>("Timer");
+    at("Timer")->setActive(true);
+    ASSERT_TRUE(timer->running);
+    frames(40);  // 2 s of play
+    int before = timer->timer;
+    at("Timer")->setActive(false);  // the shot hides the head-up display
+    frames(60);                     // 3 s of flight; the wave's end stops the timer meanwhile
+    timer->StopTimer();
+    EXPECT_NEAR(timer->timer, before + 3, 1);
+    EXPECT_FLOAT_EQ(gp->survivalRecord, float(timer->timer));
+    at("Timer")->setActive(true);  // shown again: no second counted twice
+    frames(40);
+    EXPECT_FLOAT_EQ(gp->survivalRecord, float(timer->timer));
+}
