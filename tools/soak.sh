@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # A long survival run under the sanitizer build:
 #   tools/soak.sh MINUTES
-# plays MINUTES of game time of survival headless (waves of three creatures, each
-# wave ended by kills through the driver, then the next wave), and reports
-# crashes, sanitizer reports and the growth of resident memory after the first
-# game minute. Exit 0 when the run ended cleanly with under 5 % growth.
+# plays MINUTES of game time of survival headless with the autopilot (it shoots
+# the creatures of each wave and closes the wave panels; the player is made hard
+# to kill, so the waves go on growing to the end), and reports crashes, sanitizer
+# reports and the growth of resident memory after the first game minute. Exit 0
+# when the run ended cleanly with under 5 % growth.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 minutes=${1:-}
@@ -21,19 +22,13 @@ script=$work/soak.drive
   echo "setting delete Cutscene"
   echo "setting set firstPlay 1"
   echo "load GameplayScene"
-  echo "set LevelController:GamePlay.survivalMode.enemyWaveCount [3]"
-  echo "set Survival/Spawner:SharkSpawner.followPlayer false"
   echo "click HUD/Briefing/Box/StartButton"
+  echo "set Player:DamageManager.maxHp 1000000000"
+  echo "set Player:DamageManager.hp 1000000000"
   for m in $(seq 1 "$minutes"); do
     echo "print soak-minute $m"
-    for wave in 1 2; do
-      echo "wait 27"
-      for k in 1 2 3; do echo "call LevelController:GamePlay EnemyKilled Survival/Spawner/Pack"; done
-      echo "wait 1.5"
-      echo "expect active HUD/SurvivalWaveCompletePanel"
-      echo "click HUD/SurvivalWaveCompletePanel/Box/NextButton"
-      echo "wait 1.5"
-    done
+    echo "autoplay 60"
+    echo "expect autoplay playing"
   done
   echo "print soak-minute end"
 } >"$script"

@@ -1,17 +1,25 @@
-// The autopilot: a driver step that plays the running campaign level as a
-// careful player would, through the player's own controls.
+// The autopilot: a driver step that plays the running level as a careful
+// player would, through the player's own controls.
 //
-//   autoplay [SECONDS]     play until the scene leaves the level or SECONDS of
-//                          game time passed (120 by default); prints shots,
-//                          kills, wrong kills, time and outcome
+//   autoplay [SECONDS] [until EXPECTATION]
+//                          play until the scene leaves the level, SECONDS of
+//                          game time passed (120 by default) or the driver
+//                          expectation holds (`until HUD/HuntingObjectives:
+//                          ObjectiveManager.count >= 5`); prints shots, kills,
+//                          wrong kills, time and outcome
 //   expect autoplay OUTCOME the last autoplay ended so (levelcomplete,
-//                          gameover or playing) and shot nobody it should not
+//                          gameover, dead: the player fell in a mode whose
+//                          level goes on to its record panel, or playing) and
+//                          shot nobody it should not
 //
-// Each round it picks the nearest living target that the level still asks for
-// and that it can see clear of everyone else, eases the view onto its head
+// What it shoots: in the campaign the level's targets; in hunting the kinds
+// the current objective still asks for; in survival every creature, the
+// nearest first. Each round it picks the nearest living one of those that it
+// can see clear of everyone else, eases the view onto its head
 // (the look targets the look pad moves), sets the zoom slider for the range,
 // holds the breath button, waits for the scope to settle and presses fire; a
-// bullet-camera flight is tapped away.
+// bullet-camera flight is tapped away. The panels between hunting objectives
+// and survival waves are closed with their Next button.
 // A character that is no wanted target is never shot: a shot is taken only
 // when the first thing along the view is the chosen target. An empty chamber
 // presses reload. When no target is left it waits for the outcome screen.
@@ -41,21 +49,31 @@
 #include "game/data/RunValues.hpp"
 #include "game/data/SceneNames.hpp"
 #include "game/level/GamePlay.hpp"
+#include "game/level/ObjectiveManager.hpp"
 
 namespace {
 
 constexpr const char* kFire = "HUD/Controls/FireButton";
 constexpr const char* kBreath = "HUD/Controls/BreathButton";
 constexpr const char* kReload = "HUD/Controls/ReloadButton";
+constexpr const char* kObjectiveMet = "HUD/HuntingTargetCompletePanel";
+constexpr const char* kObjectiveMissed = "HUD/HuntingTargetMissedPanel";
+constexpr const char* kWaveDone = "HUD/SurvivalWaveCompletePanel";
 constexpr float kTurnSpeed = 90;         // degrees a second at most, as a thumb on the pad
 constexpr float kSettle = 0.6f;          // seconds on target with the breath held before firing
 constexpr float kShotWait = 8;           // seconds to wait for a shot's target to fall
+constexpr float kMinShotWait = 0.1f;     // seconds a creature's hit takes to tell
 constexpr float kHeadTolerance = 0.07f;  // units off the head's centre that still fire
+constexpr float kBodyTolerance = 0.15f;  // units off a moving creature's head that still fire
+constexpr float kQuickSettle = 0.25f;    // seconds on a creature before firing
+constexpr float kViewLag = 0.12f;  // seconds the eased view trails the look pad
 
 struct Pilot {
-    Pilot(eng::Driver& driver, float seconds) : d(driver), limit(seconds) {}
+    Pilot(eng::Driver& driver, float seconds, std::string untilExpectation)
+        : d(driver), limit(seconds), until(std::move(untilExpectation)) {}
     eng::Driver& d;
     float limit;
+    std::string until;  // a driver expectation that ends the play once it holds
     float t = 0;
     int shots = 0, kills = 0, wrongKills = 0;
     bool breath = false;
@@ -67,8 +85,21 @@ struct Pilot {
         return g && g->player ? g->player->getComponent<FPSController>() : nullptr;
     }
     std::vector<eng::Ref<eng::GameObject>> forbidden;  // characters no target of the level
+    int misses = 0;                                    // hunting kills no objective asked for
+    bool missShown = false;                            // the missed panel is up
+
+    static bool shown(const char* path) {
+        eng::GameObject* g = eng::Engine::get().findPath(path);
+        return g && g->activeInHierarchy();
+    }
+    bool done() { return !until.empty() && d.runLine("expect " + until).empty(); }
 
     bool inLevel() { return eng::SceneManager::activeSceneName() == SceneNames::GameplayScene; }
+    bool playerDead() {
+        GamePlay* g = gp();
+        DamageManager* m = g && g->player ? g->player->getComponent<DamageManager>() : nullptr;
+        return m && (m->dead || m->hp <= 0);
+    }
     // Forbidden characters that fell (their object gives way to a corpse).
     void countWrongKills() {
         if (!inLevel()) return;
@@ -77,7 +108,11 @@ struct Pilot {
             DamageManager* m = f ? f->getComponent<DamageManager>() : nullptr;
             n += !m || m->dead ? 1 : 0;
         }
-        wrongKills = std::max(wrongKills, n);
+        // A missed hunting objective is a wrong kill too.
+        bool miss = shown(kObjectiveMissed);
+        if (miss && !missShown) ++misses;
+        missShown = miss;
+        wrongKills = std::max(wrongKills, n + misses);
     }
 
     void step(int n = 1) {
@@ -108,6 +143,14 @@ struct Pilot {
     }
 
     bool wanted(const eng::GameObject& g) {
+        if (RunValues::modeType == ModeType::Survival) return g.tag == "Enemy";
+        if (RunValues::modeType == ModeType::Hunter) {
+            ObjectiveManager* o = ObjectiveManager::instance.get();
+            if (!o) return false;
+            for (const TargetsInLane& lane : o->targetsInLine)
+                if (lane.targetName == g.name && lane.amount > 0) return true;
+            return false;
+        }
         GamePlay* p = gp();
         int i = RunValues::CurrentLevel - 1;
         if (!p || i < 0 || i >= static_cast<int>(p->level.size())) return false;
@@ -116,7 +159,15 @@ struct Pilot {
         return false;
     }
 
-    static eng::Vec3 aimPoint(eng::GameObject& g) {
+    // The part it aims at: the head, or for a creature whose head is hidden
+    // (below the post, behind cover) the first part it can see.
+    std::string part = "Head";
+    std::vector<std::string> parts() const {
+        if (RunValues::modeType == ModeType::Campaign) return {"Head"};
+        return {"Head", "Neck", "Body", "Tail"};
+    }
+    static eng::Vec3 aimPoint(eng::GameObject& g, const std::string& name = "Head") {
+        if (eng::Transform* p = g.transform().find(name)) return p->position();
         if (eng::Transform* head = g.transform().find("Head")) return head->position();
         return g.transform().position() + eng::Vec3{0, 1.5f, 0};
     }
@@ -132,7 +183,7 @@ struct Pilot {
     }
 
     // The first solid thing along the ray that is not the player.
-    eng::Transform* firstHit(eng::Vec3 from, eng::Vec3 dir, float range) {
+    eng::Transform* firstHit(eng::Vec3 from, eng::Vec3 dir, float range, float* at = nullptr) {
         std::vector<eng::RaycastHit> hits = eng::Physics::raycastAll(from, dir, range);
         std::sort(hits.begin(), hits.end(), [](const eng::RaycastHit& a, const eng::RaycastHit& b) {
             return a.distance < b.distance;
@@ -142,6 +193,7 @@ struct Pilot {
             if (!h.collider || h.collider->isTrigger) continue;
             eng::Transform& tr = h.collider->transform();
             if (me && (&tr == &me->transform() || tr.isChildOf(me->transform()))) continue;
+            if (at) *at = h.distance;
             return &tr;
         }
         return nullptr;
@@ -155,7 +207,7 @@ struct Pilot {
         return l && l->FPSCamera ? &l->FPSCamera->transform() : nullptr;
     }
 
-    // The nearest wanted target in clear view.
+    // The nearest wanted target in clear view; sets the part to aim at.
     eng::GameObject* pick() {
         eng::Transform* cam = camera();
         if (!cam) return nullptr;
@@ -164,12 +216,16 @@ struct Pilot {
         for (DamageManager* m : living()) {
             eng::GameObject& g = m->gameObject();
             if (!wanted(g)) continue;
-            eng::Vec3 to = aimPoint(g) - cam->position();
-            float dist = to.magnitude();
-            if (dist >= bestDist) continue;
-            if (!belongs(firstHit(cam->position(), to.normalized(), dist + 2), g)) continue;
-            best = &g;
-            bestDist = dist;
+            for (const std::string& name : parts()) {
+                eng::Vec3 to = aimPoint(g, name) - cam->position();
+                float dist = to.magnitude();
+                if (dist >= bestDist) break;
+                if (!belongs(firstHit(cam->position(), to.normalized(), dist + 2), g)) continue;
+                best = &g;
+                bestDist = dist;
+                part = name;
+                break;
+            }
         }
         return best;
     }
@@ -191,7 +247,7 @@ struct Pilot {
 
     // Eases the look targets toward the aim point; returns how far off it is, in units at the
     // target.
-    float turnTo(eng::Vec3 point) {
+    float turnTo(eng::Vec3 point, eng::Vec3 meet) {
         FPSController* l = look();
         eng::Transform* cam = camera();
         if (!l || !cam) return 1e9f;
@@ -210,8 +266,9 @@ struct Pilot {
         };
         ease(l->rotationXtemp, l->rotationX, yawErr);
         ease(l->rotationYtemp, l->rotationY, pitchErr);
-        float off = std::hypot(yawErr, pitchErr) * eng::mathf::kDeg2Rad * dist;
-        return off;
+        eng::Vec3 toMeet = meet - cam->position();
+        float angle = std::acos(std::clamp(eng::Vec3::dot(f, toMeet.normalized()), -1.0f, 1.0f));
+        return angle * toMeet.magnitude();
     }
 
     void fire() {
@@ -234,20 +291,47 @@ struct Pilot {
             if (!target || !target->getComponent<DamageManager>() ||
                 target->getComponent<DamageManager>()->dead)
                 break;
+            // A creature may take more than one bullet: once this one is spent,
+            // aim again.
+            if (RunValues::modeType != ModeType::Campaign && w > kMinShotWait &&
+                eng::findObjectsOfType<AS_Bullet>().empty())
+                break;
             step();
         }
     }
 
+    // Characters it must never shoot: in the campaign whoever is no target; in
+    // hunting and survival whoever is no creature (the objective's kinds change
+    // as it goes, so a creature of another kind is only not shot now).
+    bool spare(const eng::GameObject& g) {
+        return RunValues::modeType == ModeType::Campaign ? !wanted(g) : g.tag != "Enemy";
+    }
+
+    // Closes the panel between hunting objectives or survival waves.
+    bool nextPanel() {
+        for (const char* panel : {kObjectiveMet, kWaveDone}) {
+            if (!shown(panel)) continue;
+            holdBreath(false);
+            d.runLine(std::string("click ") + panel + "/Box/NextButton");
+            step();
+            return true;
+        }
+        return false;
+    }
+
     void play() {
         for (DamageManager* m : living())
-            if (!wanted(m->gameObject())) forbidden.emplace_back(&m->gameObject());
-        while (t < limit && inLevel()) {
+            if (spare(m->gameObject())) forbidden.emplace_back(&m->gameObject());
+        while (t < limit && inLevel() && !done() && !playerDead()) {
+            countWrongKills();
+            if (nextPanel()) continue;
             GamePlay* g = gp();
             if (!g || g->IsPause || !look()) {
                 step();
                 continue;
             }
-            if (g->targetCount <= 0) {  // all down: the outcome screen follows
+            bool campaign = RunValues::modeType == ModeType::Campaign;
+            if (campaign && g->targetCount <= 0) {  // all down: the outcome screen follows
                 countWrongKills();
                 holdBreath(false);
                 step();
@@ -268,19 +352,33 @@ struct Pilot {
                 continue;
             }
             eng::Ref<eng::GameObject> ref(target);
-            zoomFor((aimPoint(*target) - camera()->position()).magnitude());
+            zoomFor((aimPoint(*target, part) - camera()->position()).magnitude());
             float onTarget = 0;
+            eng::Vec3 last = aimPoint(*target, part), pace;
             while (t < limit && inLevel() && ref) {
-                float off = turnTo(holdFor(aimPoint(*ref)));
+                eng::Vec3 now = aimPoint(*ref, part);
+                pace = eng::Vec3::lerp(pace, (now - last) / d.frameTime(), 0.2f);
+                last = now;
+                // The bullet must meet the target where it will be after the
+                // flight; the eased view trails its command, so the command
+                // runs that much further ahead.
+                float flight = (now - camera()->position()).magnitude() /
+                               AS_Bullet::ShotSpeed(AS_Bullet::kDefaultMuzzleVelocity);
+                float off = turnTo(holdFor(now + pace * (flight + kViewLag)), holdFor(now + pace * flight));
                 holdBreath(off < 1.5f);
-                onTarget = off < kHeadTolerance ? onTarget + d.frameTime() : 0;
+                bool campaign = RunValues::modeType == ModeType::Campaign;
+                onTarget = off < (campaign ? kHeadTolerance : kBodyTolerance)
+                               ? onTarget + d.frameTime()
+                               : 0;
                 bool ready = !gn || gn->gunState == Gun::kReady;
-                if (onTarget >= kSettle && ready) {
+                if (onTarget >= (campaign ? kSettle : kQuickSettle) && ready) {
+                    // Fire when the line of fire meets the target, or, leading a
+                    // walker, meets nothing before it.
                     eng::Transform* cam = camera();
-                    // The line the shot takes: the wind carries it from the held-off
-                    // crosshair onto the head.
-                    eng::Vec3 line = aimPoint(*ref) - cam->position();
-                    if (belongs(firstHit(cam->position(), line.normalized(), 1000), *ref)) break;
+                    float at = 1e9f;
+                    eng::Transform* first = firstHit(cam->position(), cam->forward(), 1000, &at);
+                    float range = (now - cam->position()).magnitude();
+                    if (belongs(first, *ref) || at > range + 1) break;
                     onTarget = 0;  // someone stepped into the line: look again
                     ref = eng::Ref<eng::GameObject>(pick());
                     if (!ref) break;
@@ -291,11 +389,15 @@ struct Pilot {
             int wantedBefore = g->targetCount;
             fire();
             awaitShot(ref);
-            if (gp() && gp()->targetCount < wantedBefore) kills += wantedBefore - gp()->targetCount;
+            if (!campaign)
+                kills += !ref || !ref->getComponent<DamageManager>() ||
+                         ref->getComponent<DamageManager>()->dead;
+            else if (gp() && gp()->targetCount < wantedBefore)
+                kills += wantedBefore - gp()->targetCount;
             countWrongKills();
         }
         holdBreath(false);
-        if (t >= limit && inLevel()) tellBlocked();
+        if (t >= limit && inLevel() && !playerDead()) tellBlocked();
     }
 
     // Why the pilot found nothing to shoot: each wanted target still standing
@@ -324,19 +426,24 @@ int lastWrongKills = 0;
 const bool added [[maybe_unused]] = [] {
     eng::Driver::addStep("autoplay", [](const eng::Driver::Args& a, eng::Driver& d) -> std::string {
         float seconds = 120;
-        if (a.size() > 2 ||
-            (a.size() == 2 && (!eng::Driver::toFloat(a[1], seconds) || seconds <= 0)))
-            return "usage: autoplay [SECONDS] (SECONDS above 0)";
+        size_t untilAt = std::find(a.begin(), a.end(), "until") - a.begin();
+        std::string until;
+        for (size_t i = untilAt + 1; i < a.size(); ++i)
+            until += (i > untilAt + 1 ? " " : "") + a[i];
+        bool badSeconds = untilAt == 2 && (!eng::Driver::toFloat(a[1], seconds) || seconds <= 0);
+        if (untilAt > 2 || badSeconds || (untilAt < a.size() && until.empty()))
+            return "usage: autoplay [SECONDS] [until EXPECTATION] (SECONDS above 0)";
         if (eng::SceneManager::activeSceneName() != SceneNames::GameplayScene)
             return "autoplay plays a level: the scene is \"" +
                    eng::SceneManager::activeSceneName() + "\"";
-        Pilot p(d, seconds);
+        Pilot p(d, seconds, until);
         p.play();
         bool left = eng::SceneManager::activeSceneName() != SceneNames::GameplayScene;
-        lastOutcome = !left                  ? "playing"
-                      : RunValues::leveldone ? "levelcomplete"
-                      : RunValues::levelfail ? "gameover"
-                                             : eng::SceneManager::activeSceneName();
+        lastOutcome = !left && p.playerDead() ? "dead"
+                      : !left                 ? "playing"
+                      : RunValues::leveldone  ? "levelcomplete"
+                      : RunValues::levelfail  ? "gameover"
+                                              : eng::SceneManager::activeSceneName();
         lastWrongKills = p.wrongKills;
         d.out() << "autoplay: " << p.shots << " shots, " << p.kills << " kills, " << p.wrongKills
                 << " wrong kills, " << p.t << " s, " << lastOutcome
@@ -346,7 +453,7 @@ const bool added [[maybe_unused]] = [] {
     eng::Driver::addStep(
         "autoplay",
         [](const eng::Driver::Args& a, eng::Driver&) -> std::string {
-            if (a.size() != 2) return "usage: expect autoplay levelcomplete|gameover|playing";
+            if (a.size() != 2) return "usage: expect autoplay levelcomplete|gameover|dead|playing";
             if (lastOutcome != a[1]) return "the autoplay ended with \"" + lastOutcome + "\"";
             if (lastWrongKills > 0)
                 return "the autoplay killed " + std::to_string(lastWrongKills) +
