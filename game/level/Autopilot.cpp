@@ -64,9 +64,9 @@ constexpr float kSettle = 0.6f;          // seconds on target with the breath he
 constexpr float kShotWait = 8;           // seconds to wait for a shot's target to fall
 constexpr float kMinShotWait = 0.1f;     // seconds a creature's hit takes to tell
 constexpr float kHeadTolerance = 0.07f;  // units off the head's centre that still fire
-constexpr float kBodyTolerance = 0.15f;  // units off a moving creature's head that still fire
+constexpr float kBodyTolerance = 0.3f;   // units off a moving creature's head that still fire
 constexpr float kQuickSettle = 0.25f;    // seconds on a creature before firing
-constexpr float kViewLag = 0.12f;  // seconds the eased view trails the look pad
+constexpr float kViewLag = 0.12f;        // seconds the eased view trails the look pad
 
 struct Pilot {
     Pilot(eng::Driver& driver, float seconds, std::string untilExpectation)
@@ -354,17 +354,20 @@ struct Pilot {
             eng::Ref<eng::GameObject> ref(target);
             zoomFor((aimPoint(*target, part) - camera()->position()).magnitude());
             float onTarget = 0;
-            eng::Vec3 last = aimPoint(*target, part), pace;
+            // The pace is the character's own, not its swinging head's.
+            eng::Vec3 last = target->transform().position(), pace;
             while (t < limit && inLevel() && ref) {
                 eng::Vec3 now = aimPoint(*ref, part);
-                pace = eng::Vec3::lerp(pace, (now - last) / d.frameTime(), 0.2f);
-                last = now;
+                eng::Vec3 at = ref->transform().position();
+                pace = eng::Vec3::lerp(pace, (at - last) / d.frameTime(), 0.2f);
+                last = at;
                 // The bullet must meet the target where it will be after the
                 // flight; the eased view trails its command, so the command
                 // runs that much further ahead.
                 float flight = (now - camera()->position()).magnitude() /
                                AS_Bullet::ShotSpeed(AS_Bullet::kDefaultMuzzleVelocity);
-                float off = turnTo(holdFor(now + pace * (flight + kViewLag)), holdFor(now + pace * flight));
+                float off =
+                    turnTo(holdFor(now + pace * (flight + kViewLag)), holdFor(now + pace * flight));
                 holdBreath(off < 1.5f);
                 bool campaign = RunValues::modeType == ModeType::Campaign;
                 onTarget = off < (campaign ? kHeadTolerance : kBodyTolerance)
