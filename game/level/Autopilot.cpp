@@ -267,7 +267,10 @@ struct Pilot {
         ease(l->rotationXtemp, l->rotationX, yawErr);
         ease(l->rotationYtemp, l->rotationY, pitchErr);
         eng::Vec3 toMeet = meet - cam->position();
-        float angle = std::acos(std::clamp(eng::Vec3::dot(f, toMeet.normalized()), -1.0f, 1.0f));
+        // atan2 of the cross and dot keeps the precision of tiny angles that
+        // acos loses in float (a head at 240 units is 0.0003 radians wide).
+        eng::Vec3 m = toMeet.normalized();
+        float angle = std::atan2(eng::Vec3::cross(f, m).magnitude(), eng::Vec3::dot(f, m));
         return angle * toMeet.magnitude();
     }
 
