@@ -10,6 +10,7 @@
 #include <string>
 
 #include "bench/physics/compare.hpp"
+#include "engine/anim/animator.hpp"
 #include "engine/assets/template_ref.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/random.hpp"
@@ -67,6 +68,7 @@ GameObject* buildYard() {
 
 void BM_NpcFrame(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
+    const bool animate = state.range(1) != 0;
     GameObject* player = buildYard();
     NavMesh* mesh = NavMesh::active();
     if (!mesh) {
@@ -84,6 +86,7 @@ void BM_NpcFrame(benchmark::State& state) {
         bool beast = i % 4 == 3;
         GameObject& tpl = TemplateCache::load(beast ? kBeasts[i % 2] : kSoldiers[i % 5]);
         GameObject* c = instantiate(tpl, at, Quat::euler(0, Random::range(0.0f, 360.0f), 0));
+        if (!animate) c->getComponent<Animator>()->setEnabled(false);
         if (beast) {
             ++beasts;
             c->getComponent<SharkAI>()->detectRange = 1000;
@@ -116,9 +119,17 @@ void BM_NpcFrame(benchmark::State& state) {
     for (int i = 0; i < crowd->getAgentCount(); ++i) agents += crowd->getAgent(i)->active;
     state.counters["agents"] = agents;
     state.counters["beasts"] = beasts;
-    state.SetLabel(std::to_string(n) + " characters, one frame");
+    state.SetLabel(std::to_string(n) + " characters, one frame" +
+                   (animate ? "" : ", standing still"));
     e.clearScene(true);
 }
-BENCHMARK(BM_NpcFrame)->Arg(10)->Arg(100)->Arg(400)->Unit(benchmark::kMicrosecond);
+// The last run leaves the parts unanimated: what the motions and their moving
+// hit zones cost.
+BENCHMARK(BM_NpcFrame)
+    ->Args({10, 1})
+    ->Args({100, 1})
+    ->Args({400, 1})
+    ->Args({400, 0})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
