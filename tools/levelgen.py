@@ -385,6 +385,34 @@ def restyle_environments(check, stale):
                 open(path, "w").write(text)
 
 
+def mode_grounds(check, stale):
+    """The hunting and survival maps (templates/maps), from the gameplay scene's own
+    spawn and flee points."""
+    scene = json.load(open(os.path.join(ASSETS, "scenes/GameplayScene.json")))
+    objs = {o.get("name"): o for o in scene["objects"]}
+    def find(o, path):
+        for name in path:
+            o = next(c for c in o.get("children", []) if c.get("name") == name)
+        return o
+    surv = find(objs["Survival"], ["Spawner", "Points"])
+    marks = {"Survival": [(p["position"][0], p["position"][2]) for p in surv["children"]],
+             "Hunting": [(c["position"][0], c["position"][2]) for c in find(objs["Hunting"], ["Spawner", "Herd"])["children"]]}
+    flee = find(objs["Survival"], ["Spawner", "FleePoint"])["position"]
+    for mode, env in (("Hunting", "African"), ("Survival", "DesertNight")):
+        ground = Ground(env)
+        sight = Sight(env, ground)
+        eye = [0, 7.6, 0]
+        tpl = levellook.mode_ground(mode, env, PALETTE[env], ground, sight, eye, marks[mode], (flee[0], flee[2]))
+        path = os.path.join(ASSETS, "templates/maps/%sGround.json" % mode)
+        text = compact(tpl) + "\n"
+        old = open(path).read() if os.path.exists(path) else None
+        if old != text:
+            stale.append(path)
+            if not check:
+                os.makedirs(os.path.dirname(path), exist_ok=True)
+                open(path, "w").write(text)
+
+
 def compact(obj, indent=0):
     """JSON with one line per scene object's leaf parts, readable and short."""
     pad = "  " * indent
@@ -421,6 +449,7 @@ def main():
     envs = environments()
     stale = []
     restyle_environments(check, stale)
+    mode_grounds(check, stale)
     for n in (1, 2, 3):
         path = os.path.join(ASSETS, "levels/Level%d.json" % n)
         text = hand_made(n, envs[n])

@@ -305,3 +305,90 @@ def restyle(tpl, env):
                     p.setdefault("components", []).insert(0, shadow(max(0.9, min(sc * 0.45, 4.5))))
     ambience(tpl, env)
     return tpl
+
+
+# ---- the hunting and survival maps ----------------------------------------------------
+
+def outcrop(name, rng, c):
+    """Three low stones together: cover a beast runs round, over which its head shows."""
+    kids = []
+    for i in range(3):
+        s = rng.uniform(1.4, 2.4)
+        kids.append(part("Stone%d" % i, "Rock", [rng.uniform(-2, 2), s * 0.25, rng.uniform(-1.5, 1.5)],
+                         [s * 1.4, s * 0.6, s], c["rock"], [0, rng.uniform(0, 360), 0], solid=True,
+                         seed=rng.randint(1, 999), roughness=0.45))
+    return {"name": name, "components": [shadow(2.8)], "children": kids}
+
+
+def fallen_log(name, rng, c):
+    L = rng.uniform(6, 9)
+    return {"name": name, "components": [shadow(L * 0.4)], "children": [
+        part("Log", "Cylinder", [0, 0.45, 0], [0.9, L / 2, 0.9], c["trunk"], [0, 0, 90], solid=True, slices=7)]}
+
+
+def ruin(name, rng, pal):
+    kids = []
+    for i in range(3):
+        h = rng.uniform(0.8, 1.5)
+        kids.append(part("Wall%d" % i, "Box", [i * 2.6 - 2.6, h / 2, rng.uniform(-0.3, 0.3)], [2.4, h, 0.6],
+                         pal["wall"], [0, rng.uniform(-8, 8), 0], solid=True))
+    return {"name": name, "components": [shadow(3.5)], "children": kids}
+
+
+def near_lane(x, z, lanes, width):
+    for (ax, az), (bx, bz) in lanes:
+        dx, dz = bx - ax, bz - az
+        t = max(0.0, min(1.0, ((x - ax) * dx + (z - az) * dz) / (dx * dx + dz * dz)))
+        if math.hypot(ax + dx * t - x, az + dz * t - z) < width:
+            return True
+    return False
+
+
+def mode_ground(mode, env, pal, ground, sight, eye, marks, flee):
+    """The hunting or survival map laid over the terrain: lanes from where the beasts
+    start to the tower stay open; cover lines their sides; scenery and life beyond.
+    `marks` are the (x, z) spots beasts start from."""
+    rng = random.Random(1 if mode == "Hunting" else 2)
+    c = NATURE[env]
+    lanes = [((x, z), (eye[0], eye[2])) for x, z in marks] + [((x, z), flee) for x, z in marks[:1]]
+    heads = [[x, ground.at(x, z) + 2.5, z] for x, z in marks]
+    kids, taken = [], [(eye[0], eye[2], 12.0)] + [(x, z, 6.0) for x, z in marks]
+    kinds = [outcrop, fallen_log] if mode == "Hunting" else [outcrop, ruin]
+    # Cover beside the lanes, a third and two thirds of the way in.
+    for i, (x, z) in enumerate(marks):
+        for t, sign in ((0.3, 1), (0.3, -1), (0.55, 1), (0.55, -1), (0.8, 1), (0.8, -1)):
+            px, pz = x + (eye[0] - x) * t, z + (eye[2] - z) * t
+            dx, dz = eye[0] - x, eye[2] - z
+            d = math.hypot(dx, dz) or 1
+            side = sign * rng.uniform(9, 13)
+            cx, cz = px + dz / d * side, pz - dx / d * side
+            if near_lane(cx, cz, lanes, 7) or any(math.hypot(cx - a, cz - b) < r + 4 for a, b, r in taken):
+                continue
+            box = ([cx, ground.at(cx, cz) + 1, cz], [4.5, 1.3, 4.5])
+            if not all(sight.clear_of(eye, h, box) for h in heads):
+                continue
+            kind = kinds[len(kids) % len(kinds)]
+            o = kind("%s%d" % (kind.__name__.capitalize().replace("_", ""), len(kids)), rng, pal if kind is ruin else c)
+            o["position"] = [r2(cx), r2(ground.at(cx, cz) - 0.05), r2(cz)]
+            o["rotation"] = [0, r2(math.degrees(math.atan2(dx, dz)) + rng.uniform(-20, 20)), 0]
+            kids.append(o)
+            taken.append((cx, cz, 5.0))
+    cover = {"name": "Cover", "children": kids}
+    # Scenery round about, off the lanes.
+    taken += [(x, z, 7.0) for (a, b) in lanes for x, z in
+              [(a[0] + (b[0] - a[0]) * k / 10, a[1] + (b[1] - a[1]) * k / 10) for k in range(11)]]
+    scen = scenery(env, rng, ground, sight, eye, 0, heads, taken, count=22)
+    if mode == "Hunting":
+        wx, wz = 38, 62
+        lifes = [{"name": "WaterHole", "position": [wx, r2(ground.at(wx, wz) + 0.06), wz], "children": [
+                     part("Water", "Cylinder", [0, 0, 0], [14, 0.02, 9], [0.25, 0.42, 0.5], slices=14),
+                     part("Mud", "Cylinder", [0, -0.02, 0], [17, 0.02, 11.5], [0.4, 0.33, 0.22], slices=14)]},
+                 birds("Birds", [wx, ground.at(wx, wz) + 30, wz], rng, c["bird"], count=4)]
+    else:
+        fx, fz = -14, 30
+        lifes = [fire("CampFire", [fx, ground.at(fx, fz), fz]),
+                 building("jeep", "Wreck", pal)]
+        lifes[1]["position"] = [-18, r2(ground.at(-18, 34) - 0.1), 34]
+        lifes[1]["rotation"] = [0, 62, 8]
+    return {"name": mode + "Ground", "children": [cover, {"name": "Scenery", "children": scen},
+                                                 {"name": "Life", "children": lifes}]}

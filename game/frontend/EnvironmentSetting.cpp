@@ -10,10 +10,21 @@ ENG_REGISTER(EnvironmentSetting)
 void EnvironmentSetting::describe(eng::TypeBuilder<EnvironmentSetting>& t) {
     t.field("environment", &EnvironmentSetting::environment)
         .field("levelEnvironment", &EnvironmentSetting::levelEnvironment)
+        .field("huntingGround", &EnvironmentSetting::huntingGround)
+        .field("survivalGround", &EnvironmentSetting::survivalGround)
         .op("SetEnvironment", &EnvironmentSetting::SetEnvironment);
 }
 
-void EnvironmentSetting::start() { SetEnvironment(chosenEnvironment()); }
+void EnvironmentSetting::start() {
+    SetEnvironment(chosenEnvironment());
+    const eng::TemplateRef* ground = RunValues::modeType == ModeType::Hunter     ? &huntingGround
+                                     : RunValues::modeType == ModeType::Survival ? &survivalGround
+                                                                                 : nullptr;
+    if (ground && *ground) {
+        const eng::Transform& t = (*ground)->transform();
+        eng::instantiate(**ground, t.position(), t.rotation());
+    }
+}
 
 int EnvironmentSetting::chosenEnvironment() const {
     switch (RunValues::modeType) {
