@@ -1,5 +1,7 @@
 #include "game/combat/ControlsLayout.hpp"
 
+#include <utility>
+
 #include "engine/core/game_object.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "game/data/PlayerOptions.hpp"
@@ -7,7 +9,7 @@
 ENG_REGISTER(ControlsLayout)
 
 void ControlsLayout::describe(eng::TypeBuilder<ControlsLayout>& t) {
-    t.field("mirrored", &ControlsLayout::mirrored);
+    t.field("mirrored", &ControlsLayout::mirrored).field("keepOrder", &ControlsLayout::keepOrder);
 }
 
 void ControlsLayout::onEnable() { follow(); }
@@ -29,5 +31,15 @@ void ControlsLayout::mirror() {
         rt->anchorMax.x = 1 - minX;
         rt->pivot.x = 1 - rt->pivot.x;
         rt->anchoredPosition.x = -rt->anchoredPosition.x;
+    }
+    for (size_t i = 0; i + 1 < keepOrder.size(); i += 2) {
+        if (!keepOrder[i] || !keepOrder[i + 1]) continue;
+        auto* a = keepOrder[i]->getComponent<eng::ui::RectTransform>();
+        auto* b = keepOrder[i + 1]->getComponent<eng::ui::RectTransform>();
+        if (!a || !b) continue;
+        std::swap(a->anchorMin, b->anchorMin);
+        std::swap(a->anchorMax, b->anchorMax);
+        std::swap(a->pivot, b->pivot);
+        std::swap(a->anchoredPosition, b->anchoredPosition);
     }
 }

@@ -11,6 +11,9 @@ class ControlsLayout : public eng::Component {
     ENG_COMPONENT(ControlsLayout)
 
     bool mirrored = false;  // the layout as it stands now
+    // Pairs of controls that keep their order from left to right (the aim
+    // offset's left and right arrows): once mirrored they trade places.
+    std::vector<eng::Ref<eng::GameObject>> keepOrder;
 
     void onEnable() override;
     void update() override;

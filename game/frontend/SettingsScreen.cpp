@@ -84,15 +84,21 @@ std::string SettingsScreen::ChoiceText(int choice) {
         case BreathLimit:
             return po::on(po::breathLimit) ? "4 SECONDS" : "OFF";
         case Quality: {
+            // What the battery saver holds it to shows beside the choice.
             const auto& levels = eng::QualitySettings::levels();
-            int q = po::get(po::graphicsQuality);
-            return q < static_cast<int>(levels.size()) ? levels[q].name : std::to_string(q);
+            auto name = [&](int q) {
+                return q < static_cast<int>(levels.size()) ? levels[q].name : std::to_string(q);
+            };
+            int chosen = po::get(po::graphicsQuality), used = po::effectiveQuality();
+            return chosen == used ? name(chosen) : name(chosen) + " > " + name(used);
         }
         case FullScreen:
             return onOff(po::on(po::fullScreen));
         case FrameRate: {
-            int fps = po::frameRateChoice(po::get(po::frameRateCap));
-            return fps == 0 ? "UNLIMITED" : std::to_string(fps);
+            int fps = po::frameRateChoice(po::get(po::frameRateCap)),
+                used = po::effectiveFrameRate();
+            std::string shown = fps == 0 ? "UNLIMITED" : std::to_string(fps);
+            return fps == used ? shown : shown + " > " + std::to_string(used);
         }
         case BatterySaver:
             return onOff(po::on(po::batterySaver));

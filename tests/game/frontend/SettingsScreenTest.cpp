@@ -121,6 +121,16 @@ TEST_F(SettingsScreenTest, RowsCycleAndShowTheirValue) {
             EXPECT_EQ(shown(c.row), c.values[i]) << "row " << c.row << " step " << i;
         }
     }
+    // The battery saver's hold on quality and frame rate shows beside the choice.
+    screen->Next(SettingsScreen::BatterySaver);
+    screen->Next(SettingsScreen::Quality);  // from Fastest to Simple: above the saver's hold
+    screen->Next(SettingsScreen::Quality);
+    run(1.0f / 60);
+    EXPECT_EQ(shown(SettingsScreen::Quality), "Simple > Fast");
+    EXPECT_EQ(shown(SettingsScreen::FrameRate), "60 > 30");
+    EXPECT_EQ(eng::QualitySettings::qualityLevel(), 1);
+    screen->Next(SettingsScreen::BatterySaver);
+    for (int i = 0; i < 4; ++i) screen->Next(SettingsScreen::Quality);  // back to Fastest
     EXPECT_EQ(po::killCamChoice(), po::KillCam::EveryLongShot);
     EXPECT_EQ(eng::QualitySettings::qualityLevel(), 0) << "applied at once";
     EXPECT_TRUE(SettingsScreen::CloseOpen());
