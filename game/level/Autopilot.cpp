@@ -274,12 +274,19 @@ struct Pilot {
         return angle * toMeet.magnitude();
     }
 
-    void fire() {
+    // Only a fire button on screen is pressed (a panel or the bullet camera
+    // hides the controls).
+    bool fire() {
+        if (!shown(kFire)) {
+            step();
+            return false;
+        }
         press(kFire);
         step(2);
         release(kFire);
         step(1);
         ++shots;
+        return true;
     }
 
     // Waits while the bullet flies; a bullet-camera flight is tapped away
@@ -393,7 +400,7 @@ struct Pilot {
             }
             if (!ref || !inLevel() || t >= limit) continue;
             int wantedBefore = g->targetCount;
-            fire();
+            if (!fire()) continue;
             awaitShot(ref);
             if (!campaign)
                 kills += !ref || !ref->getComponent<DamageManager>() ||
