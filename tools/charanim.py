@@ -22,10 +22,12 @@ and fire, beasts bite) and "Attack" (the beast brain's bite) are jumped to by
 the brains and return to Idle when played.
 
 Run after changing a character template:  python3 tools/charanim.py
+(--check only reports the files that are out of date; a test runs it.)
 """
 import json
 import math
 import os
+import sys
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
 SOLDIERS = ["Guard", "Officer", "Sniper", "SoldierA", "SoldierB"]
@@ -382,9 +384,8 @@ def corpse_parts(tpl, lift):
     return out
 
 
-def write(path, data):
+def text_of(data):
     """One line per state, transition and curve: small files that still diff."""
-    os.makedirs(os.path.dirname(path), exist_ok=True)
     lines = []
     for k, v in data.items():
         if isinstance(v, list) and v and isinstance(v[0], dict):
@@ -392,11 +393,12 @@ def write(path, data):
             lines.append(" %s: [\n%s\n ]" % (json.dumps(k), items))
         else:
             lines.append(" %s: %s" % (json.dumps(k), json.dumps(v)))
-    with open(path, "w") as f:
-        f.write("{\n" + ",\n".join(lines) + "\n}\n")
+    return "{\n" + ",\n".join(lines) + "\n}\n"
 
 
-def main():
+def outputs():
+    """Every file this tool writes: path -> JSON data."""
+    out = {}
     for kind in SOLDIERS + DINOS:
         beast = kind in DINOS
         tpl = load_template(kind, "dinos" if beast else "soldiers")
@@ -410,18 +412,64 @@ def main():
             ai = next(x for x in tpl["components"] if x["type"] == "EnemyAI")
             states = soldier_motions(ai.get("aimDelay", 1.5))
         for name, length, loop, motion, keys in states:
-            write(os.path.join(ROOT, "animations/characters", kind, name + ".json"),
-                  clip(name, length, loop, joints, hang, parts, motion, keys))
-        write(os.path.join(ROOT, "animators/characters", kind + ".json"), controller(kind, states, beast))
+            out[os.path.join(ROOT, "animations/characters", kind, name + ".json")] = clip(
+                name, length, loop, joints, hang, parts, motion, keys)
+        out[os.path.join(ROOT, "animators/characters", kind + ".json")] = controller(kind, states, beast)
 
         dead_path = os.path.join(ROOT, "templates/dead", kind + "Dead.json")
         with open(dead_path) as f:
             dead = json.load(f)
         body = next(c for c in dead["children"] if c["name"] == "Corpse")
         body["children"] = corpse_parts(tpl, body["position"][1])
-        with open(dead_path, "w") as f:
-            json.dump(dead, f, indent=2)
-            f.write("\n")
+        out[dead_path] = dead
+    return out
+
+
+def stale(path, data):
+    """A file that differs from what the templates give (dead bodies by content:
+    the engine's tidy writes them in its own layout)."""
+    try:
+        with open(path) as f:
+            text = f.read()
+    except OSError:
+        return True
+    if "/templates/dead/" in path:
+        return corpse_look(json.loads(text)) != corpse_look(data)
+    return text != text_of(data)
+
+
+def corpse_look(dead):
+    """Where the corpse's parts are and how they are drawn, defaults filled in."""
+    body = next(c for c in dead["children"] if c["name"] == "Corpse")
+    look = []
+    for c in body.get("children", []):
+        mesh = next((x for x in c.get("components", []) if x["type"] == "MeshRenderer"), {})
+        look.append((c["name"], [round(v, 4) for v in c.get("position", [0, 0, 0])],
+                     [round(v, 4) for v in c.get("scale", [1, 1, 1])], c.get("rotation", [0, 0, 0]),
+                     mesh.get("mesh", "Box"), mesh.get("taper", -1), mesh.get("material", {}).get("color")))
+    return look
+
+
+def main():
+    check = "--check" in sys.argv[1:]
+    behind = []
+    for path, data in outputs().items():
+        if check:
+            if stale(path, data):
+                behind.append(os.path.relpath(path, ROOT))
+            continue
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w") as f:
+            if "/templates/dead/" in path:
+                json.dump(data, f, indent=2)
+                f.write("\n")
+            else:
+                f.write(text_of(data))
+    if behind:
+        print("out of date with the character templates (run python3 tools/charanim.py):")
+        for p in behind:
+            print("  " + p)
+        sys.exit(1)
 
 
 if __name__ == "__main__":
