@@ -42,6 +42,7 @@ System& Engine::addSystem(std::unique_ptr<System> s) {
 // ---- activation -------------------------------------------------------------
 
 void Engine::activate(GameObject& obj) {
+    ++structure_;
     for (size_t i = 0; i < obj.components_.size(); ++i) {
         Component& c = *obj.components_[i];
         if (c.destroyed_) continue;
@@ -61,6 +62,7 @@ void Engine::activate(GameObject& obj) {
 }
 
 void Engine::deactivate(GameObject& obj) {
+    ++structure_;
     for (size_t i = 0; i < obj.components_.size(); ++i) {
         Component& c = *obj.components_[i];
         if (c.enableCalled_) disableComponent(c);
@@ -89,6 +91,7 @@ void Engine::attach(Component& c) {
 }
 
 void Engine::enableComponent(Component& c) {
+    ++structure_;
     c.enableCalled_ = true;
     guarded(c, "onEnable", [&] { c.onEnable(); });
     if (!c.started_ && !c.queuedForStart_) {
@@ -98,6 +101,7 @@ void Engine::enableComponent(Component& c) {
 }
 
 void Engine::disableComponent(Component& c) {
+    ++structure_;
     c.enableCalled_ = false;
     guarded(c, "onDisable", [&] { c.onDisable(); });
 }
@@ -369,6 +373,7 @@ void Engine::endObject(GameObject& obj) {
 
 void Engine::flushDestroyed() {
     if (!anyDestroyed_) return;
+    ++structure_;
     // Ending hooks first; they may destroy or create more, so repeat until calm.
     while (anyDestroyed_) {
         anyDestroyed_ = false;

@@ -5,6 +5,7 @@
 // calls, physics steps (fixedUpdate, the physics systems, routines waiting for the
 // step), lateUpdate, drawing, end of frame (end-of-frame routines, destruction,
 // scene switches).
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -98,6 +99,12 @@ class Engine {
     // Copies an object tree off-world (for templates); the caller owns the result.
     std::vector<std::unique_ptr<GameObject>> cloneTree(const GameObject& original) const;
 
+    // Counts changes to which objects and components are live and active, and to
+    // the hierarchy: what is laid out from the scene (the UI) is redone only when
+    // this moved.
+    std::uint64_t structureVersion() const { return structure_; }
+    void structureChanged() { ++structure_; }
+
   private:
     friend class GameObject;
     friend class Component;
@@ -127,6 +134,7 @@ class Engine {
     };
     std::vector<Delayed> delayedDestroy_;
     bool anyDestroyed_ = false;
+    std::uint64_t structure_ = 0;
 };
 
 // Shorthands for game code.

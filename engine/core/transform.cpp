@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/assert.hpp"
+#include "engine/core/engine.hpp"
 #include "engine/core/game_object.hpp"
 
 namespace eng {
@@ -143,6 +144,7 @@ void Transform::detachFromParent() {
 
 void Transform::setParent(Transform* newParent, bool worldPositionStays) {
     if (newParent == parent_) return;
+    Engine::get().structureChanged();
     if (!ENG_ASSERT(!newParent || !newParent->isChildOf(*this),
                     "cannot parent '" + owner_.name + "' under its own descendant"))
         return;

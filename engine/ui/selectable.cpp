@@ -35,14 +35,14 @@ void Selectable::refreshLook() {
     bool pressed = !disabled && isPressed();
     bool hover = !disabled && hovered_;
     g->setTint(Color::white());
-    if (auto* img = dynamic_cast<Image*>(g)) img->setSpriteOverride(nullptr);
+    if (auto* img = componentAs<Image>(g)) img->setSpriteOverride(nullptr);
     if (transition == Transition::ColorTint) {
         g->setTint(disabled  ? disabledColor
                    : pressed ? pressedColor
                    : hover   ? highlightedColor
                              : normalColor);
     } else if (transition == Transition::SpriteSwap) {
-        if (auto* img = dynamic_cast<Image*>(g)) {
+        if (auto* img = componentAs<Image>(g)) {
             const eng::Image* p = disabled  ? disabledSprite.get()
                                   : pressed ? pressedSprite.get()
                                   : hover   ? highlightedSprite.get()

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
+#include "engine/core/engine.hpp"
 #include "engine/core/game_object.hpp"
+#include "engine/core/time.hpp"
 #include "engine/platform/log.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/graphic.hpp"
@@ -26,6 +29,8 @@ std::vector<Ref<Graphic>>& overlayList() {
     return v;
 }
 bool g_modal = false;
+int g_laidOutFrame = -1;
+std::uint64_t g_laidOutVersion = 0;
 
 float finite(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
 
@@ -56,32 +61,37 @@ void node(GameObject& g, Rect parent, Vec2 parentScale, bool visible, bool root,
     }
 
     // Controls first: a slider places its fill and handle before they are laid out.
-    std::vector<Component*> comps;
-    for (auto& c : g.components()) comps.push_back(c.get());
+    // By index, without copies: a control may add components or children, and what
+    // is destroyed stays in place until the end of the frame.
     Ref<GameObject> self(&g);
-    for (Component* c : comps) {
-        if (!self) return;
-        if (!visible || !c->isActiveAndEnabled()) continue;
+    for (size_t i = 0; visible && i < g.components().size(); ++i) {
+        Component* c = g.components()[i].get();
+        if (!c->isActiveAndEnabled()) continue;
         try {
-            if (auto* sl = dynamic_cast<Slider*>(c)) sl->syncLayout();
-            if (auto* sel = dynamic_cast<Selectable*>(c)) sel->refreshLook();
+            if (auto* sl = componentAs<Slider>(c)) sl->syncLayout();
+            if (auto* sel = componentAs<Selectable>(c)) sel->refreshLook();
         } catch (const std::exception& e) {
             logError(c->type().name + " on '" + g.name + "': " + e.what());
         }
+        if (!self) return;
     }
-    if (!self) return;
     if (visible)
         for (auto& c : g.components())
-            if (auto* gr = dynamic_cast<Graphic*>(c.get()); gr && gr->enabled())
+            if (auto* gr = componentAs<Graphic>(c.get()); gr && gr->enabled())
                 (overlay ? overlayList() : list()).push_back(gr);
-    std::vector<Transform*> children = g.transform().children();
-    std::vector<Ref<GameObject>> kids;
-    for (Transform* t : children) kids.push_back(&t->gameObject());
-    for (auto& k : kids)
-        if (GameObject* child = k.get()) node(*child, r, s, visible, false, overlay);
+    for (size_t i = 0; i < g.transform().children().size(); ++i) {
+        node(g.transform().children()[i]->gameObject(), r, s, visible, false, overlay);
+        if (!self) return;
+    }
 }
 
 }  // namespace
+
+void UiLayout::layoutIfChanged() {
+    if (g_laidOutFrame != Time::frameCount() ||
+        g_laidOutVersion != Engine::get().structureVersion())
+        layoutAll();
+}
 
 void UiLayout::layoutAll() {
     list().clear();
@@ -100,6 +110,9 @@ void UiLayout::layoutAll() {
         bool visible = c->gameObject().activeInHierarchy() && c->enabled();
         node(c->gameObject(), c->screenRect(), {s, s}, visible, true, false);
     }
+    // What the controls changed while being laid out is part of this layout.
+    g_laidOutFrame = Time::frameCount();
+    g_laidOutVersion = Engine::get().structureVersion();
 }
 
 const std::vector<Ref<Graphic>>& UiLayout::drawList() { return list(); }
@@ -128,7 +141,7 @@ Component* UiLayout::handlerAt(Vec2 p) {
     for (Transform* t = &g->transform(); t; t = t->parent()) {
         GameObject& obj = t->gameObject();
         for (auto& c : obj.components())
-            if (c->isActiveAndEnabled() && dynamic_cast<PointerHandler*>(c.get())) return c.get();
+            if (c->isActiveAndEnabled() && componentAs<PointerHandler>(c.get())) return c.get();
         if (auto* cv = obj.getComponent<Canvas>(); cv && cv->isRoot()) break;
     }
     return nullptr;

@@ -29,7 +29,7 @@ Ref<Component>& focused() {
 PointerHandler* live(const Ref<Component>& c) {
     Component* p = c.get();
     if (!p || !p->isActiveAndEnabled()) return nullptr;
-    return dynamic_cast<PointerHandler*>(p);
+    return componentAs<PointerHandler>(p);
 }
 
 template <class F>
@@ -39,6 +39,14 @@ void guarded(Component* c, F&& f) {
     } catch (const std::exception& e) {
         logError(c->type().name + " on '" + c->gameObject().name + "': " + e.what());
     }
+}
+
+// By index rather than over a copy: drawing lays nothing out, and the index is
+// checked against the list each time all the same.
+void drawEach(const std::vector<Ref<ui::Graphic>>& list) {
+    for (size_t i = 0; i < list.size(); ++i)
+        if (ui::Graphic* gr = list[i].get(); gr && gr->isActiveAndEnabled())
+            guarded(gr, [&] { gr->draw(); });
 }
 
 }  // namespace
@@ -64,6 +72,9 @@ UiSystem* UiSystem::current() { return instance(); }
 void UiSystem::beginFrame() { InputSystem::processFrame(); }
 
 void UiSystem::route(const std::vector<PointerEvent>& events) {
+    // Once a frame, before the game's per-frame calls: presses land on the UI as it
+    // stands, and controls report their changes (a slider's value) at the start of
+    // the frame. Drawing reuses this layout unless objects changed in between.
     UiLayout::layoutAll();
     bool dirty = false;
     auto fresh = [&] {
@@ -133,18 +144,17 @@ void UiSystem::route(const std::vector<PointerEvent>& events) {
                 guarded(hover_.get(), [&] { h->onPointerExit(); });
             hover_ = c;
             if (PointerHandler* h = live(hover_)) guarded(c, [&] { h->onPointerEnter(); });
+            dirty = true;
         }
     }
+    fresh();  // what the controls did is laid out before the frame goes on
 }
 
 void UiSystem::drawCanvases() {
     if (drawnFrame_ == Time::frameCount()) return;
     drawnFrame_ = Time::frameCount();
-    UiLayout::layoutAll();
-    std::vector<Ref<ui::Graphic>> drawn = UiLayout::drawList();
-    for (auto& g : drawn)
-        if (ui::Graphic* gr = g.get(); gr && gr->isActiveAndEnabled())
-            guarded(gr, [&] { gr->draw(); });
+    UiLayout::layoutIfChanged();
+    drawEach(UiLayout::drawList());
     // The components' onGUI comes next; it starts in white.
     Gui::setColor(Color::white());
 }
@@ -153,10 +163,7 @@ void UiSystem::drawOverlays() {
     if (overlayFrame_ == Time::frameCount()) return;
     overlayFrame_ = Time::frameCount();
     // Laid out with the canvases, before the onGUI drawing.
-    std::vector<Ref<ui::Graphic>> drawn = UiLayout::overlayDrawList();
-    for (auto& g : drawn)
-        if (ui::Graphic* gr = g.get(); gr && gr->isActiveAndEnabled())
-            guarded(gr, [&] { gr->draw(); });
+    drawEach(UiLayout::overlayDrawList());
     Gui::setColor(Color::white());
 }
 

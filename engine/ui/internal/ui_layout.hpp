@@ -21,6 +21,9 @@ class UiLayout {
     // Places every UI object of every canvas, lets the controls place their parts
     // (slider fill and handle) and show their state, and rebuilds the drawing list.
     static void layoutAll();
+    // Lays out again only when the scene's objects changed (engine.hpp's structure
+    // version) or a frame passed since the last layout.
+    static void layoutIfChanged();
     // Graphics that are drawn under the immediate drawing, in order (from the last
     // layout); and those of the overlays, drawn above it.
     static const std::vector<Ref<Graphic>>& drawList();

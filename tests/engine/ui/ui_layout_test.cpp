@@ -1,4 +1,6 @@
 // Where UI objects land on screens of different sizes.
+#include "engine/ui/image.hpp"
+#include "engine/ui/selectable.hpp"
 #include "tests/engine/ui/ui_test_support.hpp"
 
 namespace {
@@ -98,3 +100,54 @@ TEST_F(UiLayoutTest, ChildrenFollowTheirParentAndPlainObjectsFillIt) {
 }
 
 }  // namespace
+
+// ---- when the UI is laid out ---------------------------------------------------------
+
+namespace {
+// Counts the layouts it takes part in.
+class LookCounter : public eng::ui::Selectable {
+    ENG_COMPONENT(LookCounter)
+    int looks = 0;
+    void refreshLook() override { ++looks; }
+};
+ENG_REGISTER(LookCounter)
+void LookCounter::describe(eng::TypeBuilder<LookCounter>& t) { t.base<eng::ui::Selectable>(); }
+
+// Shows a hidden panel from its per-frame call when told to.
+class PanelShower : public eng::Component {
+    ENG_COMPONENT(PanelShower)
+    bool show = false;
+    eng::Ref<eng::GameObject> panel;
+    void update() override {
+        if (show && panel) panel->setActive(true);
+    }
+};
+ENG_REGISTER(PanelShower)
+void PanelShower::describe(eng::TypeBuilder<PanelShower>& t) {
+    t.field("panel", &PanelShower::panel);
+}
+}  // namespace
+
+// Once a frame while nothing changes; again before drawing when a per-frame call
+// showed a panel, so the panel is drawn in that very frame.
+TEST_F(UiLayoutTest, LaidOutOnceAFrameAndAgainWhenObjectsChange) {
+    load(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Control", "components": [{"type": "RectTransform"}, {"type": "LookCounter"}]},
+        {"name": "Panel", "active": false, "components": [
+          {"type": "RectTransform", "sizeDelta": [100, 100]}, {"type": "Image", "color": [1, 0, 0, 1]}]}]},
+      {"name": "Shower", "components": [{"type": "PanelShower", "panel": "Canvas/Panel"}]}]})");
+    uitest::CpuPainter painter(1280, 720);
+    eng::Painter2D::install(&painter);
+    frames(2);
+    auto& counter = get<LookCounter>("Canvas/Control");
+    int before = counter.looks;
+    frames(5);
+    EXPECT_EQ(counter.looks - before, 5);
+
+    get<PanelShower>("Shower").show = true;
+    before = counter.looks;
+    frames(1);
+    eng::Painter2D::install(nullptr);
+    EXPECT_EQ(counter.looks - before, 2);
+    EXPECT_TRUE(painter.target.pixel(640, 360).r > 0.9f) << "the panel is drawn the frame it shows";
+}
