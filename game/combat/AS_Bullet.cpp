@@ -17,7 +17,6 @@
 #include "game/combat/DamageManager.hpp"
 #include "game/combat/HitMarker.hpp"
 #include "game/combat/Hit_Body.hpp"
-#include "game/combat/KillConfirm.hpp"
 #include "game/data/PlayerOptions.hpp"
 #include "game/level/LevelCalls.hpp"
 
@@ -228,7 +227,6 @@ void AS_Bullet::hitZone(Hit_Body& zone, const eng::RaycastHit& hit, float dist, 
         hitedCheck(*hit.collider);  // registered: the flight rays pass it by
     }
     if (marker) HitMarker::Show(killed);
-    if (killed && dm->gameObject().compareTag("Enemy")) KillConfirm::Show(zone.hitPoint, dist);
 }
 
 // ---------------------------------------------------------------- bullet-camera shot

@@ -1,5 +1,5 @@
-// The sniper's tools: the range readout, the wind indicator against the
-// bullet's own drift, and the confirmation of a kill.
+// The sniper's tools: the range readout, and the wind indicator against the
+// bullet's own drift.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,7 +13,6 @@
 #include "engine/ui/text.hpp"
 #include "game/combat/AS_Bullet.hpp"
 #include "game/combat/AS_BulletHiter.hpp"
-#include "game/combat/KillConfirm.hpp"
 #include "game/combat/RangeReadout.hpp"
 #include "game/combat/WindIndicator.hpp"
 #include "game/data/RunValues.hpp"
@@ -63,9 +62,7 @@ class SniperTools : public SceneTest {
              {"type": "WindIndicator", "range": "Scope:RangeReadout", "shown": "Scope/Shown",
               "drift": "Scope/Shown/Drift:Text", "arrow": "Scope/Shown/Arrow:Text"}],
            "children": [{"name": "Shown", "children": [{"name": "Drift", "components": [{"type": "Text"}]},
-                                                       {"name": "Arrow", "components": [{"type": "Text"}]}]}]},
-          {"name": "Confirm", "components": [{"type": "KillConfirm", "panel": "Confirm/Text", "text": "Confirm/Text:Text"}],
-           "children": [{"name": "Text", "active": false, "components": [{"type": "Text"}]}]})" +
+                                                       {"name": "Arrow", "components": [{"type": "Text"}]}]}]})" +
              objects + "]}");
         runFrames(1, kDt);
     }
@@ -139,20 +136,4 @@ TEST_F(SniperTools, ShotDriftsAsTheWindIndicatorShows) {
             EXPECT_GT(struck, 0.5f) << "a drift worth holding off";
         }
     }
-}
-
-TEST_F(SniperTools, EachKillIsConfirmedByZoneAndDistance) {
-    std::string soldier = R"(, {"name": "Soldier", "tag": "Enemy", "position": [0, 0, 20],
-       "components": [{"type": "DamageManager", "maxHp": 100}],
-       "children": [{"name": "Head", "tag": "Enemy", "position": [0, 1.75, 0], "scale": [0.3, 0.3, 0.3],
-          "components": [{"type": "SphereCollider"}, {"type": "Hit_Body", "hitPoint": "Head", "DamageMult": 4}]}]})";
-    world("[0, 0, 0]", soldier);
-    fire({0, 1.75f, 20});
-    runFrames(2, kDt);
-    EXPECT_FALSE(at("Soldier"));
-    ASSERT_TRUE(at("Confirm/Text")->activeSelf());
-    EXPECT_EQ(text("Confirm/Text").text, "Head shot 20 m");
-    runFrames(static_cast<int>(3 / kDt), kDt);
-    EXPECT_FALSE(at("Confirm/Text")->activeSelf()) << "gone after its time";
-    EXPECT_EQ(KillConfirm::Text("", 183.6f), "Kill 184 m");
 }
