@@ -303,7 +303,23 @@ def level(n, entry, env):
     components = [{"type": "CampaignLevel", "number": n, "setup": {
         "Playerpos": "PlayerStart", "noOtherKills": entry.get("noOtherKills", False), "targets": targets}}]
     components += wind(entry)
+    components.append(navmesh_surface(children))
     return {"name": "Level%d" % n, "active": False, "components": components, "children": children}
+
+
+def navmesh_surface(children):
+    """The walkable ground the level's characters find paths on: the tower and every
+    group, with room round them (baked ahead by tools/bake-navmesh.sh)."""
+    xs, zs = [], []
+    for c in children:
+        p = c.get("position")
+        if p and c.get("name") not in ("Scenery", "Life"):
+            xs.append(p[0])
+            zs.append(p[2])
+    lo_x, hi_x, lo_z, hi_z = min(xs) - 40, max(xs) + 40, min(zs) - 40, max(zs) + 40
+    return {"type": "NavMeshSurface", "center": [r2((lo_x + hi_x) / 2), 0, r2((lo_z + hi_z) / 2)],
+            "size": [r2(hi_x - lo_x), 60, r2(hi_z - lo_z)], "cellSize": 0.5, "cellHeight": 0.1,
+            "detailSampleDistance": 3, "detailSampleMaxError": 0.1, "agentRadius": 0.4}
 
 
 def wind(entry):

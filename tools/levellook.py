@@ -293,6 +293,9 @@ def restyle(tpl, env):
                 m["mesh"] = "Wedge"
             elif name == "LavaPool":
                 m["slices"] = 12
+        if name in ("Canopy", "Leaf", "Bush"):
+            # Leaves do not stop a bullet: a shot through a crown goes on.
+            o["components"] = [c for c in o.get("components", []) if c["type"] == "MeshRenderer"]
         for i, ch in enumerate(o.get("children", [])):
             walk(ch, seed * 7 + i + 1)
 
@@ -390,5 +393,10 @@ def mode_ground(mode, env, pal, ground, sight, eye, marks, flee):
                  building("jeep", "Wreck", pal)]
         lifes[1]["position"] = [-18, r2(ground.at(-18, 34) - 0.1), 34]
         lifes[1]["rotation"] = [0, 62, 8]
-    return {"name": mode + "Ground", "children": [cover, {"name": "Scenery", "children": scen},
+    xs = [x for x, z in marks] + [eye[0], flee[0]]
+    zs = [z for x, z in marks] + [eye[2], flee[1]]
+    surface = {"type": "NavMeshSurface", "center": [r2((min(xs) + max(xs)) / 2), 0, r2((min(zs) + max(zs)) / 2)],
+               "size": [r2(max(xs) - min(xs) + 80), 60, r2(max(zs) - min(zs) + 80)], "cellSize": 0.5,
+               "cellHeight": 0.1, "detailSampleDistance": 3, "detailSampleMaxError": 0.1, "agentRadius": 0.6}
+    return {"name": mode + "Ground", "components": [surface], "children": [cover, {"name": "Scenery", "children": scen},
                                                  {"name": "Life", "children": lifes}]}
