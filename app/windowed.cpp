@@ -18,6 +18,7 @@
 #include "engine/render/quality_settings.hpp"
 #include "engine/render/render_system.hpp"
 #include "engine/ui/ui_system.hpp"
+#include "game/data/PlayerOptions.hpp"
 
 namespace app {
 
@@ -36,8 +37,14 @@ struct ShellKeys {
     void poll(eng::Window& w, eng::RenderSystem& r) {
         const Uint8* keys = SDL_GetKeyboardState(nullptr);
         bool now3 = keys[SDL_SCANCODE_F3], now11 = keys[SDL_SCANCODE_F11];
-        if (now3 && !f3) r.setShowFrameTime(!r.showFrameTime());
-        if (now11 && !f11) w.setFullscreen(!w.fullscreen());
+        // Kept as the settings screen's own choices, so the screen and the next
+        // start agree with the keys.
+        if (now3 && !f3) {
+            r.setShowFrameTime(!r.showFrameTime());
+            PlayerOptions::set(PlayerOptions::showFrameTime, r.showFrameTime());
+        }
+        if (now11 && !f11 && w.setFullscreen(!w.fullscreen()))
+            PlayerOptions::set(PlayerOptions::fullScreen, w.fullscreen());
         f3 = now3;
         f11 = now11;
     }
