@@ -8,6 +8,7 @@
 // The component sits on an object that stays active; `panel` is the screen
 // itself, shown by Open and hidden by Close. While shown it keeps its value
 // texts and sliders true to what is stored.
+#include <string>
 #include <vector>
 
 #include "engine/core/component.hpp"
