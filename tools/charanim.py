@@ -235,7 +235,13 @@ def F(rx=0, ry=0, rz=0, tx=0, ty=0, tz=0):
 # ---------------------------------------------------------------- soldier motions
 
 
-def soldier_motions(aim):
+def drop(hip, deg):
+    """How far the body sinks as a leg swings by `deg`: half of what would keep the
+    foot on the ground, so the head bobs little and a running target can be aimed at."""
+    return -0.5 * hip * (1 - math.cos(math.radians(deg)))
+
+
+def soldier_motions(aim, hip):
     L_idle, L_walk, L_run, L_flinch = 3.0, 1.1, 0.66, 0.7
     L_att = round(aim + 0.7, 3)
 
@@ -246,14 +252,14 @@ def soldier_motions(aim):
         s = wave(t, L_walk, 1)
         return {"legLeft": F(rx=-24 * s), "legRight": F(rx=24 * s),
                 "armLeft": F(rx=8 * s), "armRight": F(rx=4 * s),
-                "waist": F(ry=3 * s), "root": F(ty=0.03 * abs(s))}
+                "waist": F(ry=3 * s), "root": F(ty=drop(hip, 24 * s) + 0.02 * abs(s))}
 
     def run(t):
         s = wave(t, L_run, 1)
-        return {"legLeft": F(rx=-44 * s), "legRight": F(rx=44 * s),
+        return {"legLeft": F(rx=-34 * s), "legRight": F(rx=34 * s),
                 "armLeft": F(rx=18 * s), "armRight": F(rx=10 * s),
                 "waist": F(rx=14, ry=5 * s), "neck": F(rx=-10),
-                "rifle": F(rx=6 * s), "root": F(ty=0.07 * abs(s) - 0.04)}
+                "rifle": F(rx=6 * s), "root": F(ty=drop(hip, 34 * s) + 0.02 * abs(s))}
 
     def attack(t):  # shoulder the rifle, hold the aim, fire, lower it
         up = ramp(t, [(0, 0), (0.3, 1), (L_att - 0.25, 1), (L_att, 0)])
@@ -276,7 +282,7 @@ def soldier_motions(aim):
 # ---------------------------------------------------------------- dinosaur motions
 
 
-def dino_motions(size, legs):
+def dino_motions(size, legs, hip):
     L_idle, L_walk, L_run, L_att, L_flinch = 2.6, 1.2, 0.6, 0.8, 0.7
     # two legs swing against each other; four go in diagonal pairs
     phase = {n: (0 if i in (0, 3) else math.pi) for i, n in enumerate(legs)}
@@ -293,15 +299,16 @@ def dino_motions(size, legs):
     def walk(t):
         f = gait(t, L_walk, 22)
         f.update({"tail": F(ry=wave(t, L_walk, 9)), "neck": F(rx=wave(t, L_walk, 4, 0, 2)),
-                  "root": F(ty=abs(wave(t, L_walk, 0.04 * size))), "ArmLeft": F(rx=wave(t, L_walk, 10)),
+                  "root": F(ty=drop(hip, wave(t, L_walk, 22))), "ArmLeft": F(rx=wave(t, L_walk, 10)),
                   "ArmRight": F(rx=wave(t, L_walk, -10))})
         return f
 
     def run(t):
-        f = gait(t, L_run, 40)
+        f = gait(t, L_run, 32)
         f.update({"body": F(rx=6), "tail": F(rx=-6, ry=wave(t, L_run, 12)),
                   "neck": F(rx=12 + wave(t, L_run, 5, 0, 2)),
-                  "root": F(ty=abs(wave(t, L_run, 0.1 * size))), "jaw": F(rx=10),
+                  "root": F(ty=drop(hip, wave(t, L_run, 32)) + abs(wave(t, L_run, 0.02 * size))),
+                  "jaw": F(rx=10),
                   "ArmLeft": F(rx=wave(t, L_run, 20)), "ArmRight": F(rx=wave(t, L_run, -20))})
         return f
 
@@ -406,11 +413,11 @@ def outputs():
         if beast:
             joints, hang = dino_rig(parts)
             legs = sorted(n for n in parts if n.startswith("Leg"))
-            states = dino_motions(parts["Body"][2][1] / 0.7, legs)
+            states = dino_motions(parts["Body"][2][1] / 0.7, legs, joints[legs[0]][0][1])
         else:
             joints, hang = soldier_rig(parts)
             ai = next(x for x in tpl["components"] if x["type"] == "EnemyAI")
-            states = soldier_motions(ai.get("aimDelay", 1.5))
+            states = soldier_motions(ai.get("aimDelay", 1.5), joints["legLeft"][0][1])
         for name, length, loop, motion, keys in states:
             out[os.path.join(ROOT, "animations/characters", kind, name + ".json")] = clip(
                 name, length, loop, joints, hang, parts, motion, keys)
