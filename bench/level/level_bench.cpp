@@ -5,10 +5,15 @@
 #include <DetourCrowd.h>
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
+#include <execinfo.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <new>
+#include <vector>
 
 #include "bench/game_level.hpp"
 #include "bench/physics/compare.hpp"
@@ -18,11 +23,31 @@
 
 namespace {
 std::atomic<long long> allocations{0};
-}
+
+// BENCH_ALLOCATION_SITES=1 prints where a steady frame allocates: the call stacks
+// of the allocations made while `tracing` is set, most frequent first.
+bool tracing = false;
+thread_local bool inTrace = false;
+struct Stack {
+    void* frames[12];
+    int depth;
+    bool operator<(const Stack& o) const {
+        return std::lexicographical_compare(frames, frames + depth, o.frames, o.frames + o.depth);
+    }
+};
+std::vector<Stack>* traced = nullptr;
+}  // namespace
 
 // Every allocation of the program counted: a level's steady frame should make none.
 void* operator new(std::size_t n) {
     allocations.fetch_add(1, std::memory_order_relaxed);
+    if (tracing && !inTrace && traced) {
+        inTrace = true;
+        Stack s{};
+        s.depth = backtrace(s.frames, 12);
+        traced->push_back(s);
+        inTrace = false;
+    }
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
@@ -65,6 +90,24 @@ void BM_LevelFrameOverLibraryCalls(benchmark::State& state) {
             if (crowd) crowd->update(dt, nullptr);
         },
         "library");
+    if (std::getenv("BENCH_ALLOCATION_SITES")) {
+        std::vector<Stack> stacks;
+        stacks.reserve(100000);
+        traced = &stacks;
+        tracing = true;
+        for (int i = 0; i < 10; ++i) eng::Engine::get().frame(dt);
+        tracing = false;
+        traced = nullptr;
+        std::map<Stack, int> count;
+        for (const Stack& st : stacks) ++count[st];
+        std::vector<std::pair<int, Stack>> top;
+        for (auto& [st, n] : count) top.push_back({n, st});
+        std::sort(top.begin(), top.end(), [](auto& a, auto& b) { return a.first > b.first; });
+        for (size_t i = 0; i < top.size() && i < 25; ++i) {
+            std::fprintf(stderr, "---- %d allocations in 10 frames\n", top[i].first);
+            backtrace_symbols_fd(top[i].second.frames + 1, top[i].second.depth - 1, 2);
+        }
+    }
     state.counters["allocations_per_frame"] =
         static_cast<double>(made) / static_cast<double>(state.iterations());
     state.counters["agents"] = eng::NavigationSystem::get().agentCount();

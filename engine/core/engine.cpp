@@ -462,21 +462,19 @@ GameObject* findObject(std::string_view nameOrPath) {
         GameObject* g = e.findPath(nameOrPath);
         return g && g->activeInHierarchy() ? g : nullptr;
     }
-    for (GameObject* o : e.allObjects())
-        if (o->name == nameOrPath && o->activeInHierarchy()) return o;
-    return nullptr;
+    return e.findLive([&](const GameObject& o) { return o.name == nameOrPath; });
 }
 
 GameObject* findWithTag(std::string_view tag) {
-    for (GameObject* o : Engine::get().allObjects())
-        if (o->tag == tag && o->activeInHierarchy()) return o;
-    return nullptr;
+    return Engine::get().findLive([&](const GameObject& o) { return o.tag == tag; });
 }
 
 std::vector<GameObject*> findObjectsWithTag(std::string_view tag) {
     std::vector<GameObject*> out;
-    for (GameObject* o : Engine::get().allObjects())
-        if (o->tag == tag && o->activeInHierarchy()) out.push_back(o);
+    Engine::get().findLive([&](const GameObject& o) {
+        if (o.tag == tag) out.push_back(const_cast<GameObject*>(&o));
+        return false;
+    });
     return out;
 }
 

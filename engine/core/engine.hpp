@@ -96,6 +96,11 @@ class Engine {
         return out;
     }
 
+    // The first live object, active in the hierarchy, that `match` accepts; no copy
+    // of the object list is made.
+    template <class Match>
+    GameObject* findLive(Match&& match) const;
+
     // Copies an object tree off-world (for templates); the caller owns the result.
     std::vector<std::unique_ptr<GameObject>> cloneTree(const GameObject& original) const;
 
@@ -136,6 +141,15 @@ class Engine {
     bool anyDestroyed_ = false;
     std::uint64_t structure_ = 0;
 };
+
+template <class Match>
+GameObject* Engine::findLive(Match&& match) const {
+    for (size_t i = 0; i < objects_.size(); ++i) {
+        GameObject* o = objects_[i].get();
+        if (!o->destroyPending_ && o->activeInHierarchy() && match(*o)) return o;
+    }
+    return nullptr;
+}
 
 // Shorthands for game code.
 inline GameObject* instantiate(const GameObject& original, Transform* parent = nullptr) {

@@ -358,7 +358,9 @@ void Input::beginFrame() {
 void Input::routeAndLatch() {
     State& s = st();
     if (router()) router()(s.events);
-    auto srcs = sources();  // a control may remove itself while publishing
+    // A copy: a control may remove itself while publishing (kept, not allocated anew).
+    static std::vector<VirtualInputSource*> srcs;
+    srcs = sources();
     for (VirtualInputSource* src : srcs)
         if (std::find(sources().begin(), sources().end(), src) != sources().end())
             src->publishInput();

@@ -42,8 +42,21 @@ void remove(int id) {
 }
 
 void drawAll() {
-    // A copy: a layer may add or remove layers while drawing.
-    std::vector<Entry> now = entries();
+    // A copy: a layer may add or remove layers while drawing. Kept, so that a steady
+    // frame allocates nothing (a nested call gets a copy of its own).
+    static std::vector<Entry> kept;
+    static bool drawing = false;
+    std::vector<Entry> nested;
+    std::vector<Entry>& now = drawing ? nested : kept;
+    now = entries();
+    bool outer = !drawing;
+    drawing = true;
+    struct Done {
+        bool outer;
+        ~Done() {
+            if (outer) drawing = false;
+        }
+    } done{outer};
     size_t i = 0;
     for (; i < now.size() && now[i].order < 0; ++i) run(now[i]);
     Engine::get().callOnGUI();

@@ -228,6 +228,7 @@ void LocalAdService::tick(float realSeconds) {
     }
     // Handlers may ask for more (a new load, a show); what they cause waits for
     // the next frame, as a kit's answers would.
+    if (events_.empty()) return;  // an empty deque still allocates its first block
     std::deque<std::function<void()>> due;
     due.swap(events_);
     for (auto& e : due) {

@@ -14,15 +14,11 @@ Color& drawingColour() {
 
 void Gui::drawTexture(const ui::Rect& r, const Image* picture) {
     if (!picture) return;
-    ui::UiMesh m;
-    m.quad(r, {0, 0, 1, 1}, drawingColour());
-    m.draw(picture);
+    ui::UiMesh::drawQuad(r, {0, 0, 1, 1}, drawingColour(), picture);
 }
 
 void Gui::drawRect(const ui::Rect& r, Color c) {
-    ui::UiMesh m;
-    m.quad(r, {0, 0, 1, 1}, ui::multiply(c, drawingColour()));
-    m.draw(nullptr);
+    ui::UiMesh::drawQuad(r, {0, 0, 1, 1}, ui::multiply(c, drawingColour()), nullptr);
 }
 
 void Gui::label(const ui::Rect& r, std::string_view text, int pixelSize, ui::TextAnchor alignment) {

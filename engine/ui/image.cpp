@@ -120,7 +120,7 @@ void Image::buildMesh(UiMesh& out, const Rect& rIn, Color c) const {
 }
 
 void Image::draw() {
-    UiMesh mesh;
+    UiMesh& mesh = UiMesh::scratch();
     buildMesh(mesh, rect(), drawColor());
     mesh.draw(picture());
 }

@@ -63,11 +63,7 @@ Vec2 Text::preferredSize() {
 void Text::draw() {
     const TextLayout& l = layout();
     l.draw();
-    if (caret_) {
-        UiMesh m;
-        m.quad(l.caret, {0, 0, 1, 1}, drawColor());
-        m.draw(nullptr);
-    }
+    if (caret_) UiMesh::drawQuad(l.caret, {0, 0, 1, 1}, drawColor(), nullptr);
 }
 
 }  // namespace eng::ui

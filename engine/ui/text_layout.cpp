@@ -163,21 +163,24 @@ TextLayout TextLayout::build(std::string_view text, const Settings& s) {
 }
 
 void TextLayout::draw() const {
-    // One draw per atlas, in order of first use.
-    std::vector<std::pair<const eng::Image*, UiMesh>> batches;
+    // One draw per atlas, in order of first use; the meshes keep their memory.
+    static std::vector<std::pair<const eng::Image*, UiMesh>> batches;
+    size_t used = 0;
     for (const Glyph& g : glyphs) {
         const eng::Image& atlas = g.font->atlas(g.pixelSize);
-        auto it = std::find_if(batches.begin(), batches.end(),
-                               [&](auto& b) { return b.first == &atlas; });
-        if (it == batches.end()) {
-            batches.push_back({&atlas, UiMesh{}});
-            it = batches.end() - 1;
+        size_t i = 0;
+        while (i < used && batches[i].first != &atlas) ++i;
+        if (i == used) {
+            if (used == batches.size()) batches.emplace_back();
+            batches[used].first = &atlas;
+            batches[used].second.clear();
+            ++used;
         }
         float iw = 1.0f / atlas.width, ih = 1.0f / atlas.height;
-        it->second.quad(g.box, {g.atlasX * iw, g.atlasY * ih, g.box.width * iw, g.box.height * ih},
-                        g.color);
+        batches[i].second.quad(
+            g.box, {g.atlasX * iw, g.atlasY * ih, g.box.width * iw, g.box.height * ih}, g.color);
     }
-    for (auto& [atlas, mesh] : batches) mesh.draw(atlas);
+    for (size_t i = 0; i < used; ++i) batches[i].second.draw(batches[i].first);
 }
 
 }  // namespace eng::ui

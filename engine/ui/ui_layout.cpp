@@ -97,13 +97,15 @@ void UiLayout::layoutAll() {
     list().clear();
     overlayList().clear();
     g_modal = false;
-    std::vector<Ref<Canvas>> roots;
+    static std::vector<Ref<Canvas>> roots;  // kept: a steady frame allocates nothing
+    roots.clear();
     for (Canvas* c : Canvas::all())
         if (c->gameObject().inWorld() && !c->gameObject().destroyPending() && c->isRoot())
             roots.push_back(c);
-    std::stable_sort(roots.begin(), roots.end(), [](const Ref<Canvas>& a, const Ref<Canvas>& b) {
-        return a->sortingOrder < b->sortingOrder;
-    });
+    // Stable by sorting order, in place (a handful of canvases; no scratch buffer).
+    for (size_t i = 1; i < roots.size(); ++i)
+        for (size_t k = i; k > 0 && roots[k]->sortingOrder < roots[k - 1]->sortingOrder; --k)
+            std::swap(roots[k], roots[k - 1]);
     for (auto& c : roots) {
         if (!c) continue;
         float s = c->scaleFactorNow();

@@ -18,6 +18,12 @@ class UiMesh {
     bool empty() const { return vertices.empty(); }
     // Hands the triangles to the painter in place.
     void draw(const Image* texture) const;
+
+    // A mesh to build one draw in, cleared: its memory is kept from draw to draw, so
+    // a steady frame allocates nothing. Draw it before asking for it again.
+    static UiMesh& scratch();
+    // One rectangle straight to the painter.
+    static void drawQuad(const Rect& r, const Rect& uv, Color c, const Image* texture);
 };
 
 }  // namespace eng::ui
