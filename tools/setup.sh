@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the game and the tests need; with
-# --fuzz also clang's fuzzing runtime for the `fuzz` preset.
+# --fuzz also clang's fuzzing runtime for the `fuzz` preset; with --dev the
+# designers' picture tools (python3-pil for tools/contact-sheet.py).
 # Idempotent and non-interactive: does nothing when everything is present.
 set -euo pipefail
 packages=(
@@ -12,6 +13,9 @@ packages=(
 )
 if [ "${1:-}" = "--fuzz" ]; then
   packages+=(clang libfuzzer-14-dev libclang-rt-14-dev)
+fi
+if [ "${1:-}" = "--dev" ]; then
+  packages+=(python3-pil)
 fi
 missing=()
 for p in "${packages[@]}"; do
