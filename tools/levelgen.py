@@ -294,6 +294,7 @@ def level(n, entry, env):
         sight.boxes += solids
         for m in g.get("people", []):
             counts[m[0]] = counts.get(m[0], 0) + 1
+    living(n, entry, children, ground)
     children += look(n, env, ground, sight, eye, v["yaw"], entry, children)
     targets = []
     for kind, count in entry["targets"]:
@@ -320,6 +321,74 @@ def navmesh_surface(children):
     return {"type": "NavMeshSurface", "center": [r2((lo_x + hi_x) / 2), 0, r2((lo_z + hi_z) / 2)],
             "size": [r2(hi_x - lo_x), 60, r2(hi_z - lo_z)], "cellSize": 0.5, "cellHeight": 0.1,
             "detailSampleDistance": 3, "detailSampleMaxError": 0.1, "agentRadius": 0.4}
+
+
+CIVILIAN_KINDS = ["templates/civilians/Villager", "templates/civilians/Farmer", "templates/civilians/Trader"]
+
+
+def living(n, entry, children, ground):
+    """The level's life: civilians of three kinds walking short lanes behind
+    their spot and running for a refuge after the first shot, soldiers on
+    rounds (entry "patrol": group names), a runner making for an escape zone
+    (entry "escape") and a vehicle driving up to a stopper (entry "road").
+    Entry "lanes": false keeps the civilians standing until the first shot."""
+    groups = {c["name"]: c for c in children if c.get("children") and c["name"] != "Lookout"}
+
+    def local_point(g, dx, dz):
+        b = math.radians(g["rotation"][1])
+        wx = g["position"][0] + dx * math.cos(b) + dz * math.sin(b)
+        wz = g["position"][2] - dx * math.sin(b) + dz * math.cos(b)
+        return [r2(dx), r2(ground.at(wx, wz) - g["position"][1]), r2(dz)]
+
+    civilians = 0
+    for g in groups.values():
+        name, people = g["name"], [k for k in g["children"] if str(k.get("template", "")).startswith("templates/civilians")]
+        for j, c in enumerate(people):
+            c["template"] = CIVILIAN_KINDS[civilians % 3]
+            c["name"] = c["template"].rsplit("/", 1)[1]
+            civilians += 1
+            dx, dz = c["position"][0], c["position"][2]
+            c["components"] = [{"type": "NavController", "target": name + "/Refuge"}]
+            if not entry.get("lanes", True):
+                continue  # they stand where they are until the shooting starts
+            lane = {"name": "Lane%d" % j, "children": [
+                {"name": "P%d" % i, "position": local_point(g, dx + ox, dz + oz)}
+                for i, (ox, oz) in enumerate([(0, 2), (2.5, 5), (-2.5, 5)])]}
+            g["children"].append(lane)
+            c["components"].insert(0, {"type": "PatrolBehavior", "enabled": True,
+                                       "walkPoints": ["%s/Lane%d/P%d" % (name, j, i) for i in range(3)]})
+        if people:
+            g["children"].append({"name": "Refuge", "position": local_point(g, 0, 70)})
+    for gname in entry.get("patrol", []):
+        g = groups[gname]
+        for j, c in enumerate(k for k in list(g["children"]) if str(k.get("template", "")).startswith("templates/soldiers")):
+            if c["template"].endswith("Sniper"):
+                continue
+            dx, dz = c["position"][0], c["position"][2]
+            g["children"].append({"name": "Round%d" % j, "children": [
+                {"name": "P%d" % i, "position": local_point(g, dx + ox, dz)} for i, ox in enumerate([-4, 4])]})
+            c["components"] = [{"type": "EnemyAI", "wayPoint": "%s/Round%d" % (gname, j)}]
+    if "escape" in entry:
+        e = entry["escape"]
+        g = groups[e["group"]]
+        runner = next(k for k in g["children"] if k.get("name") == e["runner"])
+        runner["components"] = [{"type": "EnemyAI", "attacker": False, "fleePoint": e["group"] + "/Escape",
+                                 "runSpeed": e.get("runSpeed", 4.5)}]
+        g["children"].append({"template": "templates/props/EscapeZone", "name": "Escape",
+                              "position": local_point(g, e["at"][0], e["at"][1])})
+    if "road" in entry:
+        r = entry["road"]
+        g = groups[r["group"]]
+        dz, stop = r["dz"], r["stopAt"]
+        g["children"].append({"name": "Road", "children": [
+            {"name": "P0", "position": local_point(g, stop + 40, dz)}]})
+        start = local_point(g, r["from"], dz)
+        start[1] = r2(start[1] + 0.1)
+        g["children"].append({"template": "templates/civilians/Jeep", "name": "Jeep", "position": start,
+                              "rotation": [0, 90, 0],
+                              "components": [{"type": "CivilianAI", "waypoint": r["group"] + "/Road"}]})
+        g["children"].append({"template": "templates/props/JeepStopper", "name": "Stopper",
+                              "position": local_point(g, stop, dz), "rotation": [0, 90, 0]})
 
 
 def wind(entry):

@@ -26,16 +26,20 @@ void CivilianController::update() {
     LevelCalls* calls = LevelCalls::current();
     if (!calls || !calls->FirstFired()) return;
     panicking = true;
-    // A civilian with somewhere to run runs there; one without stays put.
+    // A civilian with somewhere to run runs there; one without stays put. Until
+    // its agent stands on a navigation mesh (a level may have none) it runs
+    // its lane instead.
     bool flees = agent && navController && navController->target;
     bool patrols = patrolBehavior && patrolBehavior->enabled();
     if (flees) {
         if (!agent->enabled()) agent->setEnabled(true);
         if (!navController->enabled()) navController->setEnabled(true);
-        if (patrols) patrolBehavior->setEnabled(false);
-    } else if (patrols) {
-        patrolBehavior->patrolWalkSpeed = 2;
+        if (patrols && agent->isOnNavMesh()) {
+            patrolBehavior->setEnabled(false);
+            patrols = false;
+        }
     }
+    if (patrols) patrolBehavior->patrolWalkSpeed = 2;
     if (animator && (flees || patrols)) {
         animator->setBool("IsRun", true);
         animator->speed = AnimSpeed;

@@ -24,6 +24,7 @@ void NavController::update() {
         return;
     }
     if (!agent->enabled()) agent->setEnabled(true);
+    if (!agent->isOnNavMesh()) return;  // not yet taken onto a mesh, or the level has none
     eng::Vec3 goal = target->position();
     if (eng::Vec3::distance(agent->destination(), goal) > 1 || !agent->hasPath()) {
         if (agent->setDestination(goal)) destination = goal;

@@ -100,13 +100,14 @@ TEST_F(Living, BulletTimeHoldsTheWholeCivilianAndGivesBackOnlyWhatItTook) {
     EXPECT_GT(x("Walker"), before);
 }
 
+// The flight on a mesh (the lane left behind) is driven in tests/drive/living_civilians.drive.
 TEST_F(Living, PanicAfterTheFirstShotRunsThePatrolOrStartsTheFlight) {
     struct Case {
         bool refuge;
         bool patrolAfter;
         float speedAfter;
         bool fleeing;
-    } cases[] = {{false, true, 2, false}, {true, false, 1, true}};
+    } cases[] = {{false, true, 2, false}, {true, true, 2, true}};  // no mesh here: it runs its lane
     for (const Case& c : cases) {
         scene(
             R"({"name": "Lane", "children": [{"name": "P0", "position": [20, 0, 0]}]}, {"name": "Refuge", "position": [-30, 0, 0]},
