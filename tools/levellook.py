@@ -38,7 +38,7 @@ def part(name, mesh, pos, scale, color, rot=None, solid=False, lit=True, **shape
         comps += [{"type": "BoxCollider"}, HIT]
     o = {"name": name, "position": [r2(p) for p in pos], "scale": [r2(s) for s in scale], "components": comps}
     if rot:
-        o["rotation"] = rot
+        o["rotation"] = [r2(a) for a in rot]
     return o
 
 
