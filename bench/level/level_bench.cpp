@@ -3,23 +3,36 @@
 // beside the library calls such a frame makes (Bullet's fixed steps and Detour's
 // crowd update, no drawing), and the heap allocations of a steady frame.
 #include <DetourCrowd.h>
+#include <DetourNavMesh.h>
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 #include <execinfo.h>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <map>
 #include <new>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "bench/game_level.hpp"
 #include "bench/physics/compare.hpp"
+#include "engine/core/engine.hpp"
 #include "engine/core/time.hpp"
+#include "engine/nav/internal/nav_mesh_cache.hpp"
 #include "engine/nav/internal/navigation_system.hpp"
+#include "engine/nav/nav_mesh_data.hpp"
+#include "engine/nav/nav_mesh_surface.hpp"
 #include "engine/physics/internal/physics_system.hpp"
+#include "engine/platform/paths.hpp"
 
 namespace {
 std::atomic<long long> allocations{0};
@@ -66,6 +79,130 @@ void setUpOnce() {
     }();
     (void)done;
 }
+
+// ---- the level switch -----------------------------------------------------------------
+
+std::string fileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The scene, level and template files a switch to campaign level 1 reads: the scene,
+// the level file and every template named in them, followed through the templates.
+std::vector<std::string> levelFiles() {
+    std::vector<std::string> files{"scenes/GameplayScene.json", "levels/Level1.json"};
+    std::set<std::string> seen(files.begin(), files.end());
+    const std::regex named("\"(templates/[^\"]+)\"");
+    for (size_t i = 0; i < files.size(); ++i) {
+        std::string text = fileText(eng::paths::asset(files[i]));
+        for (std::sregex_iterator it(text.begin(), text.end(), named), end; it != end; ++it) {
+            std::string f = (*it)[1].str() + ".json";
+            if (seen.insert(f).second) files.push_back(f);
+        }
+    }
+    return files;
+}
+
+// The same level read straight on the libraries: each file read and parsed by
+// nlohmann-json, and the level's baked navigation mesh read and handed to Detour.
+struct RawLevelLoad {
+    std::vector<std::string> files;
+    std::string navFile;
+    eng::NavMeshData nav;
+
+    void prepare() {
+        files = levelFiles();
+        auto* surface = eng::findObjectOfType<eng::NavMeshSurface>();
+        if (!surface) return;
+        for (const std::string& dir :
+             {eng::NavMeshCache::shippedFolder(), eng::NavMeshCache::folder()}) {
+            std::string path = dir + "/" + eng::NavMeshCache::fileName(surface->cacheKey());
+            std::string bytes = fileText(path);
+            if (!bytes.empty() &&
+                eng::NavMeshData::fromBytes(bytes, surface->cacheKey(), nav, nullptr)) {
+                navFile = path;
+                break;
+            }
+        }
+    }
+    void run() const {
+        for (const std::string& f : files) {
+            nlohmann::json j = nlohmann::json::parse(fileText(eng::paths::asset(f)));
+            benchmark::DoNotOptimize(j);
+        }
+        if (navFile.empty()) return;
+        std::string bytes = fileText(navFile);
+        benchmark::DoNotOptimize(bytes);
+        dtNavMesh* mesh = dtAllocNavMesh();
+        dtNavMeshParams p{};
+        std::copy(nav.origin, nav.origin + 3, p.orig);
+        p.tileWidth = nav.tileWidth;
+        p.tileHeight = nav.tileHeight;
+        p.maxTiles = nav.maxTiles;
+        p.maxPolys = nav.maxPolys;
+        mesh->init(&p);
+        for (const auto& tile : nav.tiles) {
+            auto* data = static_cast<unsigned char*>(dtAlloc(tile.size(), DT_ALLOC_PERM));
+            std::copy(tile.begin(), tile.end(), data);
+            mesh->addTile(data, static_cast<int>(tile.size()), DT_TILE_FREE_DATA, 0, nullptr);
+        }
+        dtFreeNavMesh(mesh);
+    }
+};
+
+const char* kToLevel1 =
+    "runvalue set modeType Campaign\nrunvalue set CurrentLevel 1\nload GameplayScene\n";
+
+double seconds(auto&& f) {
+    auto a = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - a).count();
+}
+
+// The process's first switch from the main menu into campaign level 1 and its first
+// frame (pictures, fonts, sounds and the navigation mesh met for the first time),
+// beside the raw load of the same files done first, on a cold process too.
+void BM_FirstLevelSwitch(benchmark::State& state) {
+    setUpOnce();
+    bench_level::run("load Mainmenu\n");
+    RawLevelLoad raw;
+    double ours = 0, library = 0;
+    for (auto _ : state) {
+        ours = seconds([] { bench_level::run(kToLevel1); });
+        raw.prepare();
+        library = seconds([&] { raw.run(); });
+    }
+    state.counters["ours_us"] = ours * 1e6;
+    state.counters["raw_load_us"] = library * 1e6;
+    state.counters["ratio"] = library > 0 ? ours / library : 0;
+    state.counters["files"] = static_cast<double>(raw.files.size());
+}
+BENCHMARK(BM_FirstLevelSwitch)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Back to the main menu and into the level again, over and over.
+void BM_RepeatedLevelSwitch(benchmark::State& state) {
+    setUpOnce();
+    bench_level::run(kToLevel1);
+    RawLevelLoad raw;
+    raw.prepare();
+    double ours = 0, library = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        bench_level::run("load Mainmenu\n");
+        state.ResumeTiming();
+        ours += seconds([] { bench_level::run(kToLevel1); });
+        library += seconds([&] { raw.run(); });
+    }
+    double n = static_cast<double>(state.iterations());
+    state.counters["ours_us"] = ours / n * 1e6;
+    state.counters["raw_load_us"] = library / n * 1e6;
+    state.counters["ratio"] = library > 0 ? ours / library : 0;
+}
+BENCHMARK(BM_RepeatedLevelSwitch)->Unit(benchmark::kMillisecond);
+
+// ---- a frame -------------------------------------------------------------------------
 
 void BM_LevelFrameOverLibraryCalls(benchmark::State& state) {
     setUpOnce();
