@@ -19,7 +19,8 @@
 // (the look targets the look pad moves), sets the zoom slider for the range,
 // holds the breath button, waits for the scope to settle and presses fire; a
 // bullet-camera flight is tapped away. The panels between hunting objectives
-// and survival waves are closed with their Next button.
+// and survival waves are closed with their Next button, an advertisement over
+// them with its close button.
 // A character that is no wanted target is never shot: a shot is taken only
 // when the first thing along the view is the chosen target. An empty chamber
 // presses reload. When no target is left it waits for the outcome screen.
@@ -59,6 +60,7 @@ constexpr const char* kReload = "HUD/Controls/ReloadButton";
 constexpr const char* kObjectiveMet = "HUD/HuntingTargetCompletePanel";
 constexpr const char* kObjectiveMissed = "HUD/HuntingTargetMissedPanel";
 constexpr const char* kWaveDone = "HUD/SurvivalWaveCompletePanel";
+constexpr const char* kAdClose = "HouseAds/Interstitial/Close";
 constexpr float kTurnSpeed = 90;         // degrees a second at most, as a thumb on the pad
 constexpr float kSettle = 0.6f;          // seconds on target with the breath held before firing
 constexpr float kShotWait = 8;           // seconds to wait for a shot's target to fall
@@ -317,8 +319,15 @@ struct Pilot {
         return RunValues::modeType == ModeType::Campaign ? !wanted(g) : g.tag != "Enemy";
     }
 
-    // Closes the panel between hunting objectives or survival waves.
+    // Closes the panel between hunting objectives or survival waves, and an
+    // advertisement in front of it once its close button shows.
     bool nextPanel() {
+        if (shown(kAdClose)) {
+            holdBreath(false);
+            d.runLine(std::string("click ") + kAdClose);
+            step();
+            return true;
+        }
         for (const char* panel : {kObjectiveMet, kWaveDone}) {
             if (!shown(panel)) continue;
             holdBreath(false);
