@@ -11,6 +11,7 @@
 
 #include "engine/core/game_object.hpp"
 #include "engine/core/time.hpp"
+#include "engine/math/mathf.hpp"
 #include "engine/platform/log.hpp"
 #include "engine/platform/screen.hpp"
 #include "engine/render/camera.hpp"
@@ -781,7 +782,8 @@ class GlRenderSystem : public RenderSystem {
         Renderer* r;
         Mat4 model;
         float distance;
-        int program;  // which mesh program variant draws it
+        int program;   // which mesh program variant draws it
+        float pixels;  // how tall the part stands on the screen
     };
 
     // What every mesh program of one camera pass shares.
@@ -874,6 +876,8 @@ class GlRenderSystem : public RenderSystem {
         ++pass_;
 
         const Frustum frustum(u.viewProj);
+        const float pixelsPerUnit =
+            static_cast<float>(sceneH_) / (2 * std::tan(cam.fieldOfView * 0.5f * mathf::kDeg2Rad));
         std::vector<Item> solid, clear;
         for (Renderer* r : Renderer::allRenderers()) {
             if (!cam.drawsLayer(r->gameObject().layer)) continue;
@@ -884,7 +888,9 @@ class GlRenderSystem : public RenderSystem {
             float radius = (hi - lo).magnitude() * 0.5f * maxScale(model);
             if (frustum.outside(centre, radius)) continue;
             float d = (centre - u.eye).magnitude();
-            Item item{r, model, d, programKey(r->material, r->gameObject().layer, fogMode)};
+            // Its size on the screen picks how many facets a round part needs.
+            const float pixels = radius * 2 * pixelsPerUnit / std::max(d, 1e-3f);
+            Item item{r, model, d, programKey(r->material, r->gameObject().layer, fogMode), pixels};
             (r->material.transparent ? clear : solid).push_back(item);
         }
         // Solid parts by program, then near to far (hidden pixels are then not shaded);
@@ -990,6 +996,21 @@ class GlRenderSystem : public RenderSystem {
         glBindVertexArray(0);
     }
 
+    // A round part a few pixels tall looks the same with fewer facets: far characters
+    // and trees cost a fraction of their triangles. Other shapes are drawn as they are.
+    static const SharedMesh& coarseFor(const MeshRenderer& m, float pixels) {
+        ShapeParams p = m.params().normalized();
+        const bool round = p.shape == MeshShape::Sphere || p.shape == MeshShape::Capsule ||
+                           p.shape == MeshShape::Cylinder || p.shape == MeshShape::Cone ||
+                           p.shape == MeshShape::Dome;
+        if (!round || pixels >= 48) return m.shared();
+        const int full = p.slices > 0 ? p.slices : p.shape == MeshShape::Dome ? 16 : 20;
+        const int most = pixels < 8 ? 6 : pixels < 20 ? 8 : 12;
+        if (full <= most) return m.shared();
+        p.slices = most;
+        return meshes::shaped(p);
+    }
+
     void drawItem(const Item& it) {
         Renderer& r = *it.r;
         GpuMesh* mesh = nullptr;
@@ -997,7 +1018,7 @@ class GlRenderSystem : public RenderSystem {
         if (auto* t = dynamic_cast<Terrain*>(&r)) {
             mesh = terrainMesh(*t, triangles);
         } else if (auto* m = dynamic_cast<MeshRenderer*>(&r)) {
-            const SharedMesh& shape = m->shared();
+            const SharedMesh& shape = coarseFor(*m, it.pixels);
             GpuMesh& gpu = shapes_[&shape];
             if (!gpu.vao) gpu.upload(shape.data);
             mesh = &gpu;

@@ -217,6 +217,26 @@ TEST_F(RenderTest, BlobShadowDarkensTheGroundUnderItsObject) {
     EXPECT_NEAR(beyond, 1, 2.0f / 255);
 }
 
+// A round part far off, a few pixels tall, is drawn with fewer facets than the same
+// part close by; a box is a box at any distance.
+TEST_F(RenderTest, FarRoundPartsAreDrawnWithFewerFacets) {
+    eng::Engine::get().createObject("Camera")->addComponent<eng::Camera>();
+    auto* part = eng::Engine::get().createObject("Part");
+    auto* r = part->addComponent<eng::MeshRenderer>();
+    auto trianglesAt = [&](float z) {
+        part->transform().setPosition({0, 0, z});
+        draw();
+        return render_test::renderer()->stats().triangles;
+    };
+    r->mesh = eng::MeshShape::Sphere;
+    const long long near = trianglesAt(3), far = trianglesAt(150);
+    EXPECT_EQ(near, static_cast<long long>(eng::meshes::sphere().triangleCount()));
+    EXPECT_LT(far * 4, near);
+    EXPECT_GT(far, 0);
+    r->mesh = eng::MeshShape::Box;
+    EXPECT_EQ(trianglesAt(3), trianglesAt(150));
+}
+
 TEST_F(RenderTest, TransparentPartBlendsOverSolidOnes) {
     load("FogBox");
     auto* glass = eng::Engine::get().createObject("Glass");
