@@ -2,6 +2,8 @@
 // on an identical crowd.
 #include <DetourCrowd.h>
 
+#include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "engine/nav/nav_mesh_agent.hpp"
 #include "engine/nav/nav_mesh_surface.hpp"
 #include "engine/physics/box_collider.hpp"
+#include "engine/physics/capsule_collider.hpp"
 
 using namespace eng;
 
@@ -132,5 +135,80 @@ void BM_CrowdUpdate100(benchmark::State& state) {
     e.clearScene(true);
 }
 BENCHMARK(BM_CrowdUpdate100)->Unit(benchmark::kMicrosecond);
+
+// Creatures walking as the game's do (an agent and a capsule collider each) on a
+// field that grows with their number, so that each meets as many others: a whole
+// frame of the engine (navigation, physics, the rest) per creature should not grow
+// with the count.
+void BM_CreaturesWalking(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    std::string cache = std::filesystem::temp_directory_path().string() + "/brakenfall-bench-nav";
+    NavMeshCache::setFolder(cache);
+    NavMeshCache::setShippedFolder(cache + "/none");
+    Engine& e = Engine::get();
+    e.clearScene(true);
+    Random::seed(5);
+    const float half = 6 * std::sqrt(static_cast<float>(count)) + 10;  // about 144 m2 each
+    GameObject* floor = e.createObject("Floor");
+    floor->transform().setPosition({0, -0.5f, 0});
+    floor->addComponent<BoxCollider>()->size = {2 * half, 1, 2 * half};
+    for (int i = 0; i < count / 3 + 4; ++i) {
+        GameObject* rock = e.createObject("Rock" + std::to_string(i));
+        rock->transform().setPosition(
+            {Random::range(-half + 5, half - 5), 1, Random::range(-half + 5, half - 5)});
+        rock->addComponent<BoxCollider>()->size = {3, 2, 3};
+    }
+    auto* surface = e.createObject("Navigation")->addComponent<NavMeshSurface>();
+    surface->maxAgents = count;
+    NavMesh* mesh = NavMesh::active();
+    if (!mesh) {
+        state.SkipWithError("no navigation mesh");
+        return;
+    }
+    auto somewhere = [&] {
+        Vec3 p;
+        mesh->samplePosition({Random::range(-half, half), 0, Random::range(-half, half)}, 5, p);
+        return p;
+    };
+    std::vector<NavMeshAgent*> agents;
+    std::vector<Vec3> a, b;
+    for (int i = 0; i < count; ++i) {
+        a.push_back(somewhere());
+        // Each walks to and fro over about 20 m near its start.
+        Vec3 to;
+        mesh->samplePosition(
+            a.back() + Vec3{Random::range(-14.0f, 14.0f), 0, Random::range(-14.0f, 14.0f)}, 5, to);
+        b.push_back(to);
+        GameObject* g = e.createObject("Creature" + std::to_string(i));
+        g->transform().setPosition(a.back());
+        g->addComponent<CapsuleCollider>();
+        agents.push_back(g->addComponent<NavMeshAgent>());
+        agents.back()->setDestination(b.back());
+    }
+    std::vector<int> leg(static_cast<size_t>(count), 1);
+    for (int i = 0; i < 30; ++i) e.frame(1.0f / 60);
+    for (auto _ : state) {
+        e.frame(1.0f / 60);
+        for (int i = 0; i < count; ++i) {
+            const Vec3& goal = leg[i] ? b[i] : a[i];
+            Vec3 p = agents[i]->nextPosition();
+            if ((p.x - goal.x) * (p.x - goal.x) + (p.z - goal.z) * (p.z - goal.z) < 1) {
+                leg[i] ^= 1;
+                agents[i]->setDestination(leg[i] ? b[i] : a[i]);
+            }
+        }
+    }
+    state.counters["per_creature"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * count,
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
+    state.counters["agents_in_crowd"] = NavigationSystem::get().agentCount();
+    e.clearScene(true);
+}
+BENCHMARK(BM_CreaturesWalking)
+    ->ArgName("creatures")
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
