@@ -35,6 +35,9 @@ goals = {
     # A whole frame of characters (brains, animation, hit zones) over the crowd
     # update and the physics step it makes.
     "BM_NpcFrame": ("ratio", "<=", 6),
+    # A busy survival frame (60 creatures and 20 civilians on the mesh, 5 bullets)
+    # over the crowd update, physics steps and bullet rays it makes.
+    "BM_SurvivalFrame": ("ratio", "<=", 1.3),
 }
 rows = []
 for path in sorted(glob.glob(os.path.join(sys.argv[1], "*.json"))):

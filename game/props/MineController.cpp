@@ -3,6 +3,7 @@
 #include "engine/core/engine.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/platform/log.hpp"
+#include "game/combat/DamageManager.hpp"
 #include "game/data/Global.hpp"
 #include "game/level/LevelCalls.hpp"
 #include "game/props/PropHelpers.hpp"
@@ -17,7 +18,8 @@ void MineController::onTriggerEnter(eng::Collider& other) {
     if (exploded) return;
     if (props::isBullet(other)) return;
     eng::GameObject& character = props::characterOf(other);
-    eng::logInfo("Mine touched by " + character.tag);
+    // Characters only: the ground and the props around it would fill the log.
+    if (character.getComponent<DamageManager>()) eng::logInfo("Mine touched by " + character.tag);
     if (!character.compareTag("Enemy")) return;
     exploded = true;
     Global::isGameOver = true;

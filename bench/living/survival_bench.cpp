@@ -1,0 +1,147 @@
+// A busy survival frame, headless: the survival map with 60 creatures closing
+// in on the player over the navigation mesh, 20 civilians running for their
+// refuges on it and 5 bullets in flight, every system the game runs. Beside
+// it, the library calls such a frame makes: Bullet's fixed steps with the
+// bullets' sweep rays, and one Detour crowd update over the same agents.
+#include <DetourCrowd.h>
+#include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <string>
+#include <vector>
+
+#include "bench/game_level.hpp"
+#include "bench/physics/compare.hpp"
+#include "engine/assets/template_ref.hpp"
+#include "engine/core/time.hpp"
+#include "engine/nav/internal/nav_mesh.hpp"
+#include "engine/nav/internal/navigation_system.hpp"
+#include "engine/nav/nav_mesh_agent.hpp"
+#include "engine/physics/internal/physics_system.hpp"
+#include "engine/physics/rigidbody.hpp"
+#include "game/combat/AS_Bullet.hpp"
+#include "game/combat/DamageManager.hpp"
+#include "game/level/GamePlay.hpp"
+#include "game/npc/EnemyAI.hpp"
+#include "game/npc/NavController.hpp"
+#include "game/npc/SharkSpawner.hpp"
+
+using namespace eng;
+
+namespace {
+
+const char* kCreatures[] = {"templates/dinos/Raptor", "templates/dinos/TRex",
+                            "templates/dinos/Triceratops"};
+const char* kCivilians[] = {"templates/civilians/Villager", "templates/civilians/Farmer",
+                            "templates/civilians/Trader"};
+
+Vec3 onMesh(NavMesh* mesh, Vec3 at) {
+    Vec3 p;
+    return mesh && mesh->samplePosition(at, 8, p) ? p : at;
+}
+
+// A bullet fired from the player's post high over the field: it flies on
+// without meeting anything, sweeping its path every step as any bullet does.
+std::vector<Ref<AS_Bullet>> fire(Vec3 from, int n) {
+    std::vector<Ref<AS_Bullet>> out;
+    for (int i = 0; i < n; ++i) {
+        GameObject* b = Engine::get().createObject("Bullet");
+        b->layer = AS_Bullet::kBulletLayer;
+        Vec3 dir = Vec3{-0.4f + 0.2f * static_cast<float>(i), 0.5f, 1}.normalized();
+        b->transform().setPosition(from);
+        b->transform().setForward(dir);
+        b->addComponent<Rigidbody>()->useGravity = false;
+        auto* s = b->addComponent<AS_Bullet>();
+        s->DestroyWhenHit = false;
+        out.emplace_back(s);
+    }
+    return out;
+}
+
+void BM_SurvivalFrame(benchmark::State& state) {
+    static bool once = [] {
+        bench_level::setUp(nullptr);
+        return true;
+    }();
+    (void)once;
+    bench_level::run(
+        "runvalue set modeType Survival\nsetting delete Cutscene\nsetting set firstPlay 1\n"
+        "load GameplayScene\nclick HUD/Briefing/Box/StartButton\nwait 1\n");
+    Engine& e = Engine::get();
+    if (auto* spawner = e.findPath("Survival/Spawner")) spawner->setActive(false);  // a fixed crowd
+    GameObject* player = e.findPath("Player");
+    NavMesh* mesh = NavMesh::active();
+    if (!player || !mesh) {
+        state.SkipWithError("no survival level or no navigation mesh");
+        return;
+    }
+    auto* hp = player->getComponent<DamageManager>();
+    hp->hp = hp->maxHp = 1000000000;
+    for (int i = 0; i < 60; ++i) {
+        Vec3 at = onMesh(mesh, {Random::range(-70.0f, 70.0f), 0, Random::range(40.0f, 160.0f)});
+        GameObject* c =
+            instantiate(TemplateCache::load(kCreatures[i % 3]), at, Quat::euler(0, 180, 0));
+        if (!c->getComponent<NavMeshAgent>()) {  // the hunting dinosaurs stand; these walk the mesh
+            auto* agent = c->addComponent<NavMeshAgent>();
+            agent->radius = 0.8f;
+            agent->speed = 5;
+        }
+        c->getComponent<EnemyAI>()->SetTarget(*player);
+    }
+    GameObject* refuges = e.createObject("Refuges");
+    for (int i = 0; i < 20; ++i) {
+        Vec3 at = onMesh(mesh, {Random::range(-60.0f, 60.0f), 0, Random::range(30.0f, 90.0f)});
+        GameObject* refuge = e.createObject("Refuge", &refuges->transform());
+        refuge->transform().setPosition(onMesh(mesh, {at.x * 2, 0, at.z + 80}));
+        GameObject* c = instantiate(TemplateCache::load(kCivilians[i % 3]), at, Quat{});
+        c->getComponent<NavController>()->target = &refuge->transform();
+    }
+    if (auto* level = GamePlay::instance.get()) level->firstfiredone();  // everyone panics
+    Vec3 muzzle = player->transform().position() + Vec3{0, 1.6f, 0};
+    std::vector<Ref<AS_Bullet>> bullets = fire(muzzle, 5);
+    const float dt = 1.0f / 60;
+    for (int i = 0; i < 60; ++i) e.frame(dt);  // everyone under way
+
+    btDiscreteDynamicsWorld& world = PhysicsSystem::get().world();
+    dtCrowd* crowd = NavigationSystem::get().crowd();
+    float pending = 0;
+    bench::compare(
+        state,
+        [&] {
+            e.frame(dt);
+            // Bullets that flew out of range are fired again, so five stay in flight.
+            int live = 0;
+            for (auto& b : bullets) live += b ? 1 : 0;
+            if (live < 5) {
+                std::vector<Ref<AS_Bullet>> more = fire(muzzle, 5 - live);
+                bullets.erase(
+                    std::remove_if(bullets.begin(), bullets.end(), [](auto& b) { return !b; }),
+                    bullets.end());
+                bullets.insert(bullets.end(), more.begin(), more.end());
+            }
+        },
+        [&] {
+            const float step = Time::fixedDeltaTime();
+            for (pending += dt; pending >= step; pending -= step) {
+                world.stepSimulation(step, 1, step);
+                for (auto& b : bullets) {
+                    if (!b) continue;
+                    btVector3 from = btVector3(muzzle.x, muzzle.y, muzzle.z);
+                    Vec3 p = b->transform().position();
+                    btCollisionWorld::AllHitsRayResultCallback hits(from, btVector3(p.x, p.y, p.z));
+                    world.rayTest(from, btVector3(p.x, p.y, p.z), hits);
+                }
+            }
+            if (crowd) crowd->update(dt, nullptr);
+        },
+        "library");
+    int agents = 0;
+    if (crowd)
+        for (int i = 0; i < crowd->getAgentCount(); ++i) agents += crowd->getAgent(i)->active;
+    state.counters["agents"] = agents;
+    state.counters["bodies"] = PhysicsSystem::get().bodyCount();
+    state.SetLabel("60 creatures, 20 civilians, 5 bullets");
+}
+BENCHMARK(BM_SurvivalFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
