@@ -233,9 +233,9 @@ def scenery(env, rng, ground, sight, eye, yaw, heads, avoid, count=16):
         tries += 1
         kind = rng.choice(kinds)
         bearing = yaw + rng.uniform(-65, 65)
-        rng_ = rng.uniform(35, 260)
+        dist = rng.uniform(35, 260)
         b = math.radians(bearing)
-        x, z = eye[0] + math.sin(b) * rng_, eye[2] + math.cos(b) * rng_
+        x, z = eye[0] + math.sin(b) * dist, eye[2] + math.cos(b) * dist
         reach = REACH[kind]
         if any(math.hypot(x - ax, z - az) < ar + reach for ax, az, ar in avoid):
             continue

@@ -5,7 +5,7 @@
 # Idempotent and non-interactive: does nothing when everything is present.
 set -euo pipefail
 packages=(
-  build-essential cmake ninja-build pkg-config git
+  build-essential cmake ninja-build pkg-config git python3
   libsdl2-dev libepoxy-dev libbullet-dev librecast-dev libopenal-dev
   nlohmann-json3-dev libstb-dev fonts-dejavu-core
   libgl1-mesa-dri libegl1 libegl-mesa0 libegl-dev libgles-dev xvfb xauth
