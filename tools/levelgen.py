@@ -294,8 +294,9 @@ def level(n, entry, env):
         sight.boxes += solids
         for m in g.get("people", []):
             counts[m[0]] = counts.get(m[0], 0) + 1
-    living(n, entry, children, ground)
+    herd = living(n, entry, children, ground)
     children += look(n, env, ground, sight, eye, v["yaw"], entry, children)
+    children += herd
     targets = []
     for kind, count in entry["targets"]:
         if counts.get(kind, 0) < count:
@@ -330,9 +331,11 @@ def living(n, entry, children, ground):
     """The level's life: civilians of three kinds walking short lanes behind
     their spot and running for a refuge after the first shot, soldiers on
     rounds (entry "patrol": group names), a runner making for an escape zone
-    (entry "escape") and a vehicle driving up to a stopper (entry "road").
+    (entry "escape"), a vehicle driving up to a stopper (entry "road") and a
+    herd of animals grazing off to one side (entry "wildlife").
     Entry "lanes": false keeps the civilians standing until the first shot."""
     groups = {c["name"]: c for c in children if c.get("children") and c["name"] != "Lookout"}
+    herd = []  # placed after the scenery, which need not keep clear of grazing animals
 
     def local_point(g, dx, dz):
         b = math.radians(g["rotation"][1])
@@ -376,6 +379,22 @@ def living(n, entry, children, ground):
                                  "runSpeed": e.get("runSpeed", 4.5)}]
         g["children"].append({"template": "templates/props/EscapeZone", "name": "Escape",
                               "position": local_point(g, e["at"][0], e["at"][1])})
+    if "wildlife" in entry:
+        # A herd made two at a time at the first of four points off to one side,
+        # grazing round all four.
+        w = entry["wildlife"]
+        v = entry["vantage"]
+        b = math.radians(v["yaw"] + w["bearing"])
+        cx, cz = v["x"] + math.sin(b) * w["range"], v["z"] + math.cos(b) * w["range"]
+        pts = [{"name": "G%d" % i, "position": [r2(cx + ox), r2(ground.at(cx + ox, cz + oz)), r2(cz + oz)]}
+               for i, (ox, oz) in enumerate([(-12, -8), (12, -10), (14, 10), (-10, 12)])]
+        herd.append({"name": "Wildlife", "components": [{
+            "type": "GeneratePoints", "objId": "wildlife", "maxObsAtATime": 2, "TotalObjectGen": 4,
+            "generateObjects": ["templates/beasts/" + k for k in w["kinds"]], "walkSpeed": 1.4,
+            "parent": "Wildlife",
+            "objectRoot": [{"generatePoint": "Wildlife/Grass/G0",
+                            "walkPoints": [{"points": ["Wildlife/Grass/G%d" % i for i in range(4)]}]}]}],
+            "children": [{"name": "Grass", "children": pts}]})
     if "road" in entry:
         r = entry["road"]
         g = groups[r["group"]]
@@ -389,6 +408,7 @@ def living(n, entry, children, ground):
                               "components": [{"type": "CivilianAI", "waypoint": r["group"] + "/Road"}]})
         g["children"].append({"template": "templates/props/JeepStopper", "name": "Stopper",
                               "position": local_point(g, stop, dz), "rotation": [0, 90, 0]})
+    return herd
 
 
 def wind(entry):

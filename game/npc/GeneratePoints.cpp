@@ -81,6 +81,7 @@ void GeneratePoints::WalkAndRun() {
                         "a template or a generation point is missing; the attempt makes nothing");
     }
     if (copy) {
+        copy->name = tmpl->name;  // "Deer", not "Deer(Clone)"
         if (auto* nav = copy->getComponent<NavController>()) nav->target = root.targetPos;
         if (auto* patrol = copy->getComponent<PatrolBehavior>();
             patrol && !root.walkPoints.empty()) {
