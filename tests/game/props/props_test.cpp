@@ -15,6 +15,8 @@
 #include "game/props/EnemyFled.hpp"
 #include "game/props/JeepStopper.hpp"
 #include "game/props/TriggerEvent.hpp"
+#include "game/props/levelfailed.hpp"
+#include "game/props/rotate.hpp"
 #include "tests/support/scene_test.hpp"
 
 namespace {
@@ -110,6 +112,35 @@ TEST_F(Props, ZonesCountEachCharacterOnceAndLetBulletsThrough) {
     EXPECT_TRUE(at("Flag")->activeSelf());
     EXPECT_EQ(comp<EnemyFled>("Exit")->failCount, 1);
     EXPECT_TRUE(comp<GamePlay>("LevelController")->failMessage.empty());
+}
+
+TEST_F(Props, AFailureZoneFailsTheLevelOnceForAnEnemyOnly) {
+    scene(
+        R"({"name": "Edge", "components": [{"type": "BoxCollider", "isTrigger": true, "size": [4, 4, 4]}, {"type": "levelfailed"}]},
+      {"name": "Walker", "tag": "civilian", "position": [0, 0, -10], "components": [{"type": "DamageManager"},
+         {"type": "Rigidbody", "isKinematic": true, "useGravity": false}, {"type": "BoxCollider"}]},
+      {"name": "Runner", "tag": "Enemy", "position": [0, 0, -20], "components": [{"type": "DamageManager"},
+         {"type": "Rigidbody", "isKinematic": true, "useGravity": false}, {"type": "BoxCollider"}]})");
+    auto* level = comp<GamePlay>("LevelController");
+    at("Walker")->transform().setPosition({0, 0, 0});
+    runFrames(2, kDt);
+    EXPECT_FALSE(comp<levelfailed>("Edge")->failed);
+    at("Runner")->transform().setPosition({0, 0, 0.5f});
+    runFrames(2, kDt);
+    EXPECT_TRUE(comp<levelfailed>("Edge")->failed);
+    EXPECT_EQ(level->failMessage, "Target Escaped");
+}
+
+TEST_F(Props, ASpinnerStartsASecondAfterEachActivationAtItsSpeedAFrame) {
+    scene(R"({"name": "Fan", "components": [{"type": "rotate", "speed": 3}]})");
+    eng::Transform& t = at("Fan")->transform();
+    runFrames(45, kDt);  // 0.9 s
+    EXPECT_FALSE(comp<rotate>("Fan")->StartRotate);
+    runFrames(10, kDt);
+    ASSERT_TRUE(comp<rotate>("Fan")->StartRotate);
+    float z = t.eulerAngles().z;
+    runFrames(10, kDt);
+    EXPECT_NEAR(t.eulerAngles().z - z, 30, 0.01f);
 }
 
 }  // namespace
