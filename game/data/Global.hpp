@@ -1,6 +1,7 @@
 #pragma once
-// Process-wide flags and the store links. The flags are set once at process
-// start and never reset (only a mine ever sets isGameOver, and it stays set).
+// Process-wide flags and the store links. A mine an "Enemy" walks into sets
+// isGameOver (generated walkers stop); each level controller clears it again
+// when its level loads.
 //
 // The package identifier, the store hosts and the more-apps link are settings
 // of the game settings file assets/settings/game.json, read on first use:
@@ -26,7 +27,7 @@ class Global {
   public:
     static inline MARKEET currentMarkeet = MARKEET::GOOGLE_PLAY;
     static inline bool isPause = false;
-    static inline bool isGameOver = false;  // set by a mine an "Enemy" walks into
+    static inline bool isGameOver = false;  // a mine went off in this level
     static inline bool isSuccess = false;
     static inline bool genObjs = true;
     static inline bool isActionCam = false;

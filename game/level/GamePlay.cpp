@@ -14,6 +14,7 @@
 #include "game/combat/FPSController.hpp"
 #include "game/combat/FPSInputController.hpp"
 #include "game/combat/ScoreManager.hpp"
+#include "game/data/Global.hpp"
 #include "game/data/RunValues.hpp"
 #include "game/data/SaveLoadManager.hpp"
 #include "game/data/SceneNames.hpp"
@@ -133,6 +134,8 @@ void GamePlay::awake() {
     SetFailMessage(failMessage);
     gatherLevels();
     RunValues::levelResult = {};
+    // A mine that went off in the last level must not keep this one's herds away.
+    Global::isGameOver = false;
 
     eng::TemplateRef* chosen = nullptr;
     if (testing) {

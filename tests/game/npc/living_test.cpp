@@ -11,6 +11,7 @@
 #include "engine/nav/nav_mesh_agent.hpp"
 #include "engine/physics/rigidbody.hpp"
 #include "engine/platform/paths.hpp"
+#include "game/data/Global.hpp"
 #include "game/data/RunValues.hpp"
 #include "game/level/GamePlay.hpp"
 #include "game/npc/AnimController.hpp"
@@ -166,6 +167,7 @@ TEST_F(Living, AnAnimalWalksBackwardsWhenToldAndHoldsStillInBulletTime) {
 }
 
 TEST_F(Living, TheGeneratorMakesAnotherWalkerOnlyWhenOneIsGoneAndStopsAtItsTotal) {
+    Global::isGameOver = true;  // a mine went off in the level before: this one starts afresh
     scene(R"({"name": "Gate"}, {"name": "Far", "position": [0, 0, 50]},
       {"name": "Herd", "components": [{"type": "GeneratePoints", "objId": "herd", "TotalObjectGen": 2,
          "generateObjects": ["templates/beasts/Deer"], "walkSpeed": 3,
