@@ -121,7 +121,7 @@ class Sight:
             if top["name"] == "Props":
                 for prop in top.get("children", []):
                     self.add(prop, [0, 0, 0])
-        self.boxes.append(([0, 5.5, 0], [3.3, 0.8, 3.3]))  # the gameplay scene's own vantage deck
+        self.boxes.append(([0, 5.5, 0], [3.3, 0.8, 3.3]))  # the gameplay scene's own vantage deck (bullets pass its railings)
 
     def add(self, obj, base):
         pos = [b + p for b, p in zip(base, obj.get("position", [0, 0, 0]))]
