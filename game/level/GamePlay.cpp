@@ -644,7 +644,14 @@ void GamePlay::ShowHuntingResult(bool complete) {
     level::setActive(
         complete ? uiContainer.huntingTargetCompletePanel : uiContainer.huntingTargetMissedPanel,
         true);
+    if (!complete) showHuntingMissReason(false);
     if (SharkSpawner* s = huntingSpawner()) s->StopSpawner();
+}
+
+// The missed panel says why: a hunter killed by a beast was not told "wrong animal".
+void GamePlay::showHuntingMissReason(bool died) {
+    level::setActive(uiContainer.huntingWrongKillReason, !died);
+    level::setActive(uiContainer.huntingDeathReason, died);
 }
 
 // ---------------------------------------------------------------- revive, end of level
@@ -734,6 +741,7 @@ void GamePlay::ModeGameOver() {
         case ModeType::Hunter:
             // The missed panel offers the revive; the corpse stays until then.
             ShowHuntingResult(false);
+            showHuntingMissReason(true);
             break;
     }
 }

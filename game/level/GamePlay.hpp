@@ -141,6 +141,7 @@ class GamePlay : public eng::Component, public LevelCalls {
     void NextHuntingTarget();
     void TimerStopped(float seconds, const std::string& shown) override;
     void ShowHuntingResult(bool complete) override;
+    void showHuntingMissReason(bool died);
 
     // Revive and the end of a level.
     void ShowAdToRevive();

@@ -8,6 +8,8 @@ void UIContainer::describe(eng::TypeBuilder<UIContainer>& t) {
         .field("survivalWaveCompletePanel", &UIContainer::survivalWaveCompletePanel)
         .field("huntingTargetCompletePanel", &UIContainer::huntingTargetCompletePanel)
         .field("huntingTargetMissedPanel", &UIContainer::huntingTargetMissedPanel)
+        .field("huntingWrongKillReason", &UIContainer::huntingWrongKillReason)
+        .field("huntingDeathReason", &UIContainer::huntingDeathReason)
         .field("yourSurvivalTimeText", &UIContainer::yourSurvivalTimeText)
         .field("survivalRecordText", &UIContainer::survivalRecordText)
         .field("huntingRecordText", &UIContainer::huntingRecordText)

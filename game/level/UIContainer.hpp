@@ -11,6 +11,9 @@ struct UIContainer {
     eng::Ref<eng::GameObject> survivalWaveCompletePanel;
     eng::Ref<eng::GameObject> huntingTargetCompletePanel;
     eng::Ref<eng::GameObject> huntingTargetMissedPanel;
+    // The missed panel's two reasons: a kill outside the objective, or the hunter's death.
+    eng::Ref<eng::GameObject> huntingWrongKillReason;
+    eng::Ref<eng::GameObject> huntingDeathReason;
     eng::Ref<eng::GameObject> yourSurvivalTimeText;
     eng::Ref<eng::GameObject> survivalRecordText;
     eng::Ref<eng::GameObject> huntingRecordText;
