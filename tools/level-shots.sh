@@ -26,7 +26,7 @@ export ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy LP_NUM_THREADS=${LP_NUM_THREADS
     printf 'screenshot %s/start%02d.png\n' "$out" "$n"
   done
   # One target through the scope per environment: levels 1 to 5 are one each.
-  for entry in "1 Desert Squad1/SoldierA" "2 Tropical Huts/Officer" "3 Volcanic Command/Officer" \
+  for entry in "1 Desert Squad1/SoldierB" "2 Tropical Huts/Officer" "3 Volcanic Command/Officer" \
                "9 African Camp/Officer" "5 DesertNight Depot/SoldierB"; do
     set -- $entry
     echo "runvalue set CurrentLevel $1"
