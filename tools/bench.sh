@@ -38,6 +38,9 @@ goals = {
     # A busy survival frame (60 creatures and 20 civilians on the mesh, 5 bullets)
     # over the crowd update, physics steps and bullet rays it makes.
     "BM_SurvivalFrame": ("ratio", "<=", 1.3),
+    "BM_LevelFrameOverLibraryCalls": ("ratio", "<=", 1.3),
+    "BM_FirstLevelSwitch": ("ratio", "<=", 2.0),
+    "BM_RepeatedLevelSwitch": ("ratio", "<=", 1.5),
 }
 rows = []
 for path in sorted(glob.glob(os.path.join(sys.argv[1], "*.json"))):

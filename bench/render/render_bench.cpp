@@ -17,6 +17,7 @@
 #include "bench/physics/compare.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/random.hpp"
+#include "engine/math/mathf.hpp"
 #include "engine/platform/screen.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/decal_pool.hpp"
@@ -149,6 +150,7 @@ uniform vec3 uAmbient;
 uniform vec3 uCameraPos;
 uniform vec3 uFogColor;
 uniform vec3 uFog;
+uniform vec3 uRim;
 out vec4 fragColor;
 void main() {
     vec4 c = uColor;
@@ -158,6 +160,10 @@ void main() {
 #ifdef LIT
     vec3 n = normalize(vNormal);
     c.rgb *= uAmbient + uLightColor * max(dot(n, -uLightDir), 0.0);
+#ifdef RIM
+    float edge = 1.0 - max(dot(n, normalize(uCameraPos - vWorld)), 0.0);
+    c.rgb += uRim * (edge * edge);
+#endif
 #endif
 #if FOG_MODE > 0
     float d = length(vWorld - uCameraPos);
@@ -355,6 +361,21 @@ struct Frustum {
     }
 };
 
+// As the renderer picks it: a round part a few pixels tall takes fewer facets.
+const eng::SharedMesh& shapeFor(const eng::MeshRenderer& m, float pixels) {
+    using eng::MeshShape;
+    eng::ShapeParams p = m.params().normalized();
+    const bool round = p.shape == MeshShape::Sphere || p.shape == MeshShape::Capsule ||
+                       p.shape == MeshShape::Cylinder || p.shape == MeshShape::Cone ||
+                       p.shape == MeshShape::Dome;
+    if (!round || pixels >= 48) return m.shared();
+    const int full = p.slices > 0 ? p.slices : p.shape == MeshShape::Dome ? 16 : 20;
+    const int most = pixels < 8 ? 6 : pixels < 20 ? 8 : 12;
+    if (full <= most) return m.shared();
+    p.slices = most;
+    return eng::meshes::shaped(p);
+}
+
 class BareRenderer {
   public:
     // Takes the level as the engine drew it in the frame just run, and the head-up
@@ -384,16 +405,20 @@ class BareRenderer {
             lightColor_ = {l->color.r * l->intensity, l->color.g * l->intensity,
                            l->color.b * l->intensity};
         }
-        for (int key = 0; key < 16; ++key) {
-            std::string d = "#define FOG_MODE " + std::to_string(key >> 2) + "\n";
+        rim_ = rs.rimColor;
+        const bool rimLit = rim_.r > 0 || rim_.g > 0 || rim_.b > 0;
+        const int rimLayers = rimLit ? rs.rimLayers : 0;
+        for (int key = 0; key < 32; ++key) {
+            std::string d = "#define FOG_MODE " + std::to_string(key >> 3) + "\n";
             if (key & 1) d += "#define TEXTURED\n";
             if (key & 2) d += "#define LIT\n";
+            if (key & 4) d += "#define RIM\n";
             MeshProgram& m = programs_[key];
             m.id = program(kMeshVertex, kMeshFragment, d);
-            const char* names[11] = {"uViewProj",     "uCameraPos", "uLightDir", "uLightColor",
+            const char* names[12] = {"uViewProj",     "uCameraPos", "uLightDir", "uLightColor",
                                      "uAmbient",      "uFogColor",  "uFog",      "uModel",
-                                     "uNormalMatrix", "uColor",     "uTiling"};
-            for (int i = 0; i < 11; ++i) m.at[i] = glGetUniformLocation(m.id, names[i]);
+                                     "uNormalMatrix", "uColor",     "uTiling",   "uRim"};
+            for (int i = 0; i < 12; ++i) m.at[i] = glGetUniformLocation(m.id, names[i]);
         }
         sky = program(kSkyVertex, kSkyFragment);
         const char* skyNames[6] = {"uInvViewProj", "uTop",      "uHorizon",
@@ -401,9 +426,6 @@ class BareRenderer {
         for (int i = 0; i < 6; ++i) skyAt_[i] = glGetUniformLocation(sky, skyNames[i]);
         paint = program(kPaintVertex, kPaintFragment);
         glGenVertexArrays(1, &emptyVao_);
-        for (auto m : {eng::meshes::box(), eng::meshes::sphere(), eng::meshes::capsule(),
-                       eng::meshes::cylinder(), eng::meshes::plane(), eng::meshes::quad()})
-            shapes_.push_back(upload(m));
 
         for (eng::Camera* c : eng::Camera::allCameras()) {
             Cam k{c->projectionMatrix() * c->worldToCameraMatrix(),
@@ -416,15 +438,18 @@ class BareRenderer {
             k.invSky = (c->projectionMatrix() * rotOnly).inverse();
             cams_.push_back(k);
         }
+        eng::Camera* main = eng::Camera::main();
+        if (!main) main = eng::Camera::allCameras().front();
+        const eng::Vec3 mainEye = main->transform().position();
+        const float pixelsPerUnit = static_cast<float>(sceneH_) /
+                                    (2 * std::tan(main->fieldOfView * 0.5f * eng::mathf::kDeg2Rad));
         for (eng::Renderer* r : eng::Renderer::allRenderers()) {
             Part p;
             if (auto* t = dynamic_cast<eng::Terrain*>(r)) {
                 terrains_.push_back(upload(eng::meshes::heightField(
                     t->heights(), t->sampleCount(), t->size.x, t->size.z, q.terrainStep)));
                 p.mesh = terrains_.back();
-            } else if (auto* m = dynamic_cast<eng::MeshRenderer*>(r)) {
-                p.mesh = shapes_[static_cast<int>(m->mesh)];
-            } else {
+            } else if (!dynamic_cast<eng::MeshRenderer*>(r)) {
                 continue;
             }
             p.model = r->drawMatrix();
@@ -443,7 +468,9 @@ class BareRenderer {
                              .first;
                 p.texture = it->second;
             }
-            p.key = (p.texture ? 1 : 0) | (mat.lit ? 2 : 0) | (fogMode_ << 2);
+            const int layer = r->gameObject().layer;
+            const bool rim = mat.lit && layer >= 0 && layer < 32 && (rimLayers >> layer & 1);
+            p.key = (p.texture ? 1 : 0) | (mat.lit ? 2 : 0) | (rim ? 4 : 0) | (fogMode_ << 3);
             p.transparent = mat.transparent;
             p.layer = r->gameObject().layer;
             eng::Vec3 lo, hi;
@@ -455,6 +482,14 @@ class BareRenderer {
                                           p.model.m[c][1] * p.model.m[c][1] +
                                           p.model.m[c][2] * p.model.m[c][2]));
             p.radius = (hi - lo).magnitude() * 0.5f * s;
+            if (auto* m = dynamic_cast<eng::MeshRenderer*>(r)) {
+                // The facets the renderer gives it at its size on the main camera's screen.
+                float d = std::max((p.centre - mainEye).magnitude(), 1e-3f);
+                const eng::SharedMesh& shape = shapeFor(*m, p.radius * 2 * pixelsPerUnit / d);
+                auto it = shapes_.find(&shape);
+                if (it == shapes_.end()) it = shapes_.emplace(&shape, upload(shape.data)).first;
+                p.mesh = it->second;
+            }
             const auto& m = p.model.m;
             float det = m[0][0] * (m[1][1] * m[2][2] - m[2][1] * m[1][2]) -
                         m[1][0] * (m[0][1] * m[2][2] - m[2][1] * m[0][2]) +
@@ -643,6 +678,7 @@ class BareRenderer {
             glUniform3f(m.at[4], ambient_.r, ambient_.g, ambient_.b);
             glUniform3f(m.at[5], fogColor_.r, fogColor_.g, fogColor_.b);
             glUniform3f(m.at[6], fog_.x, fog_.y, fog_.z);
+            glUniform3f(m.at[11], rim_.r, rim_.g, rim_.b);
         }
         glUniformMatrix4fv(m.at[7], 1, GL_FALSE, p.model.data());
         glUniformMatrix3fv(m.at[8], 1, GL_FALSE, p.normal);
@@ -662,15 +698,17 @@ class BareRenderer {
     int fogMode_ = 0;
     eng::Color ambient_, fogColor_, lightColor_ = eng::Color::black();
     eng::Vec3 fog_, lightDir_{0, -1, 0};
+    eng::Color rim_ = eng::Color::black();
     eng::SkyMaterial sky_;
     GLint skyAt_[6] = {};
     struct MeshProgram {
         GLuint id = 0;
-        GLint at[11] = {};
+        GLint at[12] = {};
     };
-    MeshProgram programs_[16];
+    MeshProgram programs_[32];
     GLuint emptyVao_ = 0, hudVao_ = 0, hudVbo_ = 0;
-    std::vector<BareMesh> shapes_, terrains_;
+    std::map<const eng::SharedMesh*, BareMesh> shapes_;
+    std::vector<BareMesh> terrains_;
     std::map<const eng::Image*, GLuint> meshPictures_;
     std::vector<Cam> cams_;
     std::vector<Part> parts_;
