@@ -15,25 +15,50 @@ Vec3 Transform::authoredLocalEulerAngles() const {
     return localEulerAngles();
 }
 
+void Transform::forgetWorld() {
+    worldValid_ = false;
+    for (Transform* c : children_)
+        if (c->worldValid_) c->forgetWorld();
+}
+
+void Transform::updateWorld() const {
+    if (worldValid_) return;
+    if (parent_) {
+        worldPosition_ = parent_->transformPoint(localPosition_);
+        worldRotation_ = (parent_->rotation() * localRotation_).normalized();
+        worldScale_ = Vec3::scale(parent_->lossyScale(), localScale_);
+    } else {
+        worldPosition_ = localPosition_;
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
+    }
+    worldValid_ = true;
+}
+
 Vec3 Transform::position() const {
-    return parent_ ? parent_->transformPoint(localPosition_) : localPosition_;
+    updateWorld();
+    return worldPosition_;
 }
 
 Quat Transform::rotation() const {
-    return parent_ ? (parent_->rotation() * localRotation_).normalized() : localRotation_;
+    updateWorld();
+    return worldRotation_;
 }
 
 Vec3 Transform::lossyScale() const {
-    return parent_ ? Vec3::scale(parent_->lossyScale(), localScale_) : localScale_;
+    updateWorld();
+    return worldScale_;
 }
 
 void Transform::setPosition(Vec3 p) {
     localPosition_ = parent_ ? parent_->inverseTransformPoint(p) : p;
+    moved();
 }
 
 void Transform::setRotation(Quat q) {
     localRotation_ =
         parent_ ? (Quat::inverse(parent_->rotation()) * q).normalized() : q.normalized();
+    moved();
 }
 
 Mat4 Transform::localToWorldMatrix() const {
@@ -66,7 +91,7 @@ void Transform::translate(Vec3 delta, Space space) {
 void Transform::rotate(Vec3 eulerDeg, Space space) {
     Quat q = Quat::euler(eulerDeg);
     if (space == Space::Self)
-        localRotation_ = (localRotation_ * q).normalized();
+        setLocalRotation(localRotation_ * q);
     else
         setRotation(q * rotation());
 }
@@ -74,7 +99,7 @@ void Transform::rotate(Vec3 eulerDeg, Space space) {
 void Transform::rotate(Vec3 axis, float degrees, Space space) {
     Quat q = Quat::angleAxis(degrees, axis);
     if (space == Space::Self)
-        localRotation_ = (localRotation_ * q).normalized();
+        setLocalRotation(localRotation_ * q);
     else
         setRotation(q * rotation());
 }
@@ -140,6 +165,7 @@ void Transform::detachFromParent() {
     auto& sib = parent_->children_;
     sib.erase(std::find(sib.begin(), sib.end(), this));
     parent_ = nullptr;
+    moved();
 }
 
 void Transform::setParent(Transform* newParent, bool worldPositionStays) {
@@ -155,12 +181,13 @@ void Transform::setParent(Transform* newParent, bool worldPositionStays) {
     detachFromParent();
     parent_ = newParent;
     if (newParent) newParent->children_.push_back(this);
+    moved();
     if (worldPositionStays) {
         setPosition(wp);
         setRotation(wr);
         Vec3 ps = newParent ? newParent->lossyScale() : Vec3::one();
         auto div = [](float a, float b) { return b == 0.0f ? a : a / b; };
-        localScale_ = {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)};
+        setLocalScale({div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)});
     }
     owner_.hierarchyActivityMayHaveChanged(wasActive);
 }

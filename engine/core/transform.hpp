@@ -24,12 +24,22 @@ class Transform : public Object {
     Quat localRotation() const { return localRotation_; }
     Vec3 localScale() const { return localScale_; }
     Vec3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-    void setLocalPosition(Vec3 p) { localPosition_ = p; }
-    void setLocalRotation(Quat q) { localRotation_ = q.normalized(); }
-    void setLocalScale(Vec3 s) { localScale_ = s; }
+    void setLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        moved();
+    }
+    void setLocalRotation(Quat q) {
+        localRotation_ = q.normalized();
+        moved();
+    }
+    void setLocalScale(Vec3 s) {
+        localScale_ = s;
+        moved();
+    }
     void setLocalEulerAngles(Vec3 e) {
         localRotation_ = Quat::euler(e);
         eulerHint_ = e;
+        moved();
     }
     // The Euler angles last set, while they still give the local rotation (an
     // authored -3 stays -3 rather than 357); otherwise localEulerAngles(). What
@@ -91,6 +101,14 @@ class Transform : public Object {
     friend class GameObject;
     friend class Engine;
     void detachFromParent();
+    // The world position, rotation and scale are worked out once after a change
+    // here or above: a valid one has valid ancestors, so an invalid one has only
+    // invalid descendants and forgetting stops there.
+    void moved() {
+        if (worldValid_) forgetWorld();
+    }
+    void forgetWorld();
+    void updateWorld() const;
 
     GameObject& owner_;
     Vec3 localPosition_;
@@ -99,6 +117,10 @@ class Transform : public Object {
     Vec3 localScale_ = Vec3::one();
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    mutable Vec3 worldPosition_;
+    mutable Quat worldRotation_;
+    mutable Vec3 worldScale_;
+    mutable bool worldValid_ = false;
 };
 
 }  // namespace eng

@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "fixture.hpp"
 #include "tests/support/asserts.hpp"
 
@@ -81,4 +83,55 @@ TEST_F(Transforms, LookUpsAcrossTheHierarchy) {
     EXPECT_EQ(eng::findObject("Hidden"), nullptr) << "only active objects are found by name";
     EXPECT_EQ(eng::findObjectsOfType<probe::RefHolder>().size(), 1u);
     EXPECT_EQ(eng::findObjectOfType<probe::RefHolder>(true), comp<probe::RefHolder>("Root/Hidden"));
+}
+
+// The world pose is worked out once and kept: every change above a part, of any
+// kind, reaches what was read of it before.
+TEST_F(Transforms, AWorldPoseReadOnceFollowsEveryChangeAbove) {
+    auto& e = eng::Engine::get();
+    auto* root = e.createObject("Root");
+    auto* arm = e.createObject("Arm", &root->transform());
+    auto* hand = e.createObject("Hand", &arm->transform());
+    auto* other = e.createObject("Other");
+    other->transform().setPosition({0, 100, 0});
+    arm->transform().setLocalPosition({0, 0, 1});
+    hand->transform().setLocalPosition({0, 0, 1});
+    eng::Transform& t = hand->transform();
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        eng::Vec3 want;
+    } steps[] = {
+        {"as built", [] {}, {0, 0, 2}},
+        {"root moved",
+         [&] {
+             root->transform().setPosition({5, 0, 0});
+         },
+         {5, 0, 2}},
+        {"arm turned",
+         [&] {
+             arm->transform().rotate({0, 90, 0});
+         },
+         {6, 0, 1}},
+        {"root scaled",
+         [&] {
+             root->transform().setLocalScale({2, 2, 2});
+         },
+         {7, 0, 2}},
+        {"arm moved to another parent",
+         [&] { arm->transform().setParent(&other->transform(), false); },
+         {1, 100, 1}},
+        {"arm set loose", [&] { arm->transform().setParent(nullptr); }, {1, 100, 1}},
+        {"arm moved loose",
+         [&] {
+             arm->transform().translate({0, -100, 0}, eng::Space::World);
+         },
+         {1, 0, 1}},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.change();
+        near(t.position(), s.want);
+        near(t.position(), t.localToWorldMatrix().transformPoint({0, 0, 0}));
+    }
 }
