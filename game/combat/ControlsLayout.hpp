@@ -1,7 +1,8 @@
 #pragma once
 // The on-screen controls for either hand: with the stored choice "leftHanded"
-// the controls under this object (fire, zoom, reload, breath, aim offset) are
-// mirrored left for right; the look pad is the rest of the screen either way.
+// the controls under this object (fire, zoom, reload, breath, aim offset, and
+// the first-play hints beside them) are mirrored left for right; the look pad
+// is the rest of the screen either way.
 // The choice is followed from the next frame on, also while playing.
 #include <vector>
 
