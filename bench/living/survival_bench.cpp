@@ -16,7 +16,6 @@
 #include "engine/core/time.hpp"
 #include "engine/nav/internal/nav_mesh.hpp"
 #include "engine/nav/internal/navigation_system.hpp"
-#include "engine/nav/nav_mesh_agent.hpp"
 #include "engine/physics/internal/physics_system.hpp"
 #include "engine/physics/rigidbody.hpp"
 #include "game/combat/AS_Bullet.hpp"
@@ -81,11 +80,6 @@ void BM_SurvivalFrame(benchmark::State& state) {
         Vec3 at = onMesh(mesh, {Random::range(-70.0f, 70.0f), 0, Random::range(40.0f, 160.0f)});
         GameObject* c =
             instantiate(TemplateCache::load(kCreatures[i % 3]), at, Quat::euler(0, 180, 0));
-        if (!c->getComponent<NavMeshAgent>()) {  // the hunting dinosaurs stand; these walk the mesh
-            auto* agent = c->addComponent<NavMeshAgent>();
-            agent->radius = 0.8f;
-            agent->speed = 5;
-        }
         c->getComponent<EnemyAI>()->SetTarget(*player);
     }
     GameObject* refuges = e.createObject("Refuges");

@@ -1,10 +1,12 @@
 #include "game/npc/EnemyAI.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/anim/animator.hpp"
 #include "engine/audio/audio_source.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/core/random.hpp"
 #include "engine/core/time.hpp"
 #include "engine/nav/nav_mesh_agent.hpp"
 #include "engine/physics/collider.hpp"
@@ -43,6 +45,9 @@ void EnemyAI::describe(eng::TypeBuilder<EnemyAI>& t) {
         .field("wayPoints", &EnemyAI::wayPoints)
         .field("wayPointCount", &EnemyAI::wayPointCount)
         .field("attackSound", &EnemyAI::attackSound)
+        .field("grazeRadius", &EnemyAI::grazeRadius)
+        .field("grazeTime", &EnemyAI::grazeTime)
+        .field("grazeWalking", &EnemyAI::grazeWalking)
         .field("ranged", &EnemyAI::ranged)
         .field("chaseRange", &EnemyAI::chaseRange)
         .field("aimDelay", &EnemyAI::aimDelay)
@@ -92,6 +97,9 @@ void EnemyAI::start() {
     // The searches of a squad spread over the second instead of landing on one frame.
     static int started = 0;
     next = eng::Time::time() + 1 + static_cast<float>(started++ % 10) / 10.0f;
+    home_ = transform().position();
+    // A herd does not set off in step.
+    grazeUntil_ = eng::Time::time() + eng::Random::range(0.0f, grazeTime);
     if (wayPoint) {
         if (agent) {
             agent->stoppingDistance = 0;
@@ -182,6 +190,8 @@ void EnemyAI::update() {
             if (wayPointTarget &&
                 (wayPointTarget->transform().position() - transform().position()).magnitude() < 4)
                 SetWayPointTarget();
+        } else if (grazeRadius > 0 && agent) {
+            graze();
         } else {
             setMovement(0);
         }
@@ -226,7 +236,10 @@ void EnemyAI::update() {
             return;
         }
         eng::Vec3 fp = fleePoint->transform().position();
-        if ((fp - transform().position()).magnitude() >= 3) {
+        // Measured on the ground: a flee point set below a hill is still reached.
+        eng::Vec3 away = fp - transform().position();
+        away.y = 0;
+        if (away.magnitude() >= 3) {
             setMovement(2);
             // Runs all the way to the point, not `attackDistance` short of it.
             if (agent) agent->stoppingDistance = 0;
@@ -239,6 +252,35 @@ void EnemyAI::update() {
     }
 }
 
+void EnemyAI::graze() {
+    float now = eng::Time::time();
+    if (grazeWalking) {
+        eng::Vec3 d = lastDestination_ - transform().position();
+        d.y = 0;
+        if (agent->hasArrived() || d.magnitude() < 1.5f || now >= walkGiveUpAt_) {
+            agent->Stop();
+            grazeWalking = false;
+            grazeUntil_ = now + grazeTime * eng::Random::range(0.5f, 1.5f);
+            setMovement(0);
+        }
+        return;
+    }
+    if (now < grazeUntil_) {
+        setMovement(0);
+        return;
+    }
+    // Uniform over the disc, not bunched at its centre.
+    float angle = eng::Random::range(0.0f, 6.2831853f);
+    float r = grazeRadius * std::sqrt(eng::Random::range(0.0f, 1.0f));
+    agent->speed = walkSpeed;
+    agent->stoppingDistance = 0;
+    hasDestination_ = false;
+    goTo(home_ + eng::Vec3{std::cos(angle) * r, 0, std::sin(angle) * r});
+    grazeWalking = true;
+    walkGiveUpAt_ = now + 2 * grazeRadius / std::max(walkSpeed, 0.5f) + 2;
+    setMovement(1);
+}
+
 void EnemyAI::SearchForPlayer() {
     // The few characters that can be targets, not every collider in range.
     if (eng::GameObject* best = npc::nearestTarget(transform().position(), detectRange,
@@ -248,6 +290,7 @@ void EnemyAI::SearchForPlayer() {
 
 void EnemyAI::SetTarget(eng::GameObject& t) {
     player = &t;
+    grazeWalking = false;
     sightCheckedAt_ = -1e9f;
     isIdle = false;
     isRun = true;

@@ -14,6 +14,11 @@
 // `chaseRange`, so an alert reaches it across the level; its unprompted search
 // still only covers `detectRange`.
 //
+// A creature with a `grazeRadius` and no route grazes while it is unaware:
+// it stands for about `grazeTime` seconds, then walks to a random place on the
+// navigation mesh within `grazeRadius` of where it started, and again. Alarmed
+// (shot at, or given a target), it leaves off grazing for good.
+//
 // A target that is destroyed, inactive (the player's body waiting for a revive)
 // or dead counts as none.
 #include <string>
@@ -63,6 +68,11 @@ class EnemyAI : public eng::Component {
     eng::AssetRef<eng::AudioClip> attackSound;
     eng::Ref<eng::NavMeshAgent> agent;
 
+    // Grazing, for creatures without a route.
+    float grazeRadius = 0;  // 0: stands instead
+    float grazeTime = 6;    // mean seconds between walks
+    bool grazeWalking = false;
+
     // The ranged attack.
     bool ranged = false;
     float chaseRange = 0;              // how far an engaged NPC follows; 0: detectRange
@@ -105,6 +115,7 @@ class EnemyAI : public eng::Component {
     eng::Vec3 muzzlePosition() const;
     bool seesTarget();
     void fire(eng::GameObject& tgt);
+    void graze();
 
     bool stoppedBeforeFreeze_ = false;
     bool fleeWarned_ = false;
@@ -112,4 +123,7 @@ class EnemyAI : public eng::Component {
     eng::Vec3 lastDestination_;
     float sightCheckedAt_ = -1e9f;
     bool sightClear_ = false;
+    eng::Vec3 home_;          // where grazing is centred
+    float grazeUntil_ = 0;    // game time of the next walk
+    float walkGiveUpAt_ = 0;  // a walk that cannot arrive ends here
 };

@@ -118,6 +118,9 @@ eng::GameObject* SharkSpawner::SpawnEnemy() {
         } else {
             ai->attacker = false;
             dm->maxHp = 100;
+            // A harmless creature that is alarmed runs for the spawner's flee
+            // point, unless its template brings its own.
+            if (fleePoint && !ai->fleePoint) ai->fleePoint = &fleePoint->gameObject();
         }
     }
 
