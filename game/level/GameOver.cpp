@@ -7,6 +7,7 @@
 
 #include "engine/core/scene_manager.hpp"
 #include "engine/core/time.hpp"
+#include "engine/input/input.hpp"
 #include "engine/platform/links.hpp"
 #include "engine/platform/log.hpp"
 #include "engine/platform/settings.hpp"
@@ -189,6 +190,7 @@ void GameOver::ShowAdForDoubleReward() {
 }
 
 void GameOver::update() {
+    if (eng::Input::getKeyDown(eng::Key::Escape)) closeTopDialog();
     // A video that ended without paying (skipped, failed, none to show) leaves the
     // offer open for another try.
     if (!adAsked_ || doubled_) return;
@@ -197,6 +199,17 @@ void GameOver::update() {
     adAsked_ = false;
     pendingDouble_.reset();
     if (doubleRewardButton) doubleRewardButton->SetInteractable(true);
+}
+
+// The cross-promotion offer is drawn over the rate-us panel, which is drawn
+// over the gun hint.
+void GameOver::closeTopDialog() {
+    if (sharkGameAd && sharkGameAd->activeInHierarchy())
+        CancelInstall();
+    else if (rateus && rateus->activeInHierarchy())
+        level::setActive(rateus, false);
+    else if (gunUpdatePanel && gunUpdatePanel->activeInHierarchy())
+        level::setActive(gunUpdatePanel, false);
 }
 
 void GameOver::DoubleReward() {

@@ -32,7 +32,7 @@ class GameOver : public eng::Component {
     static constexpr int kLastLevel = 30;
 
     eng::Ref<eng::GameObject> LevelcompleteDialouge, LevelfailedDialouge;
-    eng::Ref<eng::GameObject> levelfailedtxt;                     // shows the failure message
+    eng::Ref<eng::GameObject> levelfailedtxt;                      // shows the failure message
     eng::Ref<eng::GameObject> LevelRewardText, diamondrewardText;  // the rewards, counted up
     int diamondreward = 0;
     eng::Ref<eng::ui::Button> doubleRewardButton;
@@ -43,10 +43,10 @@ class GameOver : public eng::Component {
     eng::Ref<eng::GameObject> Loading;
     // What the player expects of an ending beyond the two dialogs.
     std::vector<eng::Ref<eng::GameObject>> levelTexts;  // "Level n" on each dialog
-    eng::Ref<eng::GameObject> scoreBreakdownText;     // targets, head shots, longest shot
-    eng::Ref<eng::GameObject> campaignCompletePanel;  // after the last level
-    eng::Ref<eng::GameObject> saveFailedText;         // shown when the reward could not be saved
-    float countUpSeconds = 1;                         // real seconds to count a reward up
+    eng::Ref<eng::GameObject> scoreBreakdownText;       // targets, head shots, longest shot
+    eng::Ref<eng::GameObject> campaignCompletePanel;    // after the last level
+    eng::Ref<eng::GameObject> saveFailedText;           // shown when the reward could not be saved
+    float countUpSeconds = 1;                           // real seconds to count a reward up
 
     void awake() override;
     void start() override;
@@ -81,6 +81,8 @@ class GameOver : public eng::Component {
     std::optional<Reward> pendingDouble_;
 
     void credit(const Reward& r, const char* what);
+    // Escape (a phone's back key) closes the offer or panel on top.
+    void closeTopDialog();
     void showReward(int cashFrom, int diamondsFrom);
     eng::Routine countUp(int cashFrom, int cashTo, int diamondsFrom, int diamondsTo);
     eng::Routine bannerAndInterstitial();
