@@ -39,6 +39,7 @@ class Component : public Object {
     const std::string& name() const;
 
     bool enabled() const { return enabled_; }
+    bool destroyPending() const { return destroyed_; }  // destroyed, gone at the end of the frame
     void setEnabled(bool on);
     bool isActiveAndEnabled() const;
 

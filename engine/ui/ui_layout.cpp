@@ -30,6 +30,8 @@ std::vector<Ref<Graphic>>& overlayList() {
 }
 bool g_modal = false;
 int g_laidOutFrame = -1;
+std::uint64_t g_walkVersion = 0;  // the structure version the outermost layout began at
+int g_walkDepth = 0;
 std::uint64_t g_laidOutVersion = 0;
 
 float finite(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
@@ -64,9 +66,14 @@ void node(GameObject& g, Rect parent, Vec2 parentScale, bool visible, bool root,
     // By index, without copies: a control may add components or children, and what
     // is destroyed stays in place until the end of the frame.
     Ref<GameObject> self(&g);
+    // A visible object is active in the hierarchy: its components need no walk up it
+    // unless a control changed which objects are active since the layout began.
     for (size_t i = 0; visible && i < g.components().size(); ++i) {
         Component* c = g.components()[i].get();
-        if (!c->isActiveAndEnabled()) continue;
+        const bool live = Engine::get().structureVersion() == g_walkVersion
+                              ? c->enabled() && !c->destroyPending()
+                              : c->isActiveAndEnabled();
+        if (!live) continue;
         try {
             if (auto* sl = componentAs<Slider>(c)) sl->syncLayout();
             if (auto* sel = componentAs<Selectable>(c)) sel->refreshLook();
@@ -94,6 +101,10 @@ void UiLayout::layoutIfChanged() {
 }
 
 void UiLayout::layoutAll() {
+    if (g_walkDepth++ == 0) g_walkVersion = Engine::get().structureVersion();
+    struct Leave {
+        ~Leave() { --g_walkDepth; }
+    } leave;
     list().clear();
     overlayList().clear();
     g_modal = false;
