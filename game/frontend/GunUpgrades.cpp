@@ -91,8 +91,9 @@ bool WriteStat(const test& templates, int gun, UpgradeTrack t, int32_t value) {
             if (g >= templates.cars.size() || !templates.cars[g].Gun) return false;
             Gun* gunComp = templates.cars[g].Gun->getComponent<Gun>();
             if (!gunComp) return false;
+            // A level's gun starts with a full magazine of the bought size.
             if (t == UpgradeTrack::ClipSize)
-                gunComp->ClipSize = value;
+                gunComp->ClipSize = gunComp->Clip = value;
             else
                 gunComp->AmmoPack = value;
             return true;
