@@ -705,6 +705,9 @@ void GamePlay::revivePlayer() {
 void GamePlay::PlayerDied() {
     level::setActive(cfPanel, false);
     SetFailMessage("You are dead ! Try again ?");
+    // Survival time ends with the player's life, not with the death sequence after it.
+    if (RunValues::modeType == ModeType::Survival)
+        if (TimerScript* t = levelTimer()) t->StopTimer();
     // The body's own death sequence hands over after 6 seconds; without a body
     // the level controller does it, so the death always ends the mode.
     DamageManager* dm = componentOf<DamageManager>(player);
