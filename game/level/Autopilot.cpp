@@ -18,9 +18,10 @@
 // can see clear of everyone else, eases the view onto its head
 // (the look targets the look pad moves), sets the zoom slider for the range,
 // holds the breath button, waits for the scope to settle and presses fire; a
-// bullet-camera flight is tapped away. The panels between hunting objectives
-// and survival waves are closed with their Next button, an advertisement over
-// them with its close button.
+// bullet-camera flight is tapped away. A mode's opening cutscene is skipped and
+// its briefing started; the panels between hunting objectives and survival
+// waves are closed with their Next button, an advertisement over them with its
+// close button.
 // A character that is no wanted target is never shot: a shot is taken only
 // when the first thing along the view is the chosen target. An empty chamber
 // presses reload. When no target is left it waits for the outcome screen.
@@ -61,6 +62,8 @@ constexpr const char* kObjectiveMet = "HUD/HuntingTargetCompletePanel";
 constexpr const char* kObjectiveMissed = "HUD/HuntingTargetMissedPanel";
 constexpr const char* kWaveDone = "HUD/SurvivalWaveCompletePanel";
 constexpr const char* kAdClose = "HouseAds/Interstitial/Close";
+constexpr const char* kSkipCutscene = "CutsceneCanvas/SkipButton";
+constexpr const char* kBriefingStart = "HUD/Briefing/Box/StartButton";
 constexpr float kTurnSpeed = 90;         // degrees a second at most, as a thumb on the pad
 constexpr float kSettle = 0.6f;          // seconds on target with the breath held before firing
 constexpr float kShotWait = 8;           // seconds to wait for a shot's target to fall
@@ -319,12 +322,14 @@ struct Pilot {
         return RunValues::modeType == ModeType::Campaign ? !wanted(g) : g.tag != "Enemy";
     }
 
-    // Closes the panel between hunting objectives or survival waves, and an
-    // advertisement in front of it once its close button shows.
+    // Presses what stands between the player and the play: an advertisement's
+    // close button once it shows, a cutscene's skip, the briefing's start, the
+    // Next button of the panel between hunting objectives or survival waves.
     bool nextPanel() {
-        if (shown(kAdClose)) {
+        for (const char* button : {kAdClose, kSkipCutscene, kBriefingStart}) {
+            if (!shown(button)) continue;
             holdBreath(false);
-            d.runLine(std::string("click ") + kAdClose);
+            d.runLine(std::string("click ") + button);
             step();
             return true;
         }
