@@ -130,10 +130,12 @@ TEST_P(FireTime, HurtsByZoneAtOnceOrFliesTheBulletCamera) {
     const Detection& c = GetParam();
     world("," + character("T", 0, c.z, c.tag, 100, R"(, "DamageMult": 10)"));
     float y = std::string(c.aim) == "Head" ? 1.75f : 1.3f;
-    DamageManager* t = dm("T");
-    AS_Bullet* b = fire({0, y, c.z}, c.damage);
+    eng::Ref<DamageManager> t = dm("T");
+    eng::Ref<AS_Bullet> b = fire({0, y, c.z}, c.damage);
     frames(1);
-    EXPECT_EQ(b->bulletCam, c.bulletCam) << c.what;
+    // A bullet spent on its target is gone after the frame; only a bullet-camera
+    // shot flies on.
+    EXPECT_EQ(b && b->bulletCam, c.bulletCam) << c.what;
     if (c.hpAfter == kKilled) {
         EXPECT_EQ(at("T"), nullptr) << c.what;
         if (c.tag == "civilian") {
@@ -175,7 +177,7 @@ TEST_F(Kill, AnEnemysHealthBarShowsOnTheFirstHitAndFollowsItsHitPoints) {
     world(
         R"(, {"name": "T", "tag": "Enemy", "components": [{"type": "DamageManager", "healthBar": "T/Bar", "healthBarFiller": "T/Bar/Fill"}],
        "children": [{"name": "Bar", "active": false, "children": [{"name": "Fill", "scale": [1, 2, 3]}]}]})");
-    DamageManager* t = dm("T");
+    eng::Ref<DamageManager> t = dm("T");
     t->ApplyDamage(30, {}, nullptr, 10);
     EXPECT_TRUE(at("T/Bar")->activeSelf());
     eng::Vec3 s = at("T/Bar/Fill")->transform().localScale();
@@ -202,7 +204,7 @@ TEST_F(Kill, AKillIsReportedOnceAndTheDeadTakeNothingMore) {
     // Two pellets in one frame, both lethal.
     fire({0, 1.3f, 10}, 150);
     fire({0, 1.3f, 10}, 150);
-    DamageManager* t = dm("T");
+    eng::Ref<DamageManager> t = dm("T");
     frames(1);
     EXPECT_EQ(gp()->EnemyCount, 1);
     EXPECT_TRUE(t == nullptr || t->dead);
@@ -214,7 +216,7 @@ TEST_F(Kill, AKillIsReportedOnceAndTheDeadTakeNothingMore) {
 
 TEST_F(Kill, ASecondBulletBeforeTheDeathIsRefused) {
     world("," + character("T", 0, 10));
-    DamageManager* t = dm("T");
+    eng::Ref<DamageManager> t = dm("T");
     EXPECT_TRUE(t->ApplyDamage(150, {}, nullptr, 10));
     EXPECT_EQ(t->hp, -50);
     EXPECT_TRUE(t->ApplyDamage(150, {}, nullptr, 10));
@@ -373,7 +375,7 @@ class BulletCamRate : public Kill, public ::testing::WithParamInterface<float> {
 TEST_P(BulletCamRate, TakesTheSameRealTimeFreezesEveryoneAndReleasesThem) {
     float dt = GetParam();
     world("," + character("T", 0, 80) + "," + character("Bystander", 20, 40));
-    AS_Bullet* b = fire({0, 1.3f, 80}, 100);
+    eng::Ref<AS_Bullet> b = fire({0, 1.3f, 80}, 100);
     frames(1, dt);
     ASSERT_TRUE(b->bulletCam);
     float expected = b->flightDuration;
@@ -381,7 +383,7 @@ TEST_P(BulletCamRate, TakesTheSameRealTimeFreezesEveryoneAndReleasesThem) {
     EXPECT_FALSE(at("View")->activeSelf());
     EXPECT_FALSE(at("HUD")->activeSelf());
     EXPECT_FALSE(comp<EnemyAI>("Bystander")->enabled());
-    DamageManager* t = dm("T");
+    eng::Ref<DamageManager> t = dm("T");
     int n = until([&] { return !t || t->hp < 1; }, 10, dt);
     EXPECT_NEAR(static_cast<float>(n + 1) * dt, expected, 2 * dt);
     EXPECT_TRUE(comp<EnemyAI>("Bystander")->enabled());
@@ -402,7 +404,7 @@ TEST_F(Kill, ABulletCamShotEndsHoweverItsBulletOrTargetGoes) {
         SCOPED_TRACE(end);
         world("," + character("T", 0, 80) + "," + character("Bystander", 20, 40));
         gp()->EnemyCount = 0;
-        AS_Bullet* b = fire({0, 1.3f, 80}, 100);
+        eng::Ref<AS_Bullet> b = fire({0, 1.3f, 80}, 100);
         frames(1);
         ASSERT_TRUE(b->bulletCam);
         frames(60);  // half-way
@@ -431,7 +433,7 @@ TEST_F(Kill, ABulletCamShotEndsHoweverItsBulletOrTargetGoes) {
 
 TEST_F(Kill, TheGunsTimedEndOfItsBulletDoesNotCutALongShotShort) {
     world("," + character("T", 0, 200));
-    AS_Bullet* b = fire({0, 1.3f, 200}, 100);
+    eng::Ref<AS_Bullet> b = fire({0, 1.3f, 200}, 100);
     eng::destroy(b->gameObject(), 2);  // the gun's bullet lifetime, shorter than this flight
     frames(1);
     ASSERT_TRUE(b->bulletCam);
@@ -455,9 +457,9 @@ TEST_F(Kill, HitsRegisterNearestFirstAndTheSpendingHitStopsTheBullet) {
     // own capsule in the way count for nothing.
     world(box("Far", 30) + box("Near", 5) + box("Mid", 12) +
           box("Zone", 3, R"(, "isTrigger": true)"));
-    AS_Bullet* other = fire({0, 1.75f, 40}, 1, {0, 1.75f, 2});
+    eng::Ref<AS_Bullet> other = fire({0, 1.75f, 40}, 1, {0, 1.75f, 2});
     other->DestroyWhenHit = false;
-    AS_Bullet* b = fire({0, 1.75f, 40}, 1);
+    eng::Ref<AS_Bullet> b = fire({0, 1.75f, 40}, 1);
     b->DestroyWhenHit = false;
     frames(1);
     ASSERT_GE(RecordingHiter::hits.size(), 3u);
@@ -472,19 +474,19 @@ TEST_F(Kill, HitsRegisterNearestFirstAndTheSpendingHitStopsTheBullet) {
     eng::Engine::get().clearScene(true);
     RecordingHiter::hits.clear();
     world(box("Wall", 8) + box("Behind", 16));
-    AS_Bullet* s = fire({0, 1.75f, 40}, 1);
+    eng::Ref<AS_Bullet> s = fire({0, 1.75f, 40}, 1);
     frames(1);
     EXPECT_EQ(RecordingHiter::hits, std::vector<std::string>{"Wall"});
-    EXPECT_TRUE(s->destroyed);
+    EXPECT_TRUE(!s || s->destroyed);
     frames(30);
     EXPECT_EQ(RecordingHiter::hits, std::vector<std::string>{"Wall"});
-    EXPECT_LT(s->transform().position().z, 8.5f);
+    if (s) EXPECT_LT(s->transform().position().z, 8.5f);
 }
 
 TEST_F(Kill, OnlyPointsWithinSixtyDegreesOfTheFiringLineCount) {
     world(
         R"(, {"name": "Box", "position": [0, 1.75, 6], "components": [{"type": "BoxCollider"}, {"type": "RecordingHiter"}]})");
-    AS_Bullet* b = fire({0, 1.75f, 6}, 1);
+    eng::Ref<AS_Bullet> b = fire({0, 1.75f, 6}, 1);
     frames(1);
     ASSERT_EQ(RecordingHiter::hits.size(), 1u);
     // A flight ray that meets it at a wide angle from the firing point.
@@ -537,7 +539,7 @@ TEST_F(Kill, ABulletReachesOnlyItsRange) {
     for (Case c : {Case{0, true}, Case{100, true}, Case{40, false}}) {
         SCOPED_TRACE(c.range);
         world("," + character("Far", 0, 60));
-        AS_Bullet* b = fire({0, 1.3f, 60}, 10);
+        eng::Ref<AS_Bullet> b = fire({0, 1.3f, 60}, 10);
         b->Range = c.range;
         frames(60);
         EXPECT_EQ(dm("Far")->hp < 100, c.hurt);
@@ -548,7 +550,7 @@ TEST_F(Kill, ABulletReachesOnlyItsRange) {
     }
     // A range upgraded past the fire-time ray's 400 units finds its target as it fires.
     world("," + character("Far", 0, 500));
-    AS_Bullet* b = fire({0, 1.3f, 500}, 10);
+    eng::Ref<AS_Bullet> b = fire({0, 1.3f, 500}, 10);
     b->Range = 600;
     frames(1);
     EXPECT_LT(dm("Far")->hp, 100);
