@@ -10,6 +10,7 @@
 #include "engine/assets/template_ref.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/time.hpp"
+#include "engine/physics/collider.hpp"
 #include "engine/physics/raycast_hit.hpp"
 #include "engine/platform/paths.hpp"
 #include "game/combat/AS_Bullet.hpp"
@@ -487,8 +488,12 @@ TEST_F(Kill, OnlyPointsWithinSixtyDegreesOfTheFiringLineCount) {
     world(
         R"(, {"name": "Box", "position": [0, 1.75, 6], "components": [{"type": "BoxCollider"}, {"type": "RecordingHiter"}]})");
     eng::Ref<AS_Bullet> b = fire({0, 1.75f, 6}, 1);
+    // Its trigger would end the bullet on touching the box; this test flies it
+    // once more.
+    b->getComponent<eng::Collider>()->setEnabled(false);
     frames(1);
     ASSERT_EQ(RecordingHiter::hits.size(), 1u);
+    ASSERT_TRUE(b);
     // A flight ray that meets it at a wide angle from the firing point.
     RecordingHiter::hits.clear();
     b->hittedList.clear();
