@@ -21,6 +21,7 @@
 #include "engine/platform/screen.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/decal_pool.hpp"
+#include "engine/render/internal/gl_shaders.hpp"
 #include "engine/render/light.hpp"
 #include "engine/render/mesh_data.hpp"
 #include "engine/render/mesh_renderer.hpp"
@@ -119,115 +120,7 @@ int addHud() {
 // pictures), each camera's clear, culling and near-to-far order, and that frame's
 // head-up display triangles in one upload. No scene walk, no components, no game.
 
-const char* kMeshVertex = R"(
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-uniform mat4 uModel;
-uniform mat4 uViewProj;
-uniform mat3 uNormalMatrix;
-uniform vec2 uTiling;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec2 vUv;
-void main() {
-    vec4 w = uModel * vec4(aPos, 1.0);
-    vWorld = w.xyz;
-    vNormal = uNormalMatrix * aNormal;
-    vUv = vec2(aUv.x, 1.0 - aUv.y) * uTiling;
-    gl_Position = uViewProj * w;
-}
-)";
-const char* kMeshFragment = R"(
-in vec3 vWorld;
-in vec3 vNormal;
-in vec2 vUv;
-uniform vec4 uColor;
-uniform sampler2D uTex;
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-uniform vec3 uCameraPos;
-uniform vec3 uFogColor;
-uniform vec3 uFog;
-uniform vec3 uRim;
-out vec4 fragColor;
-void main() {
-    vec4 c = uColor;
-#ifdef TEXTURED
-    c *= texture(uTex, vUv);
-#endif
-#ifdef LIT
-    vec3 n = normalize(vNormal);
-    c.rgb *= uAmbient + uLightColor * max(dot(n, -uLightDir), 0.0);
-#ifdef RIM
-    float edge = 1.0 - max(dot(n, normalize(uCameraPos - vWorld)), 0.0);
-    c.rgb += uRim * (edge * edge);
-#endif
-#endif
-#if FOG_MODE > 0
-    float d = length(vWorld - uCameraPos);
-#if FOG_MODE == 1
-    float f = (uFog.y - d) / max(uFog.y - uFog.x, 1e-4);
-#elif FOG_MODE == 2
-    float f = exp(-uFog.z * d);
-#else
-    float k = uFog.z * d;
-    float f = exp(-k * k);
-#endif
-    c.rgb = mix(uFogColor, c.rgb, clamp(f, 0.0, 1.0));
-#endif
-    fragColor = c;
-}
-)";
-const char* kSkyVertex = R"(
-uniform mat4 uInvViewProj;
-uniform vec3 uTop;
-uniform vec3 uHorizon;
-uniform vec3 uBottom;
-uniform float uExponent;
-uniform int uCells;
-out vec3 vColor;
-void main() {
-    int quad = gl_VertexID / 6, corner = gl_VertexID % 6;
-    int cx = (corner == 1 || corner == 2 || corner == 4) ? 1 : 0;
-    int cy = (corner == 2 || corner == 4 || corner == 5) ? 1 : 0;
-    vec2 p = vec2(float(quad % uCells + cx), float(quad / uCells + cy)) / float(uCells) * 2.0 - 1.0;
-    vec4 w = uInvViewProj * vec4(p, 1.0, 1.0);
-    vec3 d = normalize(w.xyz / w.w);
-    float k = pow(clamp(abs(d.y), 0.0, 1.0), uExponent);
-    vColor = mix(uHorizon, d.y >= 0.0 ? uTop : uBottom, k);
-    gl_Position = vec4(p, 1.0, 1.0);
-}
-)";
-const char* kSkyFragment = R"(
-in vec3 vColor;
-out vec4 fragColor;
-void main() { fragColor = vec4(vColor, 1.0); }
-)";
-const char* kPaintVertex = R"(
-layout(location = 0) in vec2 aPos;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
-uniform vec2 uScreen;
-out vec2 vUv;
-out vec4 vColor;
-void main() {
-    vUv = aUv;
-    vColor = aColor;
-    gl_Position = vec4(aPos.x / uScreen.x * 2.0 - 1.0, 1.0 - aPos.y / uScreen.y * 2.0, 0.0, 1.0);
-}
-)";
-const char* kPaintFragment = R"(
-in vec2 vUv;
-in vec4 vColor;
-uniform sampler2D uTex;
-out vec4 fragColor;
-void main() {
-    vec4 t = vUv.x < -1.0 ? vec4(1.0) : texture(uTex, vUv);
-    fragColor = t * vColor;
-}
-)";
+using namespace eng::gl_shaders;
 
 GLuint program(const char* vs, const char* fs, const std::string& defines = "") {
     auto shader = [&](GLenum kind, const char* src) {
@@ -420,11 +313,11 @@ class BareRenderer {
                                      "uNormalMatrix", "uColor",     "uTiling",   "uRim"};
             for (int i = 0; i < 12; ++i) m.at[i] = glGetUniformLocation(m.id, names[i]);
         }
-        sky = program(kSkyVertex, kSkyFragment);
+        sky = program(kSkyGradientVertex, kSkyGradientFragment);
         const char* skyNames[6] = {"uInvViewProj", "uTop",      "uHorizon",
                                    "uBottom",      "uExponent", "uCells"};
         for (int i = 0; i < 6; ++i) skyAt_[i] = glGetUniformLocation(sky, skyNames[i]);
-        paint = program(kPaintVertex, kPaintFragment);
+        paint = program(kPainterVertex, kPaint2DFragment);
         glGenVertexArrays(1, &emptyVao_);
 
         for (eng::Camera* c : eng::Camera::allCameras()) {
@@ -650,9 +543,9 @@ class BareRenderer {
             glUniform3f(skyAt_[2], sky_.horizonColor.r, sky_.horizonColor.g, sky_.horizonColor.b);
             glUniform3f(skyAt_[3], sky_.bottomColor.r, sky_.bottomColor.g, sky_.bottomColor.b);
             glUniform1f(skyAt_[4], sky_.exponent > 0 ? sky_.exponent : 1.0f);
-            glUniform1i(skyAt_[5], 16);
+            glUniform1i(skyAt_[5], kSkyCells);
             glBindVertexArray(emptyVao_);
-            glDrawArrays(GL_TRIANGLES, 0, 16 * 16 * 6);
+            glDrawArrays(GL_TRIANGLES, 0, kSkyCells * kSkyCells * 6);
         }
         if (!clear_.empty()) {
             glEnable(GL_CULL_FACE);
