@@ -4,34 +4,16 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
-#include <cstdlib>
-#include <stdexcept>
 #include <string>
 
 #include "bench/game_level.hpp"
-#include "engine/platform/screen.hpp"
-#include "engine/render/offscreen_context.hpp"
+#include "bench/render/offscreen_level.hpp"
 #include "engine/render/quality_settings.hpp"
 
 namespace {
 
-eng::RenderSystem& renderer() {
-    static eng::RenderSystem* r = [] {
-        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-        eng::Screen::setSize(1280, 720);
-        std::string err;
-        static auto context = eng::OffscreenContext::create(&err);
-        if (!context) throw std::runtime_error("no offscreen GL context: " + err);
-        bench_level::setUp(eng::RenderSystem::createGL(eng::RenderSystem::Output::Offscreen));
-        return eng::RenderSystem::current();
-    }();
-    return *r;
-}
-
-void frame() {
-    eng::Engine::get().frame(1.0f / 60);
-    glFinish();  // the software driver's work is part of the frame
-}
+using bench_render::frame;
+using bench_render::renderer;
 
 void BM_LevelStartView(benchmark::State& state) {
     eng::RenderSystem& r = renderer();

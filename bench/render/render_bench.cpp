@@ -15,6 +15,7 @@
 
 #include "bench/game_level.hpp"
 #include "bench/physics/compare.hpp"
+#include "bench/render/offscreen_level.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/random.hpp"
 #include "engine/math/mathf.hpp"
@@ -25,7 +26,6 @@
 #include "engine/render/light.hpp"
 #include "engine/render/mesh_data.hpp"
 #include "engine/render/mesh_renderer.hpp"
-#include "engine/render/offscreen_context.hpp"
 #include "engine/render/painter2d.hpp"
 #include "engine/render/particle_system.hpp"
 #include "engine/render/quality_settings.hpp"
@@ -37,24 +37,8 @@
 
 namespace {
 
-eng::RenderSystem& renderer() {
-    static eng::RenderSystem* r = [] {
-        // Mesa's software driver even where a GPU is present.
-        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-        eng::Screen::setSize(1280, 720);
-        std::string err;
-        static auto context = eng::OffscreenContext::create(&err);
-        if (!context) throw std::runtime_error("no offscreen GL context: " + err);
-        bench_level::setUp(eng::RenderSystem::createGL(eng::RenderSystem::Output::Offscreen));
-        return eng::RenderSystem::current();
-    }();
-    return *r;
-}
-
-void frame() {
-    eng::Engine::get().frame(1.0f / 60);
-    glFinish();  // the software driver's work is part of the frame
-}
+using bench_render::frame;
+using bench_render::renderer;
 
 eng::GameObject* camera() {
     auto* cam = eng::Engine::get().createObject("Main Camera");
