@@ -331,8 +331,9 @@ def living(n, entry, children, ground):
     """The level's life: civilians of three kinds walking short lanes behind
     their spot and running for a refuge after the first shot, soldiers on
     rounds (entry "patrol": group names), a runner making for an escape zone
-    (entry "escape"), a vehicle driving up to a stopper (entry "road") and a
-    herd of animals grazing off to one side (entry "wildlife").
+    (entry "escape"), a vehicle driving up to a stopper (entry "road"; with "swap"
+    the stopper puts the stopped model in its place) and a herd of animals grazing
+    off to one side (entry "wildlife").
     Entry "lanes": false keeps the civilians standing until the first shot."""
     groups = {c["name"]: c for c in children if c.get("children") and c["name"] != "Lookout"}
     herd = []  # placed after the scenery, which need not keep clear of grazing animals
@@ -406,8 +407,16 @@ def living(n, entry, children, ground):
         g["children"].append({"template": "templates/civilians/Jeep", "name": "Jeep", "position": start,
                               "rotation": [0, 90, 0],
                               "components": [{"type": "CivilianAI", "waypoint": r["group"] + "/Road"}]})
-        g["children"].append({"template": "templates/props/JeepStopper", "name": "Stopper",
-                              "position": local_point(g, stop, dz), "rotation": [0, 90, 0]})
+        stopper = {"template": "templates/props/JeepStopper", "name": "Stopper",
+                   "position": local_point(g, stop, dz), "rotation": [0, 90, 0]}
+        if r.get("swap"):
+            # The stopper swaps the jeep for its stopped model, parked out of sight
+            # until then.
+            g["children"].append({"template": "templates/civilians/JeepStopped", "name": "JeepStopped",
+                                  "active": False, "position": local_point(g, stop, dz)})
+            stopper["components"] = [{"type": "JeepStopper", "replaceOnStop": True,
+                                      "ReplacementModel": r["group"] + "/JeepStopped"}]
+        g["children"].append(stopper)
     return herd
 
 
