@@ -89,12 +89,13 @@ std::string fileText(const std::string& path) {
     return s.str();
 }
 
-// The scene, level and template files a switch to campaign level 1 reads: the scene,
-// the level file and every template named in them, followed through the templates.
-std::vector<std::string> levelFiles() {
-    std::vector<std::string> files{"scenes/GameplayScene.json", "levels/Level1.json"};
+// Every JSON file a scene is made of: the scene, and each template, level, animator,
+// animation, sound recipe and catalogue named in it, followed through the files named.
+std::set<std::string> filesFrom(const std::string& scene) {
+    std::vector<std::string> files{scene};
     std::set<std::string> seen(files.begin(), files.end());
-    const std::regex named("\"(templates/[^\"]+)\"");
+    const std::regex named(
+        "\"((?:templates|levels|animators|animations|sounds|catalogue)/[^\"]+?)(?:\\.json)?\"");
     for (size_t i = 0; i < files.size(); ++i) {
         std::string text = fileText(eng::paths::asset(files[i]));
         for (std::sregex_iterator it(text.begin(), text.end(), named), end; it != end; ++it) {
@@ -102,7 +103,17 @@ std::vector<std::string> levelFiles() {
             if (seen.insert(f).second) files.push_back(f);
         }
     }
-    return files;
+    return seen;
+}
+
+// The files a switch into the game scene reads: all it is made of (its 30 levels too),
+// less, on a first switch, those the main menu read before it and that stay loaded
+// (the catalogues, the gun templates and their sounds).
+std::vector<std::string> levelFiles(bool afterMainMenu) {
+    std::set<std::string> files = filesFrom("scenes/GameplayScene.json");
+    if (afterMainMenu)
+        for (const std::string& f : filesFrom("scenes/Mainmenu.json")) files.erase(f);
+    return {files.begin(), files.end()};
 }
 
 // The same level read straight on the libraries: each file read and parsed by
@@ -112,8 +123,8 @@ struct RawLevelLoad {
     std::string navFile;
     eng::NavMeshData nav;
 
-    void prepare() {
-        files = levelFiles();
+    void prepare(bool afterMainMenu) {
+        files = levelFiles(afterMainMenu);
         auto* surface = eng::findObjectOfType<eng::NavMeshSurface>();
         if (!surface) return;
         for (const std::string& dir :
@@ -171,7 +182,7 @@ void BM_FirstLevelSwitch(benchmark::State& state) {
     double ours = 0, library = 0;
     for (auto _ : state) {
         ours = seconds([] { bench_level::run(kToLevel1); });
-        raw.prepare();
+        raw.prepare(true);
         library = seconds([&] { raw.run(); });
     }
     state.counters["ours_us"] = ours * 1e6;
@@ -181,12 +192,14 @@ void BM_FirstLevelSwitch(benchmark::State& state) {
 }
 BENCHMARK(BM_FirstLevelSwitch)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// Back to the main menu and into the level again, over and over.
+// Back to the main menu and into the level again, over and over. Its templates and
+// levels stay loaded, so the raw side is the cold read of every file the level is made
+// of: what the switch builds from.
 void BM_RepeatedLevelSwitch(benchmark::State& state) {
     setUpOnce();
     bench_level::run(kToLevel1);
     RawLevelLoad raw;
-    raw.prepare();
+    raw.prepare(false);
     double ours = 0, library = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -199,6 +212,7 @@ void BM_RepeatedLevelSwitch(benchmark::State& state) {
     state.counters["ours_us"] = ours / n * 1e6;
     state.counters["raw_load_us"] = library / n * 1e6;
     state.counters["ratio"] = library > 0 ? ours / library : 0;
+    state.counters["files"] = static_cast<double>(raw.files.size());
 }
 BENCHMARK(BM_RepeatedLevelSwitch)->Unit(benchmark::kMillisecond);
 
