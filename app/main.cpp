@@ -2,7 +2,6 @@
 // and the player's tools.
 #include <malloc.h>
 
-#include <fstream>
 #include <iostream>
 
 #include "app/options.hpp"
@@ -12,7 +11,6 @@
 #include "engine/core/engine.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/scene_manager.hpp"
-#include "engine/driver/driver.hpp"
 #include "engine/input/input_system.hpp"
 #include "engine/platform/device.hpp"
 #include "engine/platform/log.hpp"
@@ -68,23 +66,7 @@ constexpr const char* kFirstScene = "Terms";
 
 int runHeadless(const app::Options& o) {
     eng::Time::setMaximumDeltaTime(std::max(eng::Time::maximumDeltaTime(), o.frameTime));
-    if (!o.drive.empty()) {
-        eng::Driver driver(o.frameTime, std::cout);
-        if (!o.scene.empty()) {
-            std::string err;
-            if (!eng::SceneManager::loadNow(o.scene, &err)) {
-                std::cerr << "brakenfall: " << err << "\n";
-                return 2;
-            }
-        }
-        if (o.drive == "-") return driver.run(std::cin, "<stdin>");
-        std::ifstream in(o.drive);
-        if (!in) {
-            std::cerr << "brakenfall: cannot open the script " << o.drive << "\n";
-            return 2;
-        }
-        return driver.run(in, o.drive);
-    }
+    if (!o.drive.empty()) return app::runScript(o, nullptr);
     std::string scene = o.scene.empty() ? kFirstScene : o.scene;
     std::string err;
     if (!eng::SceneManager::loadNow(scene, &err)) {
@@ -139,9 +121,9 @@ int main(int argc, char** argv) {
     }
     // A picture is drawn offscreen, so --screenshot runs like --headless.
     bool windowed = !opts->headless && opts->screenshot.empty();
-    // Headless runs repeat exactly on any machine: they count as online unless a
-    // script says `network off`.
-    if (!windowed) eng::Device::setNetworkReachable(true);
+    // Headless and scripted runs repeat exactly on any machine: they count as online
+    // unless a script says `network off`.
+    if (!windowed || !opts->drive.empty()) eng::Device::setNetworkReachable(true);
     // Input comes first in the frame; the renderer and the UI follow (added by the shell).
     auto& engine = eng::Engine::get();
     engine.addSystem(std::make_unique<eng::InputSystem>());

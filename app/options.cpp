@@ -20,7 +20,9 @@ Options:
   --data-dir DIR      keep the player's files here (or BRAKENFALL_DATA_DIR)
   --assets DIR        read the game's assets from DIR
   --drive FILE        run an automation script (FILE, or - for standard input);
-                      implies --headless
+                      implies --headless unless --window is given
+  --window            play the --drive script in a window, as a player sees it,
+                      at the fixed frame time
   --list-scenes       print the scene names and exit
   --screenshot FILE   draw offscreen (no window or display needed) and write the
                       last frame to FILE as PNG; runs 1 frame unless --frames says
@@ -102,7 +104,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             auto v = value(i);
             if (!v) return std::nullopt;
             o.drive = *v;
-            o.headless = true;
+        } else if (a == "--window") {
+            o.window = true;
         } else if (a == "--screenshot") {
             auto v = value(i);
             if (!v) return std::nullopt;
@@ -138,6 +141,11 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             return std::nullopt;
         }
     }
+    if (o.window && (o.drive.empty() || o.headless || !o.screenshot.empty())) {
+        error = "--window goes with --drive, and not with --headless or --screenshot";
+        return std::nullopt;
+    }
+    if (!o.drive.empty() && !o.window) o.headless = true;
     if (!o.screenshot.empty() && o.frames < 0) o.frames = 1;
     return o;
 }

@@ -17,6 +17,7 @@ struct Options {
     std::string dataDir;
     std::string assetsDir;
     std::string drive;              // script file, or "-" for standard input
+    bool window = false;            // the script plays in a window instead of headless
     std::vector<std::string> tool;  // a tool command, e.g. {"save", "show"} or {"check"}
     // The window and the picture.
     std::string screenshot;  // write the last frame to this PNG file (drawn offscreen)

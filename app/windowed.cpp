@@ -2,12 +2,16 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <iostream>
 #include <thread>
 
 #include "engine/core/engine.hpp"
 #include "engine/core/scene_manager.hpp"
+#include "engine/core/time.hpp"
+#include "engine/driver/driver.hpp"
 #include "engine/input/input_system.hpp"
 #include "engine/platform/device.hpp"
 #include "engine/platform/links.hpp"
@@ -80,6 +84,17 @@ int runWindowed(const Options& o, const char* firstScene) {
     renderer->setShowFrameTime(o.showFrameTime);
     eng::logInfo("drawing with " + renderer->driverName());
 
+    if (!o.drive.empty()) {
+        // No browser or mail program pops up from a script either.
+        eng::links::setHandler([](const std::string&) {});
+        int status = runScript(o, [&] {
+            window->pumpEvents();
+            window->swapBuffers();
+        });
+        renderer->shutdown();
+        return status;
+    }
+
     std::string scene = o.scene.empty() ? firstScene : o.scene;
     if (!eng::SceneManager::loadNow(scene, &err)) {
         std::cerr << "brakenfall: " << err << "\n";
@@ -109,6 +124,26 @@ int runWindowed(const Options& o, const char* firstScene) {
     }
     renderer->shutdown();
     return 0;
+}
+
+int runScript(const Options& o, std::function<void()> afterFrame) {
+    eng::Time::setMaximumDeltaTime(std::max(eng::Time::maximumDeltaTime(), o.frameTime));
+    eng::Driver driver(o.frameTime, std::cout);
+    driver.setAfterFrame(std::move(afterFrame));
+    if (!o.scene.empty()) {
+        std::string err;
+        if (!eng::SceneManager::loadNow(o.scene, &err)) {
+            std::cerr << "brakenfall: " << err << "\n";
+            return 2;
+        }
+    }
+    if (o.drive == "-") return driver.run(std::cin, "<stdin>");
+    std::ifstream in(o.drive);
+    if (!in) {
+        std::cerr << "brakenfall: cannot open the script " << o.drive << "\n";
+        return 2;
+    }
+    return driver.run(in, o.drive);
 }
 
 namespace {

@@ -4,6 +4,8 @@
 # with each benchmark's time, its raw side (the same work done straight on the
 # library, where it has one), the ratio of the two and the goal it is held to.
 # FILTER is a regular expression over benchmark names (Google Benchmark's).
+# The windowed game's peak memory and frame rate per quality follow in a second
+# table (tools/peak-memory.sh, names WindowedPeakMemory and WindowedFrameRate).
 # Software rendering takes every core: LP_NUM_THREADS defaults to 4 here.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -75,3 +77,7 @@ widths = [max(len(r[i]) for r in rows + [head]) for i in range(len(head))]
 for r in [head] + rows:
     print("  ".join(c.ljust(w) for c, w in zip(r, widths)).rstrip())
 PY
+if printf '%s\n' WindowedPeakMemory/quality:0 WindowedFrameRate/quality:0 | grep -qE -- "$filter"; then
+  echo
+  PEAK_MEMORY_NO_BUILD=1 tools/peak-memory.sh
+fi

@@ -233,7 +233,8 @@ void registerBuiltins(StepTable& t) {
     };
     t.steps["print"] = [](const Driver::Args& a, Driver& d) {
         for (size_t i = 1; i < a.size(); ++i) d.out() << (i > 1 ? " " : "") << a[i];
-        d.out() << "\n";
+        // At once, so that whoever watches the run can time it by these lines.
+        d.out() << std::endl;
         return std::string();
     };
 
@@ -333,7 +334,10 @@ void Driver::addStep(const std::string& name, Step step, bool expectation) {
 Driver::Driver(float frameTime, std::ostream& out) : frameTime_(frameTime), out_(out) {}
 
 void Driver::frames(int n) {
-    for (int i = 0; i < n; ++i) Engine::get().frame(frameTime_);
+    for (int i = 0; i < n; ++i) {
+        Engine::get().frame(frameTime_);
+        if (afterFrame_) afterFrame_();
+    }
 }
 
 bool Driver::toInt(const std::string& s, int& out) {

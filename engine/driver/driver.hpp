@@ -54,6 +54,8 @@ class Driver {
 
     void frames(int n);
     float frameTime() const { return frameTime_; }
+    // Called after every frame the script runs (a window shows it there).
+    void setAfterFrame(std::function<void()> f) { afterFrame_ = std::move(f); }
     std::ostream& out() { return out_; }
 
     static std::vector<std::string> tokenize(std::string_view line, std::string* error);
@@ -64,6 +66,7 @@ class Driver {
   private:
     float frameTime_;
     std::ostream& out_;
+    std::function<void()> afterFrame_;
 };
 
 }  // namespace eng
