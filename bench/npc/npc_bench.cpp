@@ -57,7 +57,7 @@ GameObject* buildYard() {
     }
     e.createObject("Navigation")->addComponent<NavMeshSurface>();
     GameObject* player = e.createObject("Player");
-    player->tag = "Player";
+    player->setTag("Player");
     player->transform().setPosition({-110, 0, -110});
     player->addComponent<CapsuleCollider>();
     auto* hp = player->addComponent<DamageManager>();

@@ -518,7 +518,7 @@ struct Builder {
         }
         if (node.contains("tag")) {
             if (!node["tag"].is_string()) expected(member(place, "tag"), "text", node["tag"]);
-            g->tag = node["tag"].get<std::string>();
+            g->setTag(node["tag"].get<std::string>());
         }
         if (node.contains("layer")) {
             const json& l = node["layer"];
@@ -860,7 +860,7 @@ ojson numbersOf(Vec3 v) { return ojson::array({shortest(v.x), shortest(v.y), sho
 ojson writeNode(const GameObject& g, const RefNames& names) {
     ojson n = ojson::object();
     n["name"] = g.name;
-    if (g.tag != GameObject().tag) n["tag"] = g.tag;
+    if (g.tag() != GameObject().tag()) n["tag"] = g.tag();
     if (g.layer != 0) n["layer"] = g.layer;
     if (!g.activeSelf()) n["active"] = false;
     const Transform& t = g.transform();

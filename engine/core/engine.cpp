@@ -216,6 +216,8 @@ void Engine::adopt(std::vector<std::unique_ptr<GameObject>> objects) {
     for (auto& o : objects) {
         o->inWorld_ = true;
         o->template_ = false;
+        o->order_ = ++created_;
+        tagged(*o);
         for (auto& c : o->components_) enlist(*c);
         Transform* p = o->transform_.parent();
         if (!p || !batch.count(&p->gameObject())) tops.push_back(o.get());
@@ -265,7 +267,7 @@ void copyTree(const GameObject& src, Transform* parent,
               std::vector<std::unique_ptr<GameObject>>& out, ObjectMap& map) {
     auto obj = std::make_unique<GameObject>(src.name);
     GameObject& o = *obj;
-    o.tag = src.tag;
+    o.setTag(src.tag());
     o.layer = src.layer;
     o.setSourceFile(src.sourceFile());
     o.setActive(src.activeSelf());
@@ -391,6 +393,8 @@ void Engine::flushDestroyed() {
     // Then free memory; every Ref to what goes compares as absent from here on.
     auto gone = [](Component* c) { return c->destroyed_ || c->owner_->destroyPending_; };
     for (auto& list : hooked_) std::erase_if(list, gone);
+    for (TagList& t : tags_)
+        std::erase_if(t.objects, [](const GameObject* o) { return o->destroyPending_; });
     std::erase_if(startQueue_, gone);
     for (auto& o : objects_) {
         if (o->destroyPending_) {
@@ -465,16 +469,41 @@ GameObject* findObject(std::string_view nameOrPath) {
     return e.findLive([&](const GameObject& o) { return o.name == nameOrPath; });
 }
 
+// ---- tags ------------------------------------------------------------------
+
+const std::vector<GameObject*>* Engine::withTag(std::string_view tag) const {
+    for (const TagList& t : tags_)
+        if (t.tag == tag) return &t.objects;
+    return nullptr;
+}
+
+void Engine::tagged(GameObject& obj) {
+    auto it = std::find_if(tags_.begin(), tags_.end(),
+                           [&](const TagList& t) { return t.tag == obj.tag_; });
+    if (it == tags_.end()) it = tags_.insert(tags_.end(), TagList{obj.tag_, {}});
+    std::vector<GameObject*>& list = it->objects;
+    // Usually the newest object: then it goes last.
+    auto at = std::upper_bound(list.begin(), list.end(), obj.order_,
+                               [](std::uint64_t n, const GameObject* o) { return n < o->order_; });
+    list.insert(at, &obj);
+}
+
+void Engine::untag(GameObject& obj) {
+    for (TagList& t : tags_)
+        if (t.tag == obj.tag_) std::erase(t.objects, &obj);
+}
+
 GameObject* findWithTag(std::string_view tag) {
-    return Engine::get().findLive([&](const GameObject& o) { return o.tag == tag; });
+    GameObject* first = nullptr;
+    Engine::get().forEachWithTag(tag, [&](GameObject& o) {
+        if (!first) first = &o;
+    });
+    return first;
 }
 
 std::vector<GameObject*> findObjectsWithTag(std::string_view tag) {
     std::vector<GameObject*> out;
-    Engine::get().findLive([&](const GameObject& o) {
-        if (o.tag == tag) out.push_back(const_cast<GameObject*>(&o));
-        return false;
-    });
+    Engine::get().forEachWithTag(tag, [&](GameObject& o) { out.push_back(&o); });
     return out;
 }
 

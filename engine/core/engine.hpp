@@ -100,6 +100,10 @@ class Engine {
     // of the object list is made.
     template <class Match>
     GameObject* findLive(Match&& match) const;
+    // Calls `f(GameObject&)` for each live object with this tag that is active in the
+    // hierarchy, in creation order; looks only at the objects with that tag.
+    template <class F>
+    void forEachWithTag(std::string_view tag, F&& f) const;
 
     // Copies an object tree off-world (for templates); the caller owns the result.
     std::vector<std::unique_ptr<GameObject>> cloneTree(const GameObject& original) const;
@@ -122,8 +126,18 @@ class Engine {
     void endObject(GameObject& obj);
     void endComponent(Component& c);
     void flushDestroyed();
+    // The live objects by tag, each list in creation order.
+    void tagged(GameObject& obj);
+    void untag(GameObject& obj);
+    const std::vector<GameObject*>* withTag(std::string_view tag) const;
 
     std::vector<std::unique_ptr<GameObject>> objects_;
+    struct TagList {
+        std::string tag;
+        std::vector<GameObject*> objects;
+    };
+    std::vector<TagList> tags_;  // a handful of tags: searched in order
+    std::uint64_t created_ = 0;
     void enlist(Component& c);
     // Live components in creation order, one list per per-frame hook (the ones
     // whose type overrides it).
@@ -149,6 +163,16 @@ GameObject* Engine::findLive(Match&& match) const {
         if (!o->destroyPending_ && o->activeInHierarchy() && match(*o)) return o;
     }
     return nullptr;
+}
+
+template <class F>
+void Engine::forEachWithTag(std::string_view tag, F&& f) const {
+    const std::vector<GameObject*>* list = withTag(tag);
+    // By index: `f` may create objects with this tag (they are seen too).
+    for (size_t i = 0; list && i < list->size(); ++i) {
+        GameObject* o = (*list)[i];
+        if (!o->destroyPending_ && o->activeInHierarchy()) f(*o);
+    }
 }
 
 // Shorthands for game code.

@@ -33,6 +33,18 @@ bool GameObject::activeInHierarchy() const {
     return true;
 }
 
+void GameObject::setTag(std::string t) {
+    if (t == tag_) return;
+    if (inWorld_ && !ended_) {
+        Engine& e = Engine::get();
+        e.untag(*this);
+        tag_ = std::move(t);
+        e.tagged(*this);
+    } else {
+        tag_ = std::move(t);
+    }
+}
+
 void GameObject::setActive(bool on) {
     if (activeSelf_ == on) return;
     bool was = activeInHierarchy();

@@ -1,5 +1,6 @@
 #pragma once
 // A scene object: name, tag, layer, active flag, one Transform and its components.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -22,8 +23,11 @@ class GameObject : public Object {
     ~GameObject() override;
 
     std::string name;
-    std::string tag = "Untagged";
     int layer = 0;  // 0..31
+
+    const std::string& tag() const { return tag_; }
+    // A live object is refiled under its new tag at once (the tag searches see it).
+    void setTag(std::string t);
 
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }
@@ -32,7 +36,7 @@ class GameObject : public Object {
     // Active itself and every ancestor active.
     bool activeInHierarchy() const;
     void setActive(bool on);
-    bool compareTag(std::string_view t) const { return tag == t; }
+    bool compareTag(std::string_view t) const { return tag_ == t; }
 
     // A template object: a master copy that is never run, only copied.
     bool isTemplate() const { return template_; }
@@ -113,6 +117,7 @@ class GameObject : public Object {
     void hierarchyActivityMayHaveChanged(bool wasActive);
 
     Transform transform_;
+    std::string tag_ = "Untagged";
     std::vector<std::unique_ptr<Component>> components_;
     const std::string* sourceFile_;  // one shared copy per file
     bool activeSelf_ = true;
@@ -121,6 +126,7 @@ class GameObject : public Object {
     bool destroyPending_ = false;
     bool persistent_ = false;  // survives scene switches
     bool ended_ = false;       // ending hooks ran
+    std::uint64_t order_ = 0;  // place in the engine's creation order, once live
 };
 
 // `c` as a T, or null: a registered component type by the registry's type ids (the

@@ -23,7 +23,7 @@ void AP_BulletFollowPreset::Shoot(eng::GameObject& bullet) {
 void AP_BulletFollowPreset::FirstDetected(eng::GameObject& bullet, eng::GameObject& target,
                                           eng::Vec3 point) {
     AS_ActionCamera* cam = camera();
-    if (cam && !cam->InAction && target.tag == "Enemy") {
+    if (cam && !cam->InAction && target.tag() == "Enemy") {
         eng::Transform& b = bullet.transform();
         cam->ObjectLookAt = &bullet;
         cam->Follow = true;
@@ -40,7 +40,7 @@ void AP_BulletFollowPreset::FirstDetected(eng::GameObject& bullet, eng::GameObje
 void AP_BulletFollowPreset::TargetDetected(eng::GameObject& bullet, eng::GameObject& target,
                                            eng::Vec3 point) {
     AS_ActionCamera* cam = camera();
-    if (cam && !cam->HitTarget && target.tag == "Enemy") {
+    if (cam && !cam->HitTarget && target.tag() == "Enemy") {
         eng::Transform& b = bullet.transform();
         cam->Follow = true;
         cam->ActionBullet(10);
@@ -58,7 +58,7 @@ void AP_BulletFollowPreset::TargetHited(eng::GameObject& bullet, eng::GameObject
     if (AS_ActionCamera* cam = camera()) {
         eng::Transform& b = bullet.transform();
         if (cam->ObjectLookAt.get() == &bullet) cam->ObjectLookAt = nullptr;
-        if (target.tag == "Enemy") {
+        if (target.tag() == "Enemy") {
             if (detected) {
                 cam->ActionBullet(2);
                 cam->SlowmotionNow(0.1f, 1.6f);

@@ -409,7 +409,7 @@ bool AS_Bullet::RayShoot(bool first) {
         if (!h.collider || !countable(*h.collider)) continue;
         if (eng::Vec3::dot((h.point - initialPosition).normalized(), initialDirection) <= 0.5f)
             continue;
-        if (!tagCheck(h.collider->gameObject().tag)) continue;
+        if (!tagCheck(h.collider->gameObject().tag())) continue;
         if (!inReach((h.point - initialPosition).magnitude())) continue;
         if (!hitedCheck(*h.collider)) continue;
         kept.push_back({&h, (h.point - initialPosition).magnitude()});
@@ -445,7 +445,7 @@ bool AS_Bullet::RayShoot(bool first) {
         }
         objectToDestroy = &obj;
         hitcount += 1;
-        if (DestroyWhenHit || hitcount >= HitCountMax || tagDestroyerCheck(obj.tag)) {
+        if (DestroyWhenHit || hitcount >= HitCountMax || tagDestroyerCheck(obj.tag())) {
             // Spent: the bullet stops where it struck; walls are not passed.
             destroyed = true;
             if (eng::Rigidbody* rb = rigidBodyComp.get()) {
@@ -485,7 +485,7 @@ void AS_Bullet::scanAhead(float length, Report&& report) {
     eng::Transform& tr = transform();
     eng::Physics::raycastAll(tr.position(), tr.forward(), hits_, length, kHitMask);
     for (const auto& h : hits_) {
-        if (!h.collider || !countable(*h.collider) || !tagCheck(h.collider->gameObject().tag))
+        if (!h.collider || !countable(*h.collider) || !tagCheck(h.collider->gameObject().tag()))
             continue;
         auto* r = h.collider->gameObject().getComponent<AS_BulletHiter>();
         if (!r || !r->HasAction) continue;

@@ -148,7 +148,7 @@ struct Pilot {
     }
 
     bool wanted(const eng::GameObject& g) {
-        if (RunValues::modeType == ModeType::Survival) return g.tag == "Enemy";
+        if (RunValues::modeType == ModeType::Survival) return g.tag() == "Enemy";
         if (RunValues::modeType == ModeType::Hunter) {
             ObjectiveManager* o = ObjectiveManager::instance.get();
             if (!o) return false;
@@ -319,7 +319,7 @@ struct Pilot {
     // hunting and survival whoever is no creature (the objective's kinds change
     // as it goes, so a creature of another kind is only not shot now).
     bool spare(const eng::GameObject& g) {
-        return RunValues::modeType == ModeType::Campaign ? !wanted(g) : g.tag != "Enemy";
+        return RunValues::modeType == ModeType::Campaign ? !wanted(g) : g.tag() != "Enemy";
     }
 
     // Presses what stands between the player and the play: an advertisement's

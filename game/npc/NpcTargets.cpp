@@ -20,11 +20,10 @@ eng::GameObject* nearestTarget(eng::Vec3 from, float range, std::initializer_lis
     float bestDist = range;
     for (const char* tag : tags) {
         if (ignorePlayer && std::string_view(tag) == "Player") continue;
-        for (eng::GameObject* o : eng::findObjectsWithTag(tag)) {
-            if (!o->activeInHierarchy()) continue;
-            eng::GameObject* who = o;
-            if (DamageManager* d = receiverOf(*o)) {
-                if (d->dead || d->hp < 1) continue;
+        eng::Engine::get().forEachWithTag(tag, [&](eng::GameObject& o) {
+            eng::GameObject* who = &o;
+            if (DamageManager* d = receiverOf(o)) {
+                if (d->dead || d->hp < 1) return;
                 who = &d->gameObject();
             }
             float d = (who->transform().position() - from).magnitude();
@@ -32,7 +31,7 @@ eng::GameObject* nearestTarget(eng::Vec3 from, float range, std::initializer_lis
                 best = who;
                 bestDist = d;
             }
-        }
+        });
     }
     return best;
 }

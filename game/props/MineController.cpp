@@ -19,7 +19,7 @@ void MineController::onTriggerEnter(eng::Collider& other) {
     if (props::isBullet(other)) return;
     eng::GameObject& character = props::characterOf(other);
     // Characters only: the ground and the props around it would fill the log.
-    if (character.getComponent<DamageManager>()) eng::logInfo("Mine touched by " + character.tag);
+    if (character.getComponent<DamageManager>()) eng::logInfo("Mine touched by " + character.tag());
     if (!character.compareTag("Enemy")) return;
     exploded = true;
     Global::isGameOver = true;

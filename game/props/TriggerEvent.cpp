@@ -32,7 +32,7 @@ void TriggerEvent::onTriggerEnter(eng::Collider& other) {
     if (fired) return;
     if (props::isBullet(other)) return;
     if (!allowTriggers.empty() && std::find(allowTriggers.begin(), allowTriggers.end(),
-                                            other.gameObject().tag) == allowTriggers.end())
+                                            other.gameObject().tag()) == allowTriggers.end())
         return;
     fired = true;
     if (triggerAction == TriggerAction::Action) {

@@ -66,7 +66,7 @@ TEST_F(Scenes, TemplateCopyInASceneTakesItsChanges) {
     ASSERT_TRUE(eng::SceneManager::loadNow("Level"));
     auto* gun = at("Gun");
     ASSERT_TRUE(gun);
-    EXPECT_EQ(gun->tag, "Weapon");
+    EXPECT_EQ(gun->tag(), "Weapon");
     EXPECT_EQ(gun->transform().position(), (eng::Vec3{1, 2, 3}));
     EXPECT_EQ(gun->getComponent<RefHolder>()->maxHp, 7);
     EXPECT_EQ(gun->getComponent<RefHolder>()->target.get(), at("Gun/Barrel/Muzzle"));

@@ -23,7 +23,7 @@ std::string everything(const eng::GameObject& g) {
     char pose[200];
     std::snprintf(pose, sizeof pose, "%.5f %.5f %.5f | %.5f %.5f %.5f %.5f | %.5f %.5f %.5f", p.x,
                   p.y, p.z, q.x, q.y, q.z, q.w, s.x, s.y, s.z);
-    std::string out = g.name + " " + g.tag + " " + std::to_string(g.layer) +
+    std::string out = g.name + " " + g.tag() + " " + std::to_string(g.layer) +
                       (g.activeSelf() ? " on " : " off ") + pose + "\n";
     for (auto& c : g.components()) {
         out += "  " + c->type().name + (c->enabled() ? "" : " (disabled)") + "\n";

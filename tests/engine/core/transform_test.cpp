@@ -85,6 +85,45 @@ TEST_F(Transforms, LookUpsAcrossTheHierarchy) {
     EXPECT_EQ(eng::findObjectOfType<probe::RefHolder>(true), comp<probe::RefHolder>("Root/Hidden"));
 }
 
+// The tag searches follow every way an object gains or loses a tag or its place:
+// copies, retagging a live object, deactivation and destruction; creation order holds.
+TEST_F(Transforms, TagSearchesFollowTagsActivationAndDestruction) {
+    auto& e = eng::Engine::get();
+    auto names = [](std::string_view tag) {
+        std::string out;
+        for (eng::GameObject* o : eng::findObjectsWithTag(tag)) out += o->name + " ";
+        return out;
+    };
+    auto* a = e.createObject("A");
+    auto* b = e.createObject("B");
+    auto* c = e.createObject("C");
+    c->setTag("Enemy");
+    a->setTag("Enemy");
+    EXPECT_EQ(names("Enemy"), "A C ") << "creation order, not tagging order";
+    auto* copy = e.instantiate(*a);
+    EXPECT_EQ(names("Enemy"), "A C A(Clone) ");
+    b->setTag("Enemy");
+    c->setTag("Player");
+    EXPECT_EQ(names("Enemy"), "A B A(Clone) ");
+    EXPECT_EQ(names("Player"), "C ");
+    EXPECT_EQ(eng::findWithTag("Player"), c);
+    auto* holder = e.createObject("Holder");
+    a->transform().setParent(&holder->transform());
+    holder->setActive(false);
+    EXPECT_EQ(names("Enemy"), "B A(Clone) ") << "inactive above";
+    holder->setActive(true);
+    e.destroy(*b);
+    EXPECT_EQ(names("Enemy"), "A A(Clone) ") << "gone at once, freed at the end of the frame";
+    e.frame(0.01f);
+    EXPECT_EQ(names("Enemy"), "A A(Clone) ");
+    e.destroy(*copy);
+    e.frame(0.01f);
+    e.createObject("D")->setTag("Enemy");
+    EXPECT_EQ(names("Enemy"), "A D ");
+    EXPECT_EQ(names("Nobody"), "");
+    EXPECT_EQ(eng::findWithTag("Nobody"), nullptr);
+}
+
 // The world pose is worked out once and kept: every change above a part, of any
 // kind, reaches what was read of it before.
 TEST_F(Transforms, AWorldPoseReadOnceFollowsEveryChangeAbove) {
