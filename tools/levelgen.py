@@ -305,13 +305,15 @@ def level(n, entry, env):
     components = [{"type": "CampaignLevel", "number": n, "setup": {
         "Playerpos": "PlayerStart", "noOtherKills": entry.get("noOtherKills", False), "targets": targets}}]
     components += wind(entry)
-    components.append(navmesh_surface(children))
+    components.append(navmesh_surface(children, env))
     return {"name": "Level%d" % n, "active": False, "components": components, "children": children}
 
 
-def navmesh_surface(children):
+def navmesh_surface(children, env):
     """The walkable ground the level's characters find paths on: the tower and every
-    group, with room round them (baked ahead by tools/bake-navmesh.sh)."""
+    group, with room round them (baked ahead by tools/bake-navmesh.sh). On the
+    volcano's flanks a cell's neighbours differ by more than the usual step, which
+    would read as ledges all over the slope: those levels step higher."""
     xs, zs = [], []
     for c in children:
         p = c.get("position")
@@ -321,7 +323,8 @@ def navmesh_surface(children):
     lo_x, hi_x, lo_z, hi_z = min(xs) - 40, max(xs) + 40, min(zs) - 40, max(zs) + 40
     return {"type": "NavMeshSurface", "center": [r2((lo_x + hi_x) / 2), 0, r2((lo_z + hi_z) / 2)],
             "size": [r2(hi_x - lo_x), 60, r2(hi_z - lo_z)], "cellSize": 0.5, "cellHeight": 0.1,
-            "detailSampleDistance": 3, "detailSampleMaxError": 0.1, "agentRadius": 0.4}
+            "detailSampleDistance": 3, "detailSampleMaxError": 0.1, "agentRadius": 0.4,
+            **({"agentClimb": 0.85} if env == "Volcanic" else {})}
 
 
 CIVILIAN_KINDS = ["templates/civilians/Villager", "templates/civilians/Farmer", "templates/civilians/Trader"]
@@ -369,8 +372,10 @@ def living(n, entry, children, ground):
             if c["template"].endswith("Sniper"):
                 continue
             dx, dz = c["position"][0], c["position"][2]
+            # A soldier turns for the next point 4 units before he reaches one: points
+            # 20 apart make a round of about 12 walked units each way.
             g["children"].append({"name": "Round%d" % j, "children": [
-                {"name": "P%d" % i, "position": local_point(g, dx + ox, dz)} for i, ox in enumerate([-4, 4])]})
+                {"name": "P%d" % i, "position": local_point(g, dx + ox, dz)} for i, ox in enumerate([-10, 10])]})
             c["components"] = [{"type": "EnemyAI", "wayPoint": "%s/Round%d" % (gname, j)}]
     if "escape" in entry:
         e = entry["escape"]

@@ -271,7 +271,9 @@ void registerBuiltins(StepTable& t) {
         return got == v ? std::string() : a[1] + " is " + std::to_string(got);
     };
     t.expectations["log"] = [](const Driver::Args& a, Driver&) {
-        if (a.size() != 2) return std::string("usage: expect log \"TEXT\"");
+        if (a.size() == 3 && a[2] == "absent")
+            return log::contains(a[1]) ? "a log line contains \"" + a[1] + "\"" : std::string();
+        if (a.size() != 2) return std::string("usage: expect log \"TEXT\" [absent]");
         return log::contains(a[1]) ? std::string() : "no log line contains \"" + a[1] + "\"";
     };
     t.expectations["position"] = [](const Driver::Args& a, Driver&) {

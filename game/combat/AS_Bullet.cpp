@@ -104,7 +104,7 @@ void AS_Bullet::awake() {
         actionPreset = ac->GetPresets();
         if (actionPreset) actionPreset->Shoot(gameObject());
     }
-    FirstRaylength = 400;
+    FirstRaylength = kFireRayLength;
 }
 
 void AS_Bullet::start() {

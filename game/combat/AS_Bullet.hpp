@@ -52,6 +52,9 @@ class AS_Bullet : public eng::Component {
                                       (1 << kZoneLayer) | (1 << kBodyLayer));
     // Shots on enemies farther than this are flown by the bullet camera.
     static constexpr float kBulletCamDistance = 30;
+    // The rays cast at the moment of firing reach this far: what they meet is
+    // struck at once, without a flight.
+    static constexpr float kFireRayLength = 400;
     // Muzzle speed as it is at 60 frames a second, whatever the frame rate.
     static constexpr float kSpeedStep = 1.0f / 60 * 62;
     // A bullet-camera flight never takes longer than this, in real seconds.

@@ -385,11 +385,15 @@ struct Pilot {
                 eng::Vec3 at = ref->transform().position();
                 pace = eng::Vec3::lerp(pace, (at - last) / d.frameTime(), 0.2f);
                 last = at;
-                // The bullet must meet the target where it will be after the
-                // flight; the eased view trails its command, so the command
-                // runs that much further ahead.
-                float flight = (now - camera()->position()).magnitude() /
-                               AS_Bullet::ShotSpeed(AS_Bullet::kDefaultMuzzleVelocity);
+                // The bullet must meet the target where it will be: within the
+                // fire-time rays' reach it strikes at once (a frame after the
+                // press), beyond them after its flight. The eased view trails
+                // its command, so the command runs that much further ahead.
+                float range = (now - camera()->position()).magnitude();
+                float flight =
+                    range <= AS_Bullet::kFireRayLength
+                        ? 2 * d.frameTime()
+                        : range / AS_Bullet::ShotSpeed(AS_Bullet::kDefaultMuzzleVelocity);
                 float off =
                     turnTo(holdFor(now + pace * (flight + kViewLag)), holdFor(now + pace * flight));
                 holdBreath(off < 1.5f);
@@ -400,12 +404,13 @@ struct Pilot {
                 bool ready = !gn || gn->gunState == Gun::kReady;
                 if (onTarget >= (campaign ? kSettle : kQuickSettle) && ready) {
                     // Fire when the line of fire meets the target, or, leading a
-                    // walker, meets nothing before it.
+                    // walker beyond the fire-time rays, meets nothing before it.
                     eng::Transform* cam = camera();
                     float at = 1e9f;
                     eng::Transform* first = firstHit(cam->position(), cam->forward(), 1000, &at);
-                    float range = (now - cam->position()).magnitude();
-                    if (belongs(first, *ref) || at > range + 1) break;
+                    if (belongs(first, *ref) ||
+                        (range > AS_Bullet::kFireRayLength && at > range + 1))
+                        break;
                     onTarget = 0;  // someone stepped into the line: look again
                     ref = eng::Ref<eng::GameObject>(pick());
                     if (!ref) break;
