@@ -1,9 +1,11 @@
 // Scene files, template files and field values as JSON: the only place that
 // knows the file layout. See scene_loader.hpp for the format.
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <deque>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <unordered_map>
@@ -33,25 +35,40 @@ std::string shortDump(const json& j) {
 // "objects[3] Player / components[1] DamageManager / maxHp".
 bool namedPlaces = false;
 
-std::string member(const std::string& place, std::string_view key) {
-    if (place.empty()) return std::string(key);
-    return place + (namedPlaces ? " / " : ".") + std::string(key);
+// A place in a file, kept as links to the enclosing places and turned into text
+// only when a message needs it: loading a good file builds no place names.
+struct Place {
+    const Place* up = nullptr;
+    std::string_view text;  // the whole place when `up` is null, else the member's key
+    size_t index = std::string_view::npos;  // an element of `up`
+    const json* item = nullptr;             // that element, for its name
+
+    static Place root(std::string_view t) { return {nullptr, t}; }
+    std::string str() const {
+        if (!up) return std::string(text);
+        std::string at = up->str();
+        if (index == std::string_view::npos)
+            return at.empty() ? std::string(text)
+                              : at + (namedPlaces ? " / " : ".") + std::string(text);
+        at += "[" + std::to_string(index) + "]";
+        if (namedPlaces && item->is_object())
+            for (const char* key : {"name", "type", "template"})
+                if (auto it = item->find(key); it != item->end() && it->is_string())
+                    return at + " " + it->get<std::string>();
+        return at;
+    }
+};
+
+Place member(const Place& place, std::string_view key) { return {&place, key}; }
+
+Place element(const Place& place, size_t i, const json& item) { return {&place, {}, i, &item}; }
+
+[[noreturn]] void fail(const Place& place, const std::string& what) {
+    std::string at = place.str();
+    throw LoadError(at.empty() ? what : at + ": " + what);
 }
 
-std::string element(const std::string& place, size_t i, const json& item) {
-    std::string at = place + "[" + std::to_string(i) + "]";
-    if (namedPlaces && item.is_object())
-        for (const char* key : {"name", "type", "template"})
-            if (auto it = item.find(key); it != item.end() && it->is_string())
-                return at + " " + it->get<std::string>();
-    return at;
-}
-
-[[noreturn]] void fail(const std::string& place, const std::string& what) {
-    throw LoadError(place.empty() ? what : place + ": " + what);
-}
-
-[[noreturn]] void expected(const std::string& place, const char* what, const json& got) {
+[[noreturn]] void expected(const Place& place, const char* what, const json& got) {
     fail(place, std::string("expected ") + what + ", got " + shortDump(got));
 }
 
@@ -86,20 +103,20 @@ Resolver liveResolver() {
     return r;
 }
 
-float number(const json& j, const std::string& place) {
+float number(const json& j, const Place& place) {
     if (!j.is_number()) expected(place, "a number", j);
     return j.get<float>();
 }
 
 template <int N>
-std::array<float, N> numbers(const json& j, const std::string& place, const char* what) {
+std::array<float, N> numbers(const json& j, const Place& place, const char* what) {
     std::array<float, N> out{};
     if (!j.is_array() || j.size() != N) expected(place, what, j);
     for (int i = 0; i < N; ++i) out[i] = number(j[static_cast<size_t>(i)], place);
     return out;
 }
 
-Color parseColor(const json& j, const std::string& place) {
+Color parseColor(const json& j, const Place& place) {
     if (j.is_string()) {
         std::string s = j.get<std::string>();
         unsigned v[4] = {0, 0, 0, 255};
@@ -117,7 +134,7 @@ Color parseColor(const json& j, const std::string& place) {
     return c;
 }
 
-GameObject* parseObjectRef(const json& j, const Resolver& r, const std::string& place) {
+GameObject* parseObjectRef(const json& j, const Resolver& r, const Place& place) {
     if (j.is_null()) return nullptr;
     if (!j.is_string()) expected(place, "an object path", j);
     GameObject* g = r.find(j.get<std::string>());
@@ -126,7 +143,7 @@ GameObject* parseObjectRef(const json& j, const Resolver& r, const std::string& 
 }
 
 Component* parseComponentRef(const json& j, const TypeInfo& want, const Resolver& r,
-                             const std::string& place) {
+                             const Place& place) {
     if (j.is_null()) return nullptr;
     if (!j.is_string()) expected(place, "\"path:Type\"", j);
     std::string s = j.get<std::string>();
@@ -143,25 +160,23 @@ Component* parseComponentRef(const json& j, const TypeInfo& want, const Resolver
     fail(place, "dangling reference \"" + s + "\": no " + typeName + " there");
 }
 
-void readValue(const FieldInfo& f, void* p, const json& j, const Resolver& r,
-               const std::string& place);
+void readValue(const FieldInfo& f, void* p, const json& j, const Resolver& r, const Place& place);
 
-void readRecord(const TypeInfo& t, void* p, const json& j, const Resolver& r,
-                const std::string& place) {
+void readRecord(const TypeInfo& t, void* p, const json& j, const Resolver& r, const Place& place) {
     if (!j.is_object()) expected(place, ("a " + t.name + " record").c_str(), j);
     for (auto& [key, value] : j.items()) {
-        std::string at = member(place, key);
+        Place at = member(place, key);
         const FieldInfo* f = t.field(key);
         if (!f) fail(at, "unknown field");
         readValue(*f, f->in(p), value, r, at);
     }
 }
 
-void readEvents(EventList& list, const json& j, const Resolver& r, const std::string& place) {
+void readEvents(EventList& list, const json& j, const Resolver& r, const Place& place) {
     if (!j.is_array()) expected(place, "a list of calls", j);
     list.entries.clear();
     for (size_t i = 0; i < j.size(); ++i) {
-        std::string at = element(place, i, j[i]);
+        Place at = element(place, i, j[i]);
         const json& e = j[i];
         if (!e.is_object() || !e.contains("target") || !e.contains("op"))
             expected(at, "{\"target\": ..., \"op\": ...}", e);
@@ -218,8 +233,7 @@ void readEvents(EventList& list, const json& j, const Resolver& r, const std::st
     }
 }
 
-void readValue(const FieldInfo& f, void* p, const json& j, const Resolver& r,
-               const std::string& place) {
+void readValue(const FieldInfo& f, void* p, const json& j, const Resolver& r, const Place& place) {
     switch (f.kind) {
         case FieldKind::Bool:
             if (!j.is_boolean()) expected(place, "true or false", j);
@@ -459,16 +473,19 @@ J writeValue(const FieldInfo& f, const void* cp, const RefNames& names) {
 struct PendingFields {
     Component* component;
     const json* node;
-    std::string place;
+    const Place* place;
 };
 
 struct Builder {
     std::vector<std::unique_ptr<GameObject>> objects;
     std::vector<PendingFields> pending;
+    std::deque<Place> places;  // the places `pending` and the objects' children point into
     bool templateMode = false;
     std::string file;  // as messages show it
 
-    static void setTransform(GameObject& g, const json& node, const std::string& place) {
+    const Place& keep(Place p) { return places.emplace_back(p); }
+
+    static void setTransform(GameObject& g, const json& node, const Place& place) {
         if (node.contains("position")) {
             auto v = numbers<3>(node["position"], member(place, "position"), "[x, y, z]");
             g.transform().setLocalPosition({v[0], v[1], v[2]});
@@ -484,7 +501,7 @@ struct Builder {
         }
     }
 
-    GameObject* build(const json& node, Transform* parent, const std::string& place) {
+    GameObject* build(const json& node, Transform* parent, const Place& place) {
         static const char* keys[] = {"name",     "tag",   "layer",      "active",   "position",
                                      "rotation", "scale", "components", "children", "template"};
         if (!node.is_object()) expected(place, "an object", node);
@@ -534,9 +551,10 @@ struct Builder {
         setTransform(*g, node, place);
         if (node.contains("components")) {
             const json& cs = node["components"];
-            if (!cs.is_array()) expected(member(place, "components"), "a list", cs);
+            const Place& list = keep(member(place, "components"));
+            if (!cs.is_array()) expected(list, "a list", cs);
             for (size_t i = 0; i < cs.size(); ++i) {
-                std::string at = element(member(place, "components"), i, cs[i]);
+                const Place& at = keep(element(list, i, cs[i]));
                 const json& c = cs[i];
                 if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
                     expected(at, "{\"type\": \"ComponentName\", ...}", c);
@@ -549,14 +567,15 @@ struct Builder {
                     for (auto& existing : g->components())
                         if (&existing->type() == type) comp = existing.get();
                 if (!comp) comp = g->addComponent(*type);
-                pending.push_back({comp, &c, at});
+                pending.push_back({comp, &c, &at});
             }
         }
         if (node.contains("children")) {
             const json& ch = node["children"];
-            if (!ch.is_array()) expected(member(place, "children"), "a list", ch);
+            const Place& list = keep(member(place, "children"));
+            if (!ch.is_array()) expected(list, "a list", ch);
             for (size_t i = 0; i < ch.size(); ++i)
-                build(ch[i], &g->transform(), element(member(place, "children"), i, ch[i]));
+                build(ch[i], &g->transform(), keep(element(list, i, ch[i])));
         }
         return g;
     }
@@ -568,13 +587,13 @@ struct Builder {
                 if (key == "type") continue;
                 if (key == "enabled") {
                     if (!value.is_boolean())
-                        expected(member(p.place, "enabled"), "true or false", value);
+                        expected(member(*p.place, "enabled"), "true or false", value);
                     p.component->setEnabled(value.get<bool>());
                     continue;
                 }
                 const FieldInfo* f = t.field(key);
-                if (!f) fail(member(p.place, key), "unknown field of " + t.name);
-                readValue(*f, f->in(p.component), value, r, member(p.place, key));
+                if (!f) fail(member(*p.place, key), "unknown field of " + t.name);
+                readValue(*f, f->in(p.component), value, r, member(*p.place, key));
             }
         }
     }
@@ -583,25 +602,34 @@ struct Builder {
 // Far deeper than any authored file; bounds the loader's recursion on hostile input.
 constexpr int kMaxJsonDepth = 200;
 
-// The line at which `text` nests deeper than kMaxJsonDepth, or 0.
+// The line at which `text` nests deeper than kMaxJsonDepth, or 0. Lines are counted
+// only for the message: a good file is walked once, strings skipped whole.
 int lineTooDeep(const std::string& text) {
-    int depth = 0, line = 1;
-    bool inString = false, escaped = false;
-    for (char c : text) {
-        if (c == '\n') ++line;
-        if (inString) {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > kMaxJsonDepth) return line;
-        } else if (c == ']' || c == '}') {
-            --depth;
+    int depth = 0;
+    const char* p = text.data();
+    const char* end = p + text.size();
+    while (p < end) {
+        switch (*p++) {
+            case '"':
+                while (p < end) {
+                    char c = *p++;
+                    if (c == '\\' && p < end)
+                        ++p;  // the escaped character, a quote too
+                    else if (c == '"')
+                        break;
+                }
+                break;
+            case '[':
+            case '{':
+                if (++depth > kMaxJsonDepth)
+                    return 1 + static_cast<int>(std::count(text.data(), p, '\n'));
+                break;
+            case ']':
+            case '}':
+                --depth;
+                break;
+            default:
+                break;
         }
     }
     return 0;
@@ -639,13 +667,14 @@ std::vector<std::unique_ptr<GameObject>> buildScene(const json& j, const std::st
     b.file = shownAs;
     try {
         if (!j.is_object() || !j.contains("objects") || !j["objects"].is_array())
-            expected("", "{\"objects\": [...]}", j);
+            expected(Place::root(""), "{\"objects\": [...]}", j);
         for (auto& [k, v] : j.items())
-            if (k != "objects" && k != "name") fail(k, "unknown key");
+            if (k != "objects" && k != "name") fail(Place::root(k), "unknown key");
         const json& objs = j["objects"];
+        const Place& list = b.keep(Place::root("objects"));
         Resolver r;
         for (size_t i = 0; i < objs.size(); ++i)
-            r.roots.push_back(b.build(objs[i], nullptr, element("objects", i, objs[i])));
+            r.roots.push_back(b.build(objs[i], nullptr, b.keep(element(list, i, objs[i]))));
         b.applyFields(r);
     } catch (const LoadError& e) {
         throw LoadError(shownAs + ": " + e.what());
@@ -691,7 +720,7 @@ std::vector<std::unique_ptr<GameObject>> buildTemplate(const json& j, const std:
     b.templateMode = true;
     b.file = shownAs;
     try {
-        GameObject* root = b.build(j, nullptr, "");
+        GameObject* root = b.build(j, nullptr, b.keep(Place::root("")));
         templates().inProgress[key] = root;
         Resolver r;
         r.templateMode = true;
@@ -986,7 +1015,7 @@ void readRecordFile(const TypeInfo& type, void* record, const std::string& fullP
         throw LoadError("cannot read the file (" + why + ")");
     json j = parseText(text);
     // Asset files stand alone: they refer to no scene objects.
-    readRecord(type, record, j, Resolver{}, "");
+    readRecord(type, record, j, Resolver{}, Place::root(""));
 }
 
 std::optional<OpArg> parseOpArg(const OpInfo& op, std::string_view text, std::string* error) {
@@ -998,8 +1027,9 @@ std::optional<OpArg> parseOpArg(const OpInfo& op, std::string_view text, std::st
     try {
         json path = std::string(text);
         if (op.arg == ArgKind::Object)
-            return OpArg::object(*parseObjectRef(path, liveResolver(), op.name));
-        return OpArg::component(*parseComponentRef(path, *op.argType(), liveResolver(), op.name));
+            return OpArg::object(*parseObjectRef(path, liveResolver(), Place::root(op.name)));
+        return OpArg::component(
+            *parseComponentRef(path, *op.argType(), liveResolver(), Place::root(op.name)));
     } catch (const LoadError& e) {
         if (error) *error = e.what();
         return std::nullopt;
@@ -1010,7 +1040,7 @@ bool fieldFromText(const FieldInfo& f, void* storage, std::string_view text, std
     json j = json::parse(text, nullptr, false);
     if (j.is_discarded()) j = std::string(text);  // a bare word is text
     try {
-        readValue(f, storage, j, liveResolver(), f.name);
+        readValue(f, storage, j, liveResolver(), Place::root(f.name));
     } catch (const std::exception& e) {
         if (error) *error = e.what();
         return false;

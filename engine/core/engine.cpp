@@ -251,7 +251,8 @@ void remapValue(const FieldInfo& f, void* p, const ObjectMap& map) {
             return;
         }
         case FieldKind::Record:
-            for (const FieldInfo* sub : f.type()->allFields()) remapValue(*sub, sub->in(p), map);
+            for (const FieldInfo* sub : f.type()->referenceFields())
+                remapValue(*sub, sub->in(p), map);
             return;
         case FieldKind::Array: {
             size_t n = f.size(p);
@@ -296,7 +297,8 @@ std::vector<std::unique_ptr<GameObject>> Engine::cloneTree(const GameObject& ori
     copyTree(original, nullptr, out, map);
     for (auto& o : out)
         for (auto& c : o->components())
-            for (const FieldInfo* f : c->type().allFields()) remapValue(*f, f->in(c.get()), map);
+            for (const FieldInfo* f : c->type().referenceFields())
+                remapValue(*f, f->in(c.get()), map);
     return out;
 }
 

@@ -105,11 +105,44 @@ const OpInfo* TypeInfo::op(std::string_view n) const {
     return nullptr;
 }
 
-std::vector<const FieldInfo*> TypeInfo::allFields() const {
-    std::vector<const FieldInfo*> out;
-    if (base) out = base->allFields();
-    for (auto& f : fields) out.push_back(&f);
-    return out;
+bool TypeInfo::mayHoldReference(const FieldInfo& f) {
+    switch (f.kind) {
+        case FieldKind::ObjectRef:
+        case FieldKind::TransformRef:
+        case FieldKind::ComponentRef:
+        case FieldKind::Events:
+            return true;
+        case FieldKind::Record: {
+            const TypeInfo* t = f.type();
+            if (t->listing_) return true;  // a record inside itself: assume it may
+            return !t->referenceFields().empty();
+        }
+        case FieldKind::Array:
+            return mayHoldReference(*f.element);
+        default:
+            return false;
+    }
+}
+
+void TypeInfo::list() const {
+    if (listed_ || listing_) return;
+    listing_ = true;
+    if (base) all_ = base->allFields();
+    for (auto& f : fields) all_.push_back(&f);
+    for (const FieldInfo* f : all_)
+        if (mayHoldReference(*f)) references_.push_back(f);
+    listing_ = false;
+    listed_ = true;
+}
+
+const std::vector<const FieldInfo*>& TypeInfo::allFields() const {
+    list();
+    return all_;
+}
+
+const std::vector<const FieldInfo*>& TypeInfo::referenceFields() const {
+    list();
+    return references_;
 }
 
 int TypeInfo::nextId() {

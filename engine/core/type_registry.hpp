@@ -191,7 +191,11 @@ struct TypeInfo {
     bool isComponent() const { return static_cast<bool>(create); }
     const FieldInfo* field(std::string_view n) const;
     const OpInfo* op(std::string_view n) const;
-    std::vector<const FieldInfo*> allFields() const;
+    // Every field, the base type's first; built once, on first use.
+    const std::vector<const FieldInfo*>& allFields() const;
+    // The fields that can hold a reference to an object or component (directly, or in
+    // a record or list), which a copy of a tree points at its own objects.
+    const std::vector<const FieldInfo*>& referenceFields() const;
     bool derivesFrom(const TypeInfo& other) const;
 
     template <class T>
@@ -200,6 +204,10 @@ struct TypeInfo {
 
   private:
     mutable std::vector<signed char> kinds_;  // by target id: 0 not asked, 1 yes, -1 no
+    mutable std::vector<const FieldInfo*> all_, references_;
+    mutable bool listed_ = false, listing_ = false;
+    void list() const;
+    static bool mayHoldReference(const FieldInfo& f);
 };
 
 class TypeRegistry {

@@ -133,6 +133,10 @@ TEST_F(Loading, EveryClassOfBadFileIsNamedWithItsPlace) {
     } cases[] = {
         {deepArrays, "test: line 1: nested deeper than 200 levels"},
         {deepChildren, "test: line 1: nested deeper than 200 levels"},
+        // Brackets inside names, escaped quotes among them, count for nothing.
+        {"{\"objects\": [{\"name\": \"[[\\\"" + std::string(300, '[') + "\"},\n\n" +
+             std::string(300, '[') + std::string(300, ']') + "]}",
+         "test: line 3: nested deeper than 200 levels"},
         {R"({"objects": [{"name": "A", "position": [1e400, 0, 0]}]})", "test: malformed JSON: "},
         // Integers that do not fit are refused, never wrapped or cast out of range.
         {R"({"objects": [{"name": "A", "components": [{"type": "RefHolder", "maxHp": 220E50}]}]})",
