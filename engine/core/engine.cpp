@@ -82,6 +82,7 @@ void Engine::enlist(Component& c) {
 }
 
 void Engine::attach(Component& c) {
+    ++structure_;
     enlist(c);
     GameObject& obj = c.gameObject();
     if (!obj.activeInHierarchy()) return;
@@ -210,6 +211,7 @@ GameObject* Engine::createObject(std::string name, Transform* parent) {
 }
 
 void Engine::adopt(std::vector<std::unique_ptr<GameObject>> objects) {
+    ++structure_;
     std::unordered_set<const GameObject*> batch;
     for (auto& o : objects) batch.insert(o.get());
     std::vector<GameObject*> tops;
@@ -333,6 +335,7 @@ void Engine::destroy(GameObject& obj, float delay) {
     }
     obj.destroyPending_ = true;
     anyDestroyed_ = true;
+    ++structure_;
 }
 
 void Engine::destroy(Component& c, float delay) {
@@ -343,6 +346,7 @@ void Engine::destroy(Component& c, float delay) {
     }
     c.destroyed_ = true;
     anyDestroyed_ = true;
+    ++structure_;
 }
 
 bool Engine::cancelDestroy(GameObject& obj) {

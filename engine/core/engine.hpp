@@ -108,9 +108,9 @@ class Engine {
     // Copies an object tree off-world (for templates); the caller owns the result.
     std::vector<std::unique_ptr<GameObject>> cloneTree(const GameObject& original) const;
 
-    // Counts changes to which objects and components are live and active, and to
-    // the hierarchy: what is laid out from the scene (the UI) is redone only when
-    // this moved.
+    // Counts changes to which objects and components are live, active or marked for
+    // destruction, and to the hierarchy (parents, sibling order): what is laid out
+    // from the scene (the UI) is walked again only when this moved.
     std::uint64_t structureVersion() const { return structure_; }
     void structureChanged() { ++structure_; }
 

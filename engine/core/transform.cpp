@@ -154,6 +154,7 @@ int Transform::siblingIndex() const {
 
 void Transform::setSiblingIndex(int index) {
     if (!parent_) return;
+    Engine::get().structureChanged();
     auto& sib = parent_->children_;
     sib.erase(std::find(sib.begin(), sib.end(), this));
     index = std::clamp(index, 0, static_cast<int>(sib.size()));

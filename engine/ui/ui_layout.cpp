@@ -30,66 +30,151 @@ std::vector<Ref<Graphic>>& overlayList() {
 }
 bool g_modal = false;
 int g_laidOutFrame = -1;
-std::uint64_t g_walkVersion = 0;  // the structure version the outermost layout began at
-int g_walkDepth = 0;
 std::uint64_t g_laidOutVersion = 0;
 
 float finite(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
 
-void node(GameObject& g, Rect parent, Vec2 parentScale, bool visible, bool root, bool overlay) {
-    Rect r = parent;
-    Vec2 s = parentScale;
-    if (auto* rt = g.getComponent<RectTransform>()) {
-        if (!root) {
-            Vec2 amin = parent.at(rt->anchorMin), amax = parent.at(rt->anchorMax);
-            Vec2 box = amax - amin;
-            Vec2 size{box.x + finite(rt->sizeDelta.x, 0) * s.x,
-                      box.y + finite(rt->sizeDelta.y, 0) * s.y};
-            Vec2 pivotAt{amin.x + box.x * rt->pivot.x + finite(rt->anchoredPosition.x, 0) * s.x,
-                         amin.y + box.y * rt->pivot.y + finite(rt->anchoredPosition.y, 0) * s.y};
-            Vec3 ls = g.transform().localScale();
-            Vec2 k{finite(ls.x, 1), finite(ls.y, 1)};
-            size = {std::max(0.0f, size.x * k.x), std::max(0.0f, size.y * k.y)};
-            s = {s.x * std::fabs(k.x), s.y * std::fabs(k.y)};
-            r = {pivotAt.x - size.x * rt->pivot.x, pivotAt.y - size.y * rt->pivot.y, size.x,
-                 size.y};
-        }
-        rt->setLaidOut(r, s.y);
-    }
+// What the layout learnt from walking the canvases, kept while no object, component
+// or parent changes (the engine's structure version): every UI object in walk order
+// (a parent before its children), the controls to run on the way and the overlays
+// that may turn modal. A frame then only places the rectangles again from the fields
+// as they are now and runs the controls, without walking the objects or looking up
+// their components.
+struct Entry {
+    RectTransform* rt;  // null: fills its parent
+    Canvas* canvas;     // a canvas root: laid out over the screen
+    int parent;         // index of the parent's entry; -1 for a root
+    Rect rect;
+    Vec2 scale;
+};
+struct Control {
+    size_t entry;
+    Component* c;
+    Slider* slider;
+    Selectable* selectable;
+};
+struct Plan {
+    bool valid = false;
+    std::uint64_t version = 0;
+    std::uint64_t builds = 0;  // a control may lay out again from inside the placing
+    std::vector<Entry> entries;
+    std::vector<Control> controls;
+    std::vector<Overlay*> overlays;  // enabled, on visible objects
+    std::vector<int> sortingOrders;  // of the roots, as ordered
+};
+Plan& plan() {
+    static Plan p;  // kept: a steady frame allocates nothing
+    return p;
+}
+
+void walk(GameObject& g, int parent, Canvas* root, bool visible, bool overlay) {
+    Plan& p = plan();
+    const int self = static_cast<int>(p.entries.size());
+    p.entries.push_back({g.getComponent<RectTransform>(), root, parent, {}, {}});
     visible = visible && (root || g.activeSelf());
     if (auto* o = g.getComponent<Overlay>(); o && o->enabled()) {
         overlay = true;
-        if (visible && o->modal) g_modal = true;
-    }
-
-    // Controls first: a slider places its fill and handle before they are laid out.
-    // By index, without copies: a control may add components or children, and what
-    // is destroyed stays in place until the end of the frame.
-    Ref<GameObject> self(&g);
-    // A visible object is active in the hierarchy: its components need no walk up it
-    // unless a control changed which objects are active since the layout began.
-    for (size_t i = 0; visible && i < g.components().size(); ++i) {
-        Component* c = g.components()[i].get();
-        const bool live = Engine::get().structureVersion() == g_walkVersion
-                              ? c->enabled() && !c->destroyPending()
-                              : c->isActiveAndEnabled();
-        if (!live) continue;
-        try {
-            if (auto* sl = componentAs<Slider>(c)) sl->syncLayout();
-            if (auto* sel = componentAs<Selectable>(c)) sel->refreshLook();
-        } catch (const std::exception& e) {
-            logError(c->type().name + " on '" + g.name + "': " + e.what());
-        }
-        if (!self) return;
+        if (visible) p.overlays.push_back(o);
     }
     if (visible)
-        for (auto& c : g.components())
-            if (auto* gr = componentAs<Graphic>(c.get()); gr && gr->enabled())
+        for (auto& c : g.components()) {
+            if (!c->enabled() || c->destroyPending()) continue;
+            auto* sl = componentAs<Slider>(c.get());
+            auto* sel = componentAs<Selectable>(c.get());
+            if (sl || sel) p.controls.push_back({static_cast<size_t>(self), c.get(), sl, sel});
+            if (auto* gr = componentAs<Graphic>(c.get()))
                 (overlay ? overlayList() : list()).push_back(gr);
-    for (size_t i = 0; i < g.transform().children().size(); ++i) {
-        node(g.transform().children()[i]->gameObject(), r, s, visible, false, overlay);
-        if (!self) return;
+        }
+    for (Transform* child : g.transform().children())
+        walk(child->gameObject(), self, nullptr, visible, overlay);
+}
+
+void rebuild() {
+    Plan& p = plan();
+    p.entries.clear();
+    p.controls.clear();
+    p.overlays.clear();
+    p.sortingOrders.clear();
+    list().clear();
+    overlayList().clear();
+    static std::vector<Canvas*> roots;
+    roots.clear();
+    for (Canvas* c : Canvas::all())
+        if (c->gameObject().inWorld() && !c->gameObject().destroyPending() && c->isRoot())
+            roots.push_back(c);
+    // Stable by sorting order, in place (a handful of canvases; no scratch buffer).
+    for (size_t i = 1; i < roots.size(); ++i)
+        for (size_t k = i; k > 0 && roots[k]->sortingOrder < roots[k - 1]->sortingOrder; --k)
+            std::swap(roots[k], roots[k - 1]);
+    for (Canvas* c : roots) {
+        p.sortingOrders.push_back(c->sortingOrder);
+        walk(c->gameObject(), -1, c, c->gameObject().activeInHierarchy() && c->enabled(), false);
     }
+    p.version = Engine::get().structureVersion();
+    p.valid = true;
+    ++p.builds;
+}
+
+bool current() {
+    const Plan& p = plan();
+    if (!p.valid || p.version != Engine::get().structureVersion()) return false;
+    size_t r = 0;
+    for (const Entry& e : p.entries)
+        if (e.parent < 0 && e.canvas->sortingOrder != p.sortingOrders[r++]) return false;
+    return true;
+}
+
+// Places every entry and runs the controls in walk order; false when a control
+// changed the objects (the plan no longer holds).
+bool place() {
+    Plan& p = plan();
+    const std::uint64_t version = p.version, builds = p.builds;
+    size_t next = 0;
+    for (size_t i = 0; i < p.entries.size(); ++i) {
+        Entry& e = p.entries[i];
+        if (e.parent < 0) {
+            float s = e.canvas->scaleFactorNow();
+            e.rect = e.canvas->screenRect();
+            e.scale = {s, s};
+        } else {
+            const Entry& up = p.entries[static_cast<size_t>(e.parent)];
+            e.rect = up.rect;
+            e.scale = up.scale;
+            if (RectTransform* rt = e.rt) {
+                const Rect& parent = up.rect;
+                Vec2 s = up.scale;
+                Vec2 amin = parent.at(rt->anchorMin), amax = parent.at(rt->anchorMax);
+                Vec2 box = amax - amin;
+                Vec2 size{box.x + finite(rt->sizeDelta.x, 0) * s.x,
+                          box.y + finite(rt->sizeDelta.y, 0) * s.y};
+                Vec2 pivotAt{
+                    amin.x + box.x * rt->pivot.x + finite(rt->anchoredPosition.x, 0) * s.x,
+                    amin.y + box.y * rt->pivot.y + finite(rt->anchoredPosition.y, 0) * s.y};
+                Vec3 ls = rt->transform().localScale();
+                Vec2 k{finite(ls.x, 1), finite(ls.y, 1)};
+                size = {std::max(0.0f, size.x * k.x), std::max(0.0f, size.y * k.y)};
+                e.scale = {s.x * std::fabs(k.x), s.y * std::fabs(k.y)};
+                e.rect = {pivotAt.x - size.x * rt->pivot.x, pivotAt.y - size.y * rt->pivot.y,
+                          size.x, size.y};
+            }
+        }
+        if (e.rt) e.rt->setLaidOut(e.rect, e.scale.y);
+        // Controls first: a slider places its fill and handle before they are laid out.
+        for (; next < p.controls.size() && p.controls[next].entry == i; ++next) {
+            const Control c = p.controls[next];
+            try {
+                if (c.slider) c.slider->syncLayout();
+                if (c.selectable) c.selectable->refreshLook();
+            } catch (const std::exception& ex) {
+                logError(c.c->type().name + " on '" + c.c->gameObject().name + "': " + ex.what());
+            }
+            if (Engine::get().structureVersion() != version || p.builds != builds) return false;
+        }
+    }
+    g_modal = false;
+    for (const Overlay* o : p.overlays)
+        if (o->modal) g_modal = true;
+    return true;
 }
 
 }  // namespace
@@ -101,27 +186,11 @@ void UiLayout::layoutIfChanged() {
 }
 
 void UiLayout::layoutAll() {
-    if (g_walkDepth++ == 0) g_walkVersion = Engine::get().structureVersion();
-    struct Leave {
-        ~Leave() { --g_walkDepth; }
-    } leave;
-    list().clear();
-    overlayList().clear();
-    g_modal = false;
-    static std::vector<Ref<Canvas>> roots;  // kept: a steady frame allocates nothing
-    roots.clear();
-    for (Canvas* c : Canvas::all())
-        if (c->gameObject().inWorld() && !c->gameObject().destroyPending() && c->isRoot())
-            roots.push_back(c);
-    // Stable by sorting order, in place (a handful of canvases; no scratch buffer).
-    for (size_t i = 1; i < roots.size(); ++i)
-        for (size_t k = i; k > 0 && roots[k]->sortingOrder < roots[k - 1]->sortingOrder; --k)
-            std::swap(roots[k], roots[k - 1]);
-    for (auto& c : roots) {
-        if (!c) continue;
-        float s = c->scaleFactorNow();
-        bool visible = c->gameObject().activeInHierarchy() && c->enabled();
-        node(c->gameObject(), c->screenRect(), {s, s}, visible, true, false);
+    // A control that changes the objects (shows a panel) has the walk redone; a few
+    // rounds settle it, as the controls report a change only once.
+    for (int round = 0; round < 4; ++round) {
+        if (!current()) rebuild();
+        if (place()) break;
     }
     // What the controls changed while being laid out is part of this layout.
     g_laidOutFrame = Time::frameCount();

@@ -18,8 +18,11 @@ class Graphic;
 
 class UiLayout {
   public:
-    // Places every UI object of every canvas, lets the controls place their parts
-    // (slider fill and handle) and show their state, and rebuilds the drawing list.
+    // Places every UI object of every canvas from its fields as they are now and lets
+    // the controls place their parts (slider fill and handle) and show their state.
+    // The canvases are walked again, and the drawing lists rebuilt, only when the
+    // scene's objects changed (engine.hpp's structure version) or a canvas's sorting
+    // order did.
     static void layoutAll();
     // Lays out again only when the scene's objects changed (engine.hpp's structure
     // version) or a frame passed since the last layout.

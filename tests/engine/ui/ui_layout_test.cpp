@@ -1,4 +1,5 @@
 // Where UI objects land on screens of different sizes.
+#include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/selectable.hpp"
 #include "tests/engine/ui/ui_test_support.hpp"
@@ -150,4 +151,58 @@ TEST_F(UiLayoutTest, LaidOutOnceAFrameAndAgainWhenObjectsChange) {
     eng::Painter2D::install(nullptr);
     EXPECT_EQ(counter.looks - before, 2);
     EXPECT_TRUE(painter.target.pixel(640, 360).r > 0.9f) << "the panel is drawn the frame it shows";
+}
+
+namespace {
+// Shows its panel while laying out (as a control whose value change opens one would).
+class ShowsPanelOnLook : public eng::ui::Selectable {
+    ENG_COMPONENT(ShowsPanelOnLook)
+    eng::Ref<eng::GameObject> panel;
+    void refreshLook() override {
+        if (panel) panel->setActive(true);
+    }
+};
+ENG_REGISTER(ShowsPanelOnLook)
+void ShowsPanelOnLook::describe(eng::TypeBuilder<ShowsPanelOnLook>& t) {
+    t.base<eng::ui::Selectable>().field("panel", &ShowsPanelOnLook::panel);
+}
+}  // namespace
+
+// Each layout places every object from its fields as they stand, and follows what
+// touches no field: sibling order, canvas order, an object a control shows, a
+// component destroyed in the frame.
+TEST_F(UiLayoutTest, EachLayoutFollowsFieldsOrderAndObjectsChangedSinceTheLast) {
+    load(R"({"objects": [
+      {"name": "Low", "components": [{"type": "Canvas"}], "children": [
+        {"name": "A", "components": [{"type": "RectTransform", "sizeDelta": [100, 100]}, {"type": "Image"}]},
+        {"name": "B", "components": [{"type": "RectTransform", "sizeDelta": [100, 100]}, {"type": "Image"}]}]},
+      {"name": "High", "components": [{"type": "Canvas", "sortingOrder": 1}], "children": [
+        {"name": "C", "components": [{"type": "RectTransform", "anchoredPosition": [500, 0], "sizeDelta": [10, 10]},
+          {"type": "Image"}, {"type": "ShowsPanelOnLook", "panel": "High/C/Hidden"}], "children": [
+          {"name": "Hidden", "active": false, "components": [
+            {"type": "RectTransform", "sizeDelta": [10, 10]}, {"type": "Image"}]}]}]}]})");
+    using eng::ui::UiLayout;
+    auto hit = [](eng::Vec2 p) -> std::string {
+        eng::ui::Graphic* g = UiLayout::raycast(p);
+        return g ? g->gameObject().name : "none";
+    };
+    const eng::Vec2 middle{640, 360}, right{1140, 360};
+    UiLayout::layoutAll();
+    EXPECT_EQ(hit(middle), "B") << "the later sibling is on top";
+    EXPECT_EQ(hit(right), "Hidden") << "shown by a control in the same layout, on top of C";
+
+    object("Low/B").transform().setSiblingIndex(0);
+    UiLayout::layoutAll();
+    EXPECT_EQ(hit(middle), "A");
+
+    get<eng::ui::RectTransform>("High/C").anchoredPosition = {0, 0};
+    UiLayout::layoutAll();
+    EXPECT_EQ(hit(middle), "Hidden") << "moved by its field alone, with its child";
+    get<eng::ui::Canvas>("High").sortingOrder = -1;
+    UiLayout::layoutAll();
+    EXPECT_EQ(hit(middle), "A") << "the other canvas is on top now";
+
+    eng::Engine::get().destroy(get<eng::ui::Image>("Low/A"));
+    UiLayout::layoutAll();
+    EXPECT_EQ(hit(middle), "B") << "a destroyed graphic is out before the end of the frame";
 }
