@@ -26,6 +26,8 @@ void PoseMixer::bind(Transform& root) {
     rootRef_ = &root;
     channels_.clear();
     byName_.clear();
+    order_.clear();
+    cursor_ = 0;
 }
 
 PoseMixer::Channel* PoseMixer::channel(const std::string& part) {
@@ -49,13 +51,28 @@ PoseMixer::Channel* PoseMixer::channel(const std::string& part) {
     return it->second < 0 ? nullptr : &channels_[static_cast<size_t>(it->second)];
 }
 
+PoseMixer::Channel* PoseMixer::channelOf(const PartCurve& curve) {
+    size_t at = cursor_++;
+    if (at < order_.size()) {
+        const Binding& b = order_[at];
+        if (b.curve == &curve && b.part == curve.part)
+            return b.channel < 0 ? nullptr : &channels_[static_cast<size_t>(b.channel)];
+    } else {
+        order_.resize(at + 1);
+    }
+    Channel* c = channel(curve.part);
+    order_[at] = {&curve, curve.part, c ? static_cast<int>(c - channels_.data()) : -1};
+    return c;
+}
+
 void PoseMixer::begin() {
     for (Channel& c : channels_) c.positionWeight = c.rotationWeight = 0;
+    cursor_ = 0;
 }
 
 void PoseMixer::add(const PartCurve& curve, float t, float weight) {
     if (!root_ || !rootRef_ || weight <= 0) return;
-    Channel* c = channel(curve.part);
+    Channel* c = channelOf(curve);
     if (!c) return;
     Vec3 p;
     if (curve.samplePosition(t, p)) {

@@ -43,12 +43,22 @@ class PoseMixer {
         float positionWeight = 0, rotationWeight = 0;
     };
     Channel* channel(const std::string& part);
+    // The channel of the next curve added: a mixer is fed the same curves in the
+    // same order frame after frame, so each is looked up by name only once.
+    Channel* channelOf(const PartCurve& curve);
 
     Fill fill_;
     Ref<Transform> rootRef_;
     Transform* root_ = nullptr;
     std::vector<Channel> channels_;
     std::unordered_map<std::string, int> byName_;  // -1: no such part
+    struct Binding {
+        const PartCurve* curve = nullptr;
+        std::string part;  // checked too: another curve may sit where a dropped one was
+        int channel = -1;
+    };
+    std::vector<Binding> order_;  // the curves added since begin(), as last seen
+    size_t cursor_ = 0;
 };
 
 }  // namespace eng

@@ -45,13 +45,50 @@ void Collider::syncNow() {
 
 bool Collider::shapeStale() const {
     return shapeVersion_ != builtVersion_ || shapeKey() != builtKey_ ||
-           transform().lossyScale() != builtScale_;
+           scaleFromLocals() != builtScale_;
+}
+
+Vec3 Collider::scaleFromLocals() const {
+    const Transform* t = &transform();
+    Vec3 s = t->localScale();
+    for (t = t->parent(); t; t = t->parent()) s = Vec3::scale(t->localScale(), s);
+    return s;
+}
+
+void Collider::poseIn(const Transform& body, Vec3 bodyScale, Vec3& position, Quat& rotation) const {
+    if (!upright()) {
+        const Transform* t = &transform();
+        Vec3 p;
+        Quat q = Quat::identity();
+        if (t != &body) {
+            p = t->localPosition();
+            q = t->localRotation();
+            for (t = t->parent(); t && t != &body; t = t->parent()) {
+                p = t->localRotation() * Vec3::scale(t->localScale(), p) + t->localPosition();
+                q = t->localRotation() * q;
+            }
+        }
+        if (t == &body) {
+            q = q.normalized();
+            position = Vec3::scale(bodyScale, p) + q * offset_;
+            rotation = q;
+            return;
+        }
+    }
+    // A shape that keeps to the world's axes (or one not below the body): from the
+    // world poses.
+    Vec3 p;
+    Quat q;
+    shapeFrame(p, q);
+    Quat inv = Quat::inverse(body.rotation());
+    position = inv * (p - body.position());
+    rotation = (inv * q).normalized();
 }
 
 void Collider::rebuildShape() {
     builtKey_ = shapeKey();
     builtVersion_ = shapeVersion_;
-    builtScale_ = transform().lossyScale();
+    builtScale_ = scaleFromLocals();
     Vec3 s = builtScale_;
     Vec3 scale{std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};
     offset_ = Vec3::zero();

@@ -76,6 +76,12 @@ class Collider : public Component {
     // The shape no longer matches its parameters or the object's scale.
     bool shapeStale() const;
     void rebuildShape();
+    // The object's world scale from the local scales up the hierarchy: the same
+    // figure as lossyScale() without working out the world pose of a moving limb.
+    Vec3 scaleFromLocals() const;
+    // Pose of the shape's centre in the frame of `body` (an ancestor's or its own
+    // transform, scale `bodyScale`), from local poses only.
+    void poseIn(const Transform& body, Vec3 bodyScale, Vec3& position, Quat& rotation) const;
 
     std::unique_ptr<NativeShape> shape_;
     std::unique_ptr<NativeBody> object_;  // own Bullet object (static, trigger, character)
@@ -88,6 +94,8 @@ class Collider : public Component {
     Quat lastRot_;
     Rigidbody* body_ = nullptr;  // attached body (solid child or trigger)
     int childIndex_ = -1;        // index in the body's compound shape
+    Vec3 childPos_;              // its pose in the compound, as last given
+    Quat childRot_;
     int group_ = 0;
     int builtLayer_ = 0;    // the layer its own Bullet object's pairs were found on
     int index_ = -1;        // in the system's list

@@ -31,6 +31,8 @@ int physics_group::maskOf(int group) {
 namespace {
 
 PhysicsSystem* g_system = nullptr;
+// Compound shapes of more children than this keep a tree of their boxes.
+constexpr int kCompoundTreeFrom = 16;
 
 Rigidbody* bodyOf(const btCollisionObject* o) {
     switch (static_cast<PhysicsOwner>(o->getUserIndex())) {
@@ -460,16 +462,17 @@ void PhysicsSystem::rebuildBody(Rigidbody& b) {
         shape = b.solids_[0]->shape_->bt.get();
         b.solids_[0]->childIndex_ = 0;
     } else {
-        b.compound_ = std::make_unique<NativeCompound>(true, static_cast<int>(b.solids_.size()));
-        btTransform inv = bodyPose.inverse();
+        // A character's handful of limbs is cheaper to walk than to keep in a tree
+        // that must be updated whenever a limb moves.
+        const int children = static_cast<int>(b.solids_.size());
+        b.compound_ = std::make_unique<NativeCompound>(children > kCompoundTreeFrom, children);
+        Vec3 scale = t.lossyScale();
         for (size_t i = 0; i < b.solids_.size(); ++i) {
             Collider* c = b.solids_[i];
-            Vec3 p;
-            Quat q;
-            c->shapeFrame(p, q);
-            b.compound_->addChildShape(inv * bt::pose(p, q), c->shape_->bt.get());
+            c->poseIn(t, scale, c->childPos_, c->childRot_);
+            b.compound_->addChildShape(bt::pose(c->childPos_, c->childRot_), c->shape_->bt.get());
             c->childIndex_ = static_cast<int>(i);
-            if (&c->gameObject() != &b.gameObject()) b.compoundChildren_ = true;
+            if (&c->gameObject() != &b.gameObject() || c->upright()) b.compoundChildren_ = true;
         }
         shape = b.compound_.get();
     }
@@ -599,7 +602,8 @@ void PhysicsSystem::syncBody(Rigidbody& b) {
     Transform& t = b.transform();
     Vec3 p = t.position();
     Quat q = t.rotation();
-    if (p != b.lastPos_ || q != b.lastRot_) {
+    bool moved = p != b.lastPos_ || q != b.lastRot_;
+    if (moved) {
         b.lastPos_ = p;
         b.lastRot_ = q;
         rb.setWorldTransform(bt::pose(p, q));
@@ -608,30 +612,28 @@ void PhysicsSystem::syncBody(Rigidbody& b) {
             rb.setInterpolationWorldTransform(rb.getWorldTransform());
             rb.activate(true);
         }
-        world_->updateSingleAabb(&rb);
     }
+    bool reshaped = false;
     if (b.compoundChildren_) {
-        btTransform inv = rb.getWorldTransform().inverse();
-        bool changed = false;
+        // Only limbs that moved against the body: a walking body carries the rest.
+        Vec3 scale = t.lossyScale();
         for (Collider* c : b.solids_) {
-            if (&c->gameObject() == &b.gameObject()) continue;
+            if (&c->gameObject() == &b.gameObject() && !c->upright()) continue;
             Vec3 cp;
             Quat cq;
-            c->shapeFrame(cp, cq);
-            btTransform rel = inv * bt::pose(cp, cq);
-            const btTransform& old = b.compound_->getChildTransform(c->childIndex_);
-            if ((rel.getOrigin() - old.getOrigin()).length2() > 1e-12f ||
-                (rel.getRotation() - old.getRotation()).length2() > 1e-12f) {
-                b.compound_->updateChildTransform(c->childIndex_, rel, false);
-                changed = true;
-            }
+            c->poseIn(t, scale, cp, cq);
+            if (cp == c->childPos_ && cq == c->childRot_) continue;
+            c->childPos_ = cp;
+            c->childRot_ = cq;
+            b.compound_->updateChildTransform(c->childIndex_, bt::pose(cp, cq), false);
+            reshaped = true;
         }
-        if (changed) {
+        if (reshaped) {
             b.compound_->recalculateLocalAabb();
-            world_->updateSingleAabb(&rb);
             if (!b.builtKinematic_) rb.activate(true);
         }
     }
+    if (moved || reshaped) world_->updateSingleAabb(&rb);
 }
 
 void PhysicsSystem::syncStandalone(Collider& c) {

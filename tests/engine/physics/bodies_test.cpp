@@ -94,6 +94,60 @@ TEST_F(Bodies, KinematicBodyFollowsItsTransform) {
     EXPECT_NEAR(object("Lift").transform().position().y, 5, 1e-5);
 }
 
+// A walking body whose limbs swing: each limb is hit where its transform puts it
+// now, also a hand under a turned, scaled arm, and a limb that stops swinging stays.
+TEST_F(Bodies, LimbsOfAMovingBodyAreHitWhereTheyAreNow) {
+    load(R"({"name": "Beast", "position": [0, 0, 10],
+             "components": [{"type": "Rigidbody", "isKinematic": true}, {"type": "BoxCollider"}],
+             "children": [{"name": "Arm", "position": [3, 0, 0], "scale": [2, 2, 2],
+                           "children": [{"name": "Hand", "position": [1, 0, 0],
+                                         "components": [{"type": "BoxCollider", "size": [0.5, 0.5, 0.5]}]}]},
+                          {"name": "Tail", "position": [-3, 0, 0],
+                           "components": [{"type": "BoxCollider", "center": [0, 0, -1]}]}]})");
+    run(1);
+    Transform& beast = object("Beast").transform();
+    Transform& arm = object("Beast/Arm").transform();
+    Transform& tail = object("Beast/Tail").transform();
+    auto hitFromAbove = [](Vec3 at) -> std::string {
+        RaycastHit hit;
+        if (!Physics::raycast(at + Vec3{0, 20, 0}, {0, -1, 0}, hit, 40)) return "";
+        return hit.gameObject()->name;
+    };
+    struct Pose {
+        Vec3 body;
+        float bodyYaw, armYaw, tailPitch;
+    };
+    const Pose poses[] = {{{0, 0, 10}, 0, 0, 0},
+                          {{4, 0, 12}, 90, 0, 0},
+                          {{4, 0, 12}, 90, 45, 0},
+                          {{-6, 0, 8}, 30, -60, 90}};
+    for (const Pose& p : poses) {
+        beast.setPosition(p.body);
+        beast.setRotation(Quat::euler(0, p.bodyYaw, 0));
+        arm.setLocalRotation(Quat::euler(0, p.armYaw, 0));
+        tail.setLocalRotation(Quat::euler(p.tailPitch, 0, 0));
+        run(1);
+        Vec3 hand = object("Beast/Arm/Hand").transform().position();
+        EXPECT_EQ(hitFromAbove(hand), "Hand") << p.armYaw;
+        // The hand's box is 0.5 scaled by 2: one unit across.
+        EXPECT_EQ(hitFromAbove(hand + arm.forward() * 0.45f), "Hand") << p.armYaw;
+        EXPECT_EQ(hitFromAbove(hand + arm.forward() * 0.6f), "") << p.armYaw;
+        // The tail's box sits a unit behind its object, turned with it.
+        Vec3 tailBox = tail.transformPoint({0, 0, -1});
+        RaycastHit hit;
+        ASSERT_TRUE(
+            Physics::raycast(tailBox + Vec3{0, 0, 0} - beast.right() * 10, beast.right(), hit, 20));
+        EXPECT_EQ(hit.gameObject()->name, "Tail") << p.tailPitch;
+    }
+    // Between steps a query sees the last step's pose: the arm swung after it is not there yet.
+    Vec3 before = object("Beast/Arm/Hand").transform().position();
+    arm.setLocalRotation(Quat::euler(0, 120, 0));
+    EXPECT_EQ(hitFromAbove(before), "Hand");
+    run(1);
+    EXPECT_EQ(hitFromAbove(before), "");
+    EXPECT_EQ(hitFromAbove(object("Beast/Arm/Hand").transform().position()), "Hand");
+}
+
 TEST_F(Bodies, ForceModesChangeVelocityAsTheirNamesSay) {
     const float mass = 2, dt = Time::fixedDeltaTime();
     struct Case {
