@@ -275,10 +275,7 @@ void copyTree(const GameObject& src, Transform* parent,
     o.setSourceFile(src.sourceFile());
     o.setActive(src.activeSelf());
     const Transform& st = src.transform();
-    o.transform().setLocalPosition(st.localPosition());
-    o.transform().setLocalEulerAngles(st.authoredLocalEulerAngles());
-    o.transform().setLocalRotation(st.localRotation());
-    o.transform().setLocalScale(st.localScale());
+    o.transform().setLocalPose(st);
     if (parent) o.transform().setParent(parent, false);
     map[&src] = &o;
     map[&src.transform()] = &o.transform();
@@ -295,7 +292,7 @@ void copyTree(const GameObject& src, Transform* parent,
 
 std::vector<std::unique_ptr<GameObject>> Engine::cloneTree(const GameObject& original) const {
     std::vector<std::unique_ptr<GameObject>> out;
-    ObjectMap map;
+    ObjectMap map(64);
     copyTree(original, nullptr, out, map);
     for (auto& o : out)
         for (auto& c : o->components())

@@ -41,6 +41,16 @@ class Transform : public Object {
         eulerHint_ = e;
         moved();
     }
+    // Another transform's local pose whole, its authored angles too (a copy of a
+    // template's part). The rotation is normalized as setLocalRotation does, so a
+    // copy's pose, and the navigation mesh's key made from it, stays bit for bit.
+    void setLocalPose(const Transform& other) {
+        localPosition_ = other.localPosition_;
+        localRotation_ = other.localRotation_.normalized();
+        eulerHint_ = other.eulerHint_;
+        localScale_ = other.localScale_;
+        moved();
+    }
     // The Euler angles last set, while they still give the local rotation (an
     // authored -3 stays -3 rather than 357); otherwise localEulerAngles(). What
     // a file writer gives back.

@@ -30,8 +30,8 @@ std::uint64_t Image::nextId() {
 }
 
 Image::Image(int w, int h, Color fill) : width(w), height(h), rgba(static_cast<size_t>(w) * h * 4) {
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) setPixel(x, y, fill);
+    const std::uint8_t px[4] = {byte(fill.r), byte(fill.g), byte(fill.b), byte(fill.a)};
+    for (size_t i = 0; i < rgba.size(); i += 4) std::copy(px, px + 4, &rgba[i]);
 }
 
 Color Image::pixel(int x, int y) const {
