@@ -1,21 +1,26 @@
 // A busy survival frame, headless: the survival map with 60 creatures closing
 // in on the player over the navigation mesh, 20 civilians running for their
 // refuges on it and 5 bullets in flight, every system the game runs. Beside
-// it, the library calls such a frame makes: Bullet's fixed steps with the
-// bullets' sweep rays, and one Detour crowd update over the same agents.
+// it, the work such a frame cannot do without: Bullet's fixed steps with the
+// bullets' sweep rays, each character's body and limbs put where they are now
+// (pose, compound children, box), one Detour crowd update over the same agents,
+// and the key sampling of every character's playing motion (the bare curves).
 #include <DetourCrowd.h>
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "bench/game_level.hpp"
 #include "bench/physics/compare.hpp"
+#include "engine/anim/animator.hpp"
 #include "engine/assets/template_ref.hpp"
 #include "engine/core/time.hpp"
 #include "engine/nav/internal/nav_mesh.hpp"
 #include "engine/nav/internal/navigation_system.hpp"
+#include "engine/nav/nav_mesh_agent.hpp"
 #include "engine/physics/internal/physics_system.hpp"
 #include "engine/physics/rigidbody.hpp"
 #include "game/combat/AS_Bullet.hpp"
@@ -98,6 +103,27 @@ void BM_SurvivalFrame(benchmark::State& state) {
 
     btDiscreteDynamicsWorld& world = PhysicsSystem::get().world();
     dtCrowd* crowd = NavigationSystem::get().crowd();
+    // The characters' bodies, and the curves of each one's playing motion.
+    std::vector<btRigidBody*> bodies;
+    btCollisionObjectArray& all = world.getCollisionObjectArray();
+    for (int i = 0; i < all.size(); ++i) {
+        if (all[i]->getUserIndex() != static_cast<int>(PhysicsOwner::Body)) continue;
+        auto* rb = static_cast<Rigidbody*>(all[i]->getUserPointer());
+        if (rb->gameObject().getComponent<NavMeshAgent>())
+            bodies.push_back(btRigidBody::upcast(all[i]));
+    }
+    struct Motion {
+        const AnimationClip* clip;
+        float at;
+    };
+    std::vector<Motion> motions;
+    for (Animator* a : findObjectsOfType<Animator>()) {
+        const AnimatorController* c = a->controller.get();
+        int state = c ? c->stateIndex(a->currentStateInfo().name) : -1;
+        if (state < 0) continue;
+        if (const AnimationClip* clip = c->states[static_cast<size_t>(state)].clip.get())
+            motions.push_back({clip, a->currentStateInfo().normalizedTime * clip->length});
+    }
     float pending = 0;
     bench::compare(
         state,
@@ -126,7 +152,27 @@ void BM_SurvivalFrame(benchmark::State& state) {
                     world.rayTest(from, btVector3(p.x, p.y, p.z), hits);
                 }
             }
+            for (btRigidBody* rb : bodies) {
+                rb->setWorldTransform(rb->getWorldTransform());
+                if (auto* compound = dynamic_cast<btCompoundShape*>(rb->getCollisionShape())) {
+                    for (int i = 0; i < compound->getNumChildShapes(); ++i)
+                        compound->updateChildTransform(i, compound->getChildTransform(i), false);
+                    compound->recalculateLocalAabb();
+                }
+                world.updateSingleAabb(rb);
+            }
             if (crowd) crowd->update(dt, nullptr);
+            Vec3 p;
+            Quat q;
+            for (Motion& m : motions) {
+                m.at = std::fmod(m.at + dt, std::max(m.clip->length, 1e-3f));
+                for (const PartCurve& c : m.clip->curves) {
+                    c.samplePosition(m.at, p);
+                    c.sampleRotation(m.at, q);
+                }
+            }
+            benchmark::DoNotOptimize(p);
+            benchmark::DoNotOptimize(q);
         },
         "library");
     int agents = 0;

@@ -1,15 +1,18 @@
 // One crowd update of 100 walking agents: our agents' frame beside dtCrowd::update
 // on an identical crowd.
 #include <DetourCrowd.h>
+#include <btBulletDynamicsCommon.h>
 
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 #include "bench/physics/compare.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/random.hpp"
+#include "engine/core/time.hpp"
 #include "engine/nav/internal/nav_mesh.hpp"
 #include "engine/nav/internal/nav_mesh_cache.hpp"
 #include "engine/nav/internal/navigation_system.hpp"
@@ -17,6 +20,7 @@
 #include "engine/nav/nav_mesh_surface.hpp"
 #include "engine/physics/box_collider.hpp"
 #include "engine/physics/capsule_collider.hpp"
+#include "engine/physics/rigidbody.hpp"
 
 using namespace eng;
 
@@ -136,10 +140,12 @@ void BM_CrowdUpdate100(benchmark::State& state) {
 }
 BENCHMARK(BM_CrowdUpdate100)->Unit(benchmark::kMicrosecond);
 
-// Creatures walking as the game's do (an agent and a capsule collider each) on a
-// field that grows with their number, so that each meets as many others: a whole
-// frame of the engine (navigation, physics, the rest) per creature should not grow
-// with the count.
+// Creatures walking as the game's do (an agent driving a kinematic body with a
+// capsule each) on a field that grows with their number, so that each meets as
+// many others: a whole frame of the engine (navigation, physics, the rest) per
+// creature should not grow with the count. Beside it, the library calls such a
+// frame makes: a Detour crowd of the same agents on the same mesh, and a Bullet
+// world of as many kinematic capsules put where their agents are and stepped.
 void BM_CreaturesWalking(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     std::string cache = std::filesystem::temp_directory_path().string() + "/brakenfall-bench-nav";
@@ -181,27 +187,115 @@ void BM_CreaturesWalking(benchmark::State& state) {
         b.push_back(to);
         GameObject* g = e.createObject("Creature" + std::to_string(i));
         g->transform().setPosition(a.back());
-        g->addComponent<CapsuleCollider>();
+        auto* body = g->addComponent<Rigidbody>();
+        body->isKinematic = true;
+        body->useGravity = false;
+        g->addComponent<CapsuleCollider>()->center = {0, 1, 0};
         agents.push_back(g->addComponent<NavMeshAgent>());
         agents.back()->setDestination(b.back());
     }
     std::vector<int> leg(static_cast<size_t>(count), 1);
     for (int i = 0; i < 30; ++i) e.frame(1.0f / 60);
-    for (auto _ : state) {
-        e.frame(1.0f / 60);
-        for (int i = 0; i < count; ++i) {
-            const Vec3& goal = leg[i] ? b[i] : a[i];
-            Vec3 p = agents[i]->nextPosition();
-            if ((p.x - goal.x) * (p.x - goal.x) + (p.z - goal.z) * (p.z - goal.z) < 1) {
-                leg[i] ^= 1;
-                agents[i]->setDestination(leg[i] ? b[i] : a[i]);
-            }
-        }
+
+    // The library's: the same agents in a crowd of its own, sized as ours, and a
+    // world of the static field and one kinematic capsule per agent.
+    NavigationSystem& nav = NavigationSystem::get();
+    dtCrowd* crowd = dtAllocCrowd();
+    crowd->init(count, 1, &mesh->detour());
+    for (int i = 0; i < 4; ++i)
+        crowd->setObstacleAvoidanceParams(i, nav.crowd()->getObstacleAvoidanceParams(i));
+    const float ext[3] = {2, 4, 2};
+    auto walkTo = [&](int id, Vec3 t) {
+        const float g[3] = {t.x, t.y, t.z};
+        dtPolyRef ref;
+        float nearest[3];
+        mesh->query().findNearestPoly(g, ext, crowd->getFilter(0), &ref, nearest);
+        crowd->requestMoveTarget(id, ref, nearest);
+    };
+    std::vector<int> ids;
+    for (int i = 0; i < count; ++i) {
+        const dtCrowdAgent* ours = nav.crowd()->getAgent(i);
+        dtCrowdAgentParams p = ours->params;
+        Vec3 at = agents[i]->nextPosition();
+        const float s[3] = {at.x, at.y, at.z};
+        ids.push_back(crowd->addAgent(s, &p));
+        walkTo(ids.back(), leg[i] ? b[i] : a[i]);
     }
-    state.counters["per_creature"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * count,
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
-    state.counters["agents_in_crowd"] = NavigationSystem::get().agentCount();
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher(&config);
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &config);
+    world.setForceUpdateAllAabbs(false);
+    btBoxShape floorShape(btVector3(half, 0.5f, half)), rockShape(btVector3(1.5f, 1, 1.5f));
+    btCapsuleShape capsule(0.5f, 1);
+    std::vector<std::unique_ptr<btRigidBody>> statics, bodies;
+    auto addStatic = [&](btCollisionShape* shape, btVector3 at) {
+        btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, shape);
+        statics.push_back(std::make_unique<btRigidBody>(info));
+        statics.back()->setWorldTransform(btTransform(btQuaternion::getIdentity(), at));
+        world.addRigidBody(statics.back().get(), 1, 4 | 16);
+    };
+    addStatic(&floorShape, btVector3(0, -0.5f, 0));
+    for (int i = 0; i < count / 3 + 4; ++i) {
+        Vec3 p = e.findPath("Rock" + std::to_string(i))->transform().position();
+        addStatic(&rockShape, btVector3(p.x, p.y, p.z));
+    }
+    for (int i = 0; i < count; ++i) {
+        btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, &capsule);
+        bodies.push_back(std::make_unique<btRigidBody>(info));
+        btRigidBody& r = *bodies.back();
+        r.setCollisionFlags(r.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        Vec3 p = agents[i]->nextPosition();
+        r.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y + 1, p.z)));
+        world.addRigidBody(&r, 2, 4 | 8 | 16);
+        r.forceActivationState(DISABLE_DEACTIVATION);
+    }
+    std::vector<int> legLib = leg;
+    const float dt = 1.0f / 60, step = Time::fixedDeltaTime();
+    float pending = 0;
+    bench::compare(
+        state,
+        [&] {
+            e.frame(dt);
+            for (int i = 0; i < count; ++i) {
+                const Vec3& goal = leg[i] ? b[i] : a[i];
+                Vec3 p = agents[i]->nextPosition();
+                if ((p.x - goal.x) * (p.x - goal.x) + (p.z - goal.z) * (p.z - goal.z) < 1) {
+                    leg[i] ^= 1;
+                    agents[i]->setDestination(leg[i] ? b[i] : a[i]);
+                }
+            }
+        },
+        [&] {
+            for (pending += dt; pending >= step; pending -= step)
+                world.stepSimulation(step, 1, step);
+            crowd->update(dt, nullptr);
+            for (int i = 0; i < count; ++i) {
+                const dtCrowdAgent* ag = crowd->getAgent(ids[i]);
+                btRigidBody& r = *bodies[static_cast<size_t>(i)];
+                btVector3 v(ag->vel[0], 0, ag->vel[2]);
+                btQuaternion turn = v.length2() > 0.01f
+                                        ? btQuaternion(btVector3(0, 1, 0), std::atan2(v.x(), v.z()))
+                                        : r.getWorldTransform().getRotation();
+                r.setWorldTransform(
+                    btTransform(turn, btVector3(ag->npos[0], ag->npos[1] + 1, ag->npos[2])));
+                world.updateSingleAabb(&r);
+                const Vec3& goal = legLib[i] ? b[i] : a[i];
+                float dx = ag->npos[0] - goal.x, dz = ag->npos[2] - goal.z;
+                if (dx * dx + dz * dz < 1) {
+                    legLib[i] ^= 1;
+                    walkTo(ids[i], legLib[i] ? b[i] : a[i]);
+                }
+            }
+        },
+        "library");
+    state.counters["per_creature_us"] = benchmark::Counter(state.counters["ours_us"].value / count,
+                                                           benchmark::Counter::kAvgIterations);
+    state.counters["agents_in_crowd"] = nav.agentCount();
+    for (auto& r : bodies) world.removeRigidBody(r.get());
+    for (auto& r : statics) world.removeRigidBody(r.get());
+    dtFreeCrowd(crowd);
     e.clearScene(true);
 }
 BENCHMARK(BM_CreaturesWalking)
