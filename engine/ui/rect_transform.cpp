@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.hpp"
 #include "engine/ui/canvas.hpp"
+#include "engine/ui/internal/ui_layout.hpp"
 
 namespace eng::ui {
 
@@ -20,6 +21,16 @@ void RectTransform::stretch() {
     anchorMax = {1, 1};
     anchoredPosition = {};
     sizeDelta = {};
+}
+
+const Rect& RectTransform::rect() const {
+    if (!shown_) UiLayout::placeHidden();
+    return rect_;
+}
+
+float RectTransform::scale() const {
+    if (!shown_) UiLayout::placeHidden();
+    return scale_;
 }
 
 bool rectOf(const GameObject& obj, Rect& out, float* scale) {

@@ -29,8 +29,8 @@ class RectTransform : public Component {
     Vec2 sizeDelta{100, 100};
 
     // Results of the last layout: the rectangle in screen pixels, and pixels per canvas unit.
-    const Rect& rect() const { return rect_; }
-    float scale() const { return scale_; }
+    const Rect& rect() const;
+    float scale() const;
 
     // Stretches over the whole parent.
     void stretch();
@@ -39,10 +39,13 @@ class RectTransform : public Component {
         rect_ = r;
         scale_ = scale;
     }
+    // Whether the layout found it shown; a hidden one is placed when asked for.
+    void setShown(bool on) { shown_ = on; }
 
   private:
     Rect rect_;
     float scale_ = 1;
+    bool shown_ = false;
 };
 
 // The laid-out rectangle of a UI object: its RectTransform's, else its nearest UI

@@ -44,6 +44,7 @@ struct Entry {
     RectTransform* rt;  // null: fills its parent
     Canvas* canvas;     // a canvas root: laid out over the screen
     int parent;         // index of the parent's entry; -1 for a root
+    bool visible;
     Rect rect;
     Vec2 scale;
 };
@@ -70,8 +71,10 @@ Plan& plan() {
 void walk(GameObject& g, int parent, Canvas* root, bool visible, bool overlay) {
     Plan& p = plan();
     const int self = static_cast<int>(p.entries.size());
-    p.entries.push_back({g.getComponent<RectTransform>(), root, parent, {}, {}});
     visible = visible && (root || g.activeSelf());
+    RectTransform* rt = g.getComponent<RectTransform>();
+    if (rt) rt->setShown(visible);
+    p.entries.push_back({rt, root, parent, visible, {}, {}});
     if (auto* o = g.getComponent<Overlay>(); o && o->enabled()) {
         overlay = true;
         if (visible) p.overlays.push_back(o);
@@ -124,14 +127,20 @@ bool current() {
     return true;
 }
 
-// Places every entry and runs the controls in walk order; false when a control
-// changed the objects (the plan no longer holds).
-bool place() {
+// What no one sees is placed only when asked for (rectOf): hidden panels are most
+// of the UI in a level. A visible object's parent is visible, so the shown part is
+// placed first and the hidden part after it, from the same parents.
+bool g_hiddenDue = false;
+
+// Places the visible entries and runs their controls in walk order, or places the
+// hidden ones; false when a control changed the objects (the plan no longer holds).
+bool place(bool hidden) {
     Plan& p = plan();
     const std::uint64_t version = p.version, builds = p.builds;
     size_t next = 0;
     for (size_t i = 0; i < p.entries.size(); ++i) {
         Entry& e = p.entries[i];
+        if (e.visible == hidden) continue;
         if (e.parent < 0) {
             float s = e.canvas->scaleFactorNow();
             e.rect = e.canvas->screenRect();
@@ -188,13 +197,30 @@ void UiLayout::layoutIfChanged() {
 void UiLayout::layoutAll() {
     // A control that changes the objects (shows a panel) has the walk redone; a few
     // rounds settle it, as the controls report a change only once.
+    g_hiddenDue = false;
+    bool walked = false;
     for (int round = 0; round < 4; ++round) {
-        if (!current()) rebuild();
-        if (place()) break;
+        if (!current()) {
+            rebuild();
+            walked = true;
+        }
+        if (place(false)) break;
     }
+    // Freshly walked: everything is placed now, as the walk found it.
+    if (walked && current())
+        place(true);
+    else
+        g_hiddenDue = true;
     // What the controls changed while being laid out is part of this layout.
     g_laidOutFrame = Time::frameCount();
     g_laidOutVersion = Engine::get().structureVersion();
+}
+
+void UiLayout::placeHidden() {
+    if (!g_hiddenDue) return;
+    g_hiddenDue = false;
+    // Objects changed since: the next layout walks and places everything anyway.
+    if (current()) place(true);
 }
 
 const std::vector<Ref<Graphic>>& UiLayout::drawList() { return list(); }

@@ -24,6 +24,9 @@ class UiLayout {
     // scene's objects changed (engine.hpp's structure version) or a canvas's sorting
     // order did.
     static void layoutAll();
+    // A layout places the objects that are not shown only when their rectangle is
+    // asked for: RectTransform::rect() and scale() of a hidden one call this first.
+    static void placeHidden();
     // Lays out again only when the scene's objects changed (engine.hpp's structure
     // version) or a frame passed since the last layout.
     static void layoutIfChanged();

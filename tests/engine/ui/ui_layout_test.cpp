@@ -175,7 +175,9 @@ TEST_F(UiLayoutTest, EachLayoutFollowsFieldsOrderAndObjectsChangedSinceTheLast) 
     load(R"({"objects": [
       {"name": "Low", "components": [{"type": "Canvas"}], "children": [
         {"name": "A", "components": [{"type": "RectTransform", "sizeDelta": [100, 100]}, {"type": "Image"}]},
-        {"name": "B", "components": [{"type": "RectTransform", "sizeDelta": [100, 100]}, {"type": "Image"}]}]},
+        {"name": "B", "components": [{"type": "RectTransform", "sizeDelta": [100, 100]}, {"type": "Image"}]},
+        {"name": "Off", "active": false, "children": [
+          {"name": "Inner", "components": [{"type": "RectTransform", "sizeDelta": [10, 10]}]}]}]},
       {"name": "High", "components": [{"type": "Canvas", "sortingOrder": 1}], "children": [
         {"name": "C", "components": [{"type": "RectTransform", "anchoredPosition": [500, 0], "sizeDelta": [10, 10]},
           {"type": "Image"}, {"type": "ShowsPanelOnLook", "panel": "High/C/Hidden"}], "children": [
@@ -205,4 +207,10 @@ TEST_F(UiLayoutTest, EachLayoutFollowsFieldsOrderAndObjectsChangedSinceTheLast) 
     eng::Engine::get().destroy(get<eng::ui::Image>("Low/A"));
     UiLayout::layoutAll();
     EXPECT_EQ(hit(middle), "B") << "a destroyed graphic is out before the end of the frame";
+
+    get<eng::ui::RectTransform>("Low/Off/Inner").anchoredPosition = {100, 0};
+    UiLayout::layoutAll();
+    Rect inner;
+    ASSERT_TRUE(eng::ui::rectOf(object("Low/Off/Inner"), inner));
+    EXPECT_EQ(inner, Rect(735, 355, 10, 10)) << "hidden objects are placed too";
 }
