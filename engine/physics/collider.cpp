@@ -44,8 +44,8 @@ void Collider::syncNow() {
 }
 
 bool Collider::shapeStale() const {
-    return shapeVersion_ != builtVersion_ || shapeKey() != builtKey_ ||
-           scaleFromLocals() != builtScale_;
+    return shapeVersion_ != builtVersion_ || scaleFromLocals() != builtScale_ ||
+           shapeKey() != builtKey_;
 }
 
 Vec3 Collider::scaleFromLocals() const {
@@ -63,13 +63,16 @@ void Collider::poseIn(const Transform& body, Vec3 bodyScale, Vec3& position, Qua
         if (t != &body) {
             p = t->localPosition();
             q = t->localRotation();
-            for (t = t->parent(); t && t != &body; t = t->parent()) {
-                p = t->localRotation() * Vec3::scale(t->localScale(), p) + t->localPosition();
-                q = t->localRotation() * q;
+            t = t->parent();
+            if (t != &body) {
+                for (; t && t != &body; t = t->parent()) {
+                    p = t->localRotation() * Vec3::scale(t->localScale(), p) + t->localPosition();
+                    q = t->localRotation() * q;
+                }
+                q = q.normalized();  // a local rotation is kept normalized already
             }
         }
         if (t == &body) {
-            q = q.normalized();
             position = Vec3::scale(bodyScale, p) + q * offset_;
             rotation = q;
             return;
