@@ -263,10 +263,22 @@ class BareRenderer {
         height_ = eng::Screen::height();
         sceneW_ = std::max(1, static_cast<int>(std::lround(width_ * q.resolutionScale)));
         sceneH_ = std::max(1, static_cast<int>(std::lround(height_ * q.resolutionScale)));
-        samples_ = sceneW_ == width_ && sceneH_ == height_ && q.msaaSamples > 1 ? q.msaaSamples : 0;
-        target(final_, width_, height_, 0);
-        scaled_ = sceneW_ != width_ || sceneH_ != height_ || samples_ > 0;
-        if (scaled_) target(scene_, sceneW_, sceneH_, samples_);
+        edgeSpan_ = sceneW_ == width_ && sceneH_ == height_ ? q.edgeSpan : 0;
+        target(final_, width_, height_);
+        scaled_ = sceneW_ != width_ || sceneH_ != height_;
+        if (scaled_) target(scene_, sceneW_, sceneH_);
+        if (edgeSpan_ > 0) {
+            edge_ = program(kSkyCubeVertex, kEdgeFragment,
+                            "#define EDGE_SPAN " + std::to_string(edgeSpan_) + "\n");
+            glGenTextures(1, &edgeCopy_);
+            glBindTexture(GL_TEXTURE_2D, edgeCopy_);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         nullptr);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        }
 
         const eng::RenderSettings& rs = eng::RenderSettings::active();
         fogMode_ = !rs.fog                                   ? 0
@@ -407,11 +419,26 @@ class BareRenderer {
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);
         for (const Cam& c : cams_) drawCamera(c);
-        if (scaled_) {
+        if (edgeSpan_ > 0) {
+            glBindFramebuffer(GL_FRAMEBUFFER, final_.fbo);
+            glViewport(0, 0, width_, height_);
+            glDisable(GL_DEPTH_TEST);
+            glDepthMask(GL_FALSE);
+            glDisable(GL_CULL_FACE);
+            glUseProgram(edge_);
+            glUniform1i(glGetUniformLocation(edge_, "uTex"), 0);
+            glUniform2f(glGetUniformLocation(edge_, "uTexel"), 1.0f / static_cast<float>(width_),
+                        1.0f / static_cast<float>(height_));
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, edgeCopy_);
+            glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, width_, height_);
+            glBindVertexArray(emptyVao_);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+        } else if (scaled_) {
             glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo);
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, final_.fbo);
             glBlitFramebuffer(0, 0, sceneW_, sceneH_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
-                              samples_ > 0 ? GL_NEAREST : GL_LINEAR);
+                              GL_LINEAR);
         }
         // The head-up display.
         glBindFramebuffer(GL_FRAMEBUFFER, final_.fbo);
@@ -449,14 +476,14 @@ class BareRenderer {
     struct Target {
         GLuint fbo = 0;
     };
-    static void target(Target& t, int w, int h, int samples) {
+    static void target(Target& t, int w, int h) {
         GLuint rb[2];
         glGenFramebuffers(1, &t.fbo);
         glGenRenderbuffers(2, rb);
         glBindRenderbuffer(GL_RENDERBUFFER, rb[0]);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
         glBindRenderbuffer(GL_RENDERBUFFER, rb[1]);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, w, h);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
         glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rb[0]);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
@@ -569,7 +596,9 @@ class BareRenderer {
         glDrawElements(GL_TRIANGLES, p.mesh.count, GL_UNSIGNED_INT, nullptr);
     }
 
-    int width_ = 0, height_ = 0, sceneW_ = 0, sceneH_ = 0, samples_ = 0;
+    int width_ = 0, height_ = 0, sceneW_ = 0, sceneH_ = 0;
+    float edgeSpan_ = 0;
+    GLuint edge_ = 0, edgeCopy_ = 0;
     bool scaled_ = false;
     Target final_, scene_;
     int fogMode_ = 0;

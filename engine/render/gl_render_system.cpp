@@ -171,27 +171,20 @@ struct TerrainMesh {
 // A colour render target of our own (the offscreen screen, or the scaled 3D picture).
 struct Target {
     GLuint fbo = 0, color = 0, depth = 0;
-    int width = 0, height = 0, samples = 0;
+    int width = 0, height = 0;
 
-    void ensure(int w, int h, int s) {
-        if (fbo && w == width && h == height && s == samples) return;
+    void ensure(int w, int h) {
+        if (fbo && w == width && h == height) return;
         release();
         width = w;
         height = h;
-        samples = s;
         glGenFramebuffers(1, &fbo);
         glGenRenderbuffers(1, &color);
         glGenRenderbuffers(1, &depth);
         glBindRenderbuffer(GL_RENDERBUFFER, color);
-        if (s > 0)
-            glRenderbufferStorageMultisample(GL_RENDERBUFFER, s, GL_RGBA8, w, h);
-        else
-            glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
         glBindRenderbuffer(GL_RENDERBUFFER, depth);
-        if (s > 0)
-            glRenderbufferStorageMultisample(GL_RENDERBUFFER, s, GL_DEPTH24_STENCIL8, w, h);
-        else
-            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
         glBindFramebuffer(GL_FRAMEBUFFER, fbo);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
@@ -288,7 +281,6 @@ class GlRenderSystem : public RenderSystem {
         skyCube_ = link(gles_, kSkyCubeVertex, kSkyCubeFragment, "sky");
         paint_ = link(gles_, kPainterVertex, kPaint2DFragment, "painter");
         effect_ = link(gles_, kEffectVertex, kPainterFragment, "effect");
-        glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
 
         glGenVertexArrays(1, &emptyVao_);
         streamedVertices(paintVao_, paintVbo_, sizeof(Vertex2D), 2, offsetof(Vertex2D, pos),
@@ -341,6 +333,10 @@ class GlRenderSystem : public RenderSystem {
         for (Program* p : {&skyGradient_, &skyCube_, &paint_, &effect_}) glDeleteProgram(p->id);
         for (auto& [key, p] : meshPrograms_) glDeleteProgram(p.id);
         meshPrograms_.clear();
+        for (auto& [span, p] : edgePrograms_) glDeleteProgram(p.id);
+        edgePrograms_.clear();
+        glDeleteTextures(1, &edgeCopy_);
+        edgeCopy_ = 0;
         screen_.release();
         scene_.release();
     }
@@ -522,22 +518,61 @@ class GlRenderSystem : public RenderSystem {
     void updateTargets() {
         frameW_ = std::max(1, Screen::width());
         frameH_ = std::max(1, Screen::height());
-        if (output_ == Output::Offscreen) screen_.ensure(frameW_, frameH_, 0);
+        if (output_ == Output::Offscreen) screen_.ensure(frameW_, frameH_);
         const QualityLevel& q = QualitySettings::current();
         int sw = std::max(1, static_cast<int>(std::lround(frameW_ * q.resolutionScale)));
         int sh = std::max(1, static_cast<int>(std::lround(frameH_ * q.resolutionScale)));
-        // Edge smoothing only at full size: a multisampled picture resolves 1:1.
-        int samples = (sw == frameW_ && sh == frameH_)
-                          ? std::min(q.msaaSamples, static_cast<int>(maxSamples_))
-                          : 0;
-        if (samples == 1) samples = 0;
-        useScene_ = sw != frameW_ || sh != frameH_ || samples > 0;
+        // Edge smoothing only at full size: a stretched picture is soft already.
+        edgeSpan_ = (sw == frameW_ && sh == frameH_) ? q.edgeSpan : 0;
+        useScene_ = sw != frameW_ || sh != frameH_;
         if (useScene_)
-            scene_.ensure(sw, sh, samples);
+            scene_.ensure(sw, sh);
         else
             scene_.release();
         sceneW_ = sw;
         sceneH_ = sh;
+    }
+
+    // The finished 3D picture, copied out, back through the edge filter. A copy costs
+    // one picture; drawing into a picture of our own would cost a depth buffer too,
+    // beside the frame's that would go unused.
+    void smoothEdges() {
+        if (!edgeCopy_ || edgeCopyW_ != frameW_ || edgeCopyH_ != frameH_) {
+            if (!edgeCopy_) glGenTextures(1, &edgeCopy_);
+            glBindTexture(GL_TEXTURE_2D, edgeCopy_);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, frameW_, frameH_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         nullptr);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            edgeCopyW_ = frameW_;
+            edgeCopyH_ = frameH_;
+        }
+        auto it = edgePrograms_.find(edgeSpan_);
+        if (it == edgePrograms_.end()) {
+            const std::string span = "#define EDGE_SPAN " + std::to_string(edgeSpan_) + "\n";
+            Program p = link(gles_, kSkyCubeVertex, kEdgeFragment, "edge smoothing", span);
+            glUseProgram(p.id);
+            glUniform1i(p.at("uTex"), 0);
+            it = edgePrograms_.emplace(edgeSpan_, std::move(p)).first;
+        }
+        Program& p = it->second;
+        glBindFramebuffer(GL_FRAMEBUFFER, finalFbo());
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, edgeCopy_);
+        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, frameW_, frameH_);
+        glViewport(0, 0, frameW_, frameH_);
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_BLEND);
+        glUseProgram(p.id);
+        glUniform2f(p.at("uTexel"), 1.0f / static_cast<float>(frameW_),
+                    1.0f / static_cast<float>(frameH_));
+        glBindVertexArray(emptyVao_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++stats_.drawCalls;
     }
 
     void drawScene() {
@@ -557,11 +592,13 @@ class GlRenderSystem : public RenderSystem {
         }
         for (Camera* c : cams) drawCamera(*c);
         stats_.cameras = static_cast<int>(cams.size());
-        if (useScene_) {
+        if (edgeSpan_ > 0) {
+            smoothEdges();
+        } else if (useScene_) {
             glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo);
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, finalFbo());
             glBlitFramebuffer(0, 0, sceneW_, sceneH_, 0, 0, frameW_, frameH_, GL_COLOR_BUFFER_BIT,
-                              scene_.samples > 0 ? GL_NEAREST : GL_LINEAR);
+                              GL_LINEAR);
         }
         glBindVertexArray(0);
     }
@@ -877,7 +914,8 @@ class GlRenderSystem : public RenderSystem {
     Program skyGradient_, skyCube_, paint_, effect_;
     std::vector<EffectVertex> effectVertices_;
     std::unordered_map<int, Program> meshPrograms_;
-    std::unordered_map<int, int> programPass_;  // the camera pass each variant last got
+    std::unordered_map<float, Program> edgePrograms_;  // by span
+    std::unordered_map<int, int> programPass_;         // the camera pass each variant last got
     PassUniforms passUniforms_;
     int pass_ = 0;
     // One upload per shared mesh: those live as long as the program.
@@ -886,9 +924,11 @@ class GlRenderSystem : public RenderSystem {
     std::unordered_map<std::uint64_t, Texture> textures_;
     GLuint emptyVao_ = 0, paintVao_ = 0, paintVbo_ = 0, white_ = 0;
     GLuint effectVao_ = 0, effectVbo_ = 0;
-    GLint maxSamples_ = 0;
     Target screen_, scene_;
     bool useScene_ = false;
+    float edgeSpan_ = 0;   // this frame's edge smoothing (0: none)
+    GLuint edgeCopy_ = 0;  // the 3D picture as the edge filter reads it
+    int edgeCopyW_ = 0, edgeCopyH_ = 0;
     int frameW_ = 0, frameH_ = 0, sceneW_ = 0, sceneH_ = 0;
     int sceneFrame_ = -1;
     struct PaintRun {

@@ -127,6 +127,47 @@ void main() {
 }
 )";
 
+// Edge smoothing of the finished 3D picture (drawn over the viewport with
+// kSkyCubeVertex's triangle): where the brightness steps between neighbours, the
+// pixel takes the picture's colour a little along the edge, up to EDGE_SPAN pixels.
+// Nine reads a pixel; flat areas come out as they went in.
+const char* const kEdgeFragment = R"(
+in vec2 vNdc;
+uniform sampler2D uTex;
+uniform vec2 uTexel;
+out vec4 fragColor;
+float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+ivec2 last;
+float lumaAt(ivec2 p) { return luma(texelFetch(uTex, clamp(p, ivec2(0), last), 0).rgb); }
+void main() {
+    vec2 uv = vNdc * 0.5 + 0.5;
+    ivec2 p = ivec2(gl_FragCoord.xy);
+    last = textureSize(uTex, 0) - 1;
+    vec3 m = texelFetch(uTex, p, 0).rgb;
+    float lm = luma(m);
+    float nw = lumaAt(p + ivec2(-1, 1));
+    float ne = lumaAt(p + ivec2(1, 1));
+    float sw = lumaAt(p + ivec2(-1, -1));
+    float se = lumaAt(p + ivec2(1, -1));
+    float lo = min(lm, min(min(nw, ne), min(sw, se)));
+    float hi = max(lm, max(max(nw, ne), max(sw, se)));
+    // Along the edge: across the brightness gradient of the four corners.
+    vec2 dir = vec2(-((nw + ne) - (sw + se)), (nw + sw) - (ne + se));
+    float reduce = max((nw + ne + sw + se) * (0.25 / 8.0), 1.0 / 128.0);
+    float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
+    dir = clamp(dir * scale, vec2(-EDGE_SPAN), vec2(EDGE_SPAN)) * uTexel;
+    vec3 a = 0.5 * (texture(uTex, uv + dir * (1.0 / 3.0 - 0.5)).rgb +
+                    texture(uTex, uv + dir * (2.0 / 3.0 - 0.5)).rgb);
+    vec3 b = a * 0.5 + 0.25 * (texture(uTex, uv - dir * 0.5).rgb +
+                               texture(uTex, uv + dir * 0.5).rgb);
+    float lb = luma(b);
+    // The wider blend when it stays within the neighbourhood's brightness, else the
+    // narrower one: a thin line is softened, not washed out.
+    vec3 c = (lb < lo || lb > hi) ? a : b;
+    fragColor = vec4(hi - lo < max(1.0 / 32.0, hi / 8.0) ? m : c, 1.0);
+}
+)";
+
 const char* const kPainterVertex = R"(
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;

@@ -8,8 +8,14 @@
 //   1      Fast        67 %        linear            every 2nd   -
 //   2      Simple      80 %        linear            full        -
 //   3      Good        100 %       linear, mipmaps   full        -
-//   4      Beautiful   100 %       linear, mipmaps   full        2x
-//   5      Fantastic   100 %       linear, mipmaps   full        4x
+//   4      Beautiful   100 %       linear, mipmaps   full        filter, 4 pixels
+//   5      Fantastic   100 %       linear, mipmaps   full        filter, 8 pixels
+//
+// Edges are smoothed by a filter over the finished 3D picture, not by multisampling:
+// on the software renderer four samples a pixel cost 28 MiB at 1280x720 and a
+// third of the frame rate, the filter one picture's worth and a few milliseconds.
+// It reaches along an edge up to its span, so long shallow edges (ridges, roofs)
+// need the wider one.
 #include <string>
 #include <vector>
 
@@ -21,7 +27,7 @@ struct QualityLevel {
     bool linearFiltering;
     bool mipmaps;
     int terrainStep;  // use every n-th terrain sample
-    int msaaSamples;  // 0 for none
+    float edgeSpan;   // how far edge smoothing reaches, in pixels; 0 for none
 };
 
 class QualitySettings {

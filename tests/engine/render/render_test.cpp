@@ -50,6 +50,41 @@ TEST_F(RenderTest, RedBoxBeforeGreySkyWithFog) {
     }
 }
 
+// A box turned about the view axis has slanted edges against the sky: without edge
+// smoothing every pixel is box or sky; with it the edges step through colours in
+// between, while the box's middle and the open sky keep their own colours exactly.
+TEST_F(RenderTest, EdgeSmoothingSoftensSlantedEdgesOnly) {
+    struct Case {
+        int quality;
+        bool smoothed;
+    };
+    for (const Case& c : {Case{3, false}, Case{4, true}, Case{5, true}}) {
+        SCOPED_TRACE("quality " + std::to_string(c.quality));
+        ASSERT_TRUE(eng::QualitySettings::setQualityLevel(c.quality));
+        eng::Engine::get().clearScene(true);
+        load("FogBox");
+        eng::Engine::get().findPath("Red Box")->transform().setLocalEulerAngles({0, 0, 20});
+        eng::Image img = draw();
+        int between = 0;
+        for (int y = 0; y < img.height; ++y)
+            for (int x = 0; x < img.width; ++x) {
+                Color p = img.pixel(x, y);
+                const float tol = 8.0f / 255;
+                if (!near(p, Color::red(), tol) && !near(p, kSky, tol) && !near(p, kFog, tol))
+                    ++between;
+            }
+        EXPECT_TRUE(near(img.pixel(160, 90), Color::red()));
+        EXPECT_TRUE(near(img.pixel(5, 5), kSky));
+        EXPECT_TRUE(near(img.pixel(314, 174), kSky));
+        // The box's outline is about 260 pixels long (the far box, in full fog, has
+        // edges of its own).
+        if (c.smoothed)
+            EXPECT_GT(between, 100);
+        else
+            EXPECT_LT(between, 5);
+    }
+}
+
 TEST_F(RenderTest, FogCanBeSwitchedOffAndFollowsItsDistances) {
     load("FogBox");
     auto& look = eng::RenderSettings::active();
