@@ -3,8 +3,9 @@
 # hunting maps into assets/navmesh/, so that no player bakes one on a first load:
 #   tools/bake-navmesh.sh
 # Run it after changing a level's ground or its static colliders. A mesh is
-# found by a hash of the geometry it was baked from, so a stale one is never
-# used: that level is baked on its first load instead, as before.
+# found by what it is baked from: the places of the colliders (to 1/64 of a unit)
+# and the content of the level, scene, template and picture files they come from,
+# so a stale one is never used: that level is baked on its first load instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake --preset debug >/dev/null

@@ -17,16 +17,15 @@ std::string& shippedSetting() {
     static std::string f;
     return f;
 }
-constexpr std::uint64_t kFormat = 1;  // bump when the builder's output changes
+constexpr std::uint64_t kFormat = 2;  // bump when the builder's output changes
 }  // namespace
 
-std::uint64_t NavMeshCache::key(const NavBuildSettings& s, const std::vector<Vec3>& vertices,
-                                const std::vector<int>& triangles, const Bounds& bounds) {
+std::uint64_t NavMeshCache::key(const NavBuildSettings& s, const Bounds& bounds,
+                                std::uint64_t sources) {
     std::uint64_t h = fnv1a(&kFormat, sizeof kFormat);
     h = s.hash(h);
     h = fnv1a(&bounds, sizeof bounds, h);
-    h = fnv1a(vertices.data(), vertices.size() * sizeof(Vec3), h);
-    return fnv1a(triangles.data(), triangles.size() * sizeof(int), h);
+    return fnv1a(&sources, sizeof sources, h);
 }
 
 std::string NavMeshCache::fileName(std::uint64_t key) {

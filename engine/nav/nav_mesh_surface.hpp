@@ -17,6 +17,7 @@ ENG_ENUM(eng::NavPartition, "Watershed", "Monotone", "Layers")
 namespace eng {
 
 class NavMesh;
+class Collider;
 
 class NavMeshSurface : public Component {
     ENG_COMPONENT(NavMeshSurface)
@@ -41,8 +42,12 @@ class NavMeshSurface : public Component {
     int maxAgents = 128;  // grows when more agents come
 
     NavBuildSettings settings() const;
-    // The scene geometry the mesh is baked from, in world space.
+    // The colliders the mesh is baked from, and their geometry in world space.
+    std::vector<Collider*> sources() const;
     void collectGeometry(std::vector<Vec3>& vertices, std::vector<int>& triangles) const;
+    // What finds a bake of `colliders` without their triangles: each one's kind and
+    // place, and the content of the files they were made from.
+    std::uint64_t sourceKey(const std::vector<Collider*>& colliders) const;
     // Builds (or loads) the mesh now; what the scene start does.
     bool BuildNavMesh();
 

@@ -1,5 +1,6 @@
 #pragma once
-// Baked navigation meshes by the hash of their geometry and settings. A level's
+// Baked navigation meshes by a hash of their settings and of what they are baked
+// from (the colliders' places and the files they were authored in). A level's
 // mesh is looked up first among the game's shipped bakes (assets/navmesh/), then in
 // the player's data directory (navmesh/), where a mesh built on first load is kept.
 #include <cstdint>
@@ -16,8 +17,9 @@ namespace eng {
 
 class NavMeshCache {
   public:
-    static std::uint64_t key(const NavBuildSettings& s, const std::vector<Vec3>& vertices,
-                             const std::vector<int>& triangles, const Bounds& bounds);
+    // `sources`: what the mesh is made from (NavMeshSurface::sourceKey).
+    static std::uint64_t key(const NavBuildSettings& s, const Bounds& bounds,
+                             std::uint64_t sources);
     static std::string fileName(std::uint64_t key);
 
     // A good bake for the key, or nothing (a damaged file is reported and ignored).

@@ -5,10 +5,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/assets/template_ref.hpp"
 #include "engine/driver/driver.hpp"
 #include "engine/nav/internal/nav_mesh.hpp"
 #include "engine/nav/nav_mesh_surface.hpp"
 #include "engine/platform/log.hpp"
+#include "engine/platform/paths.hpp"
 #include "nav_scene.hpp"
 
 using namespace eng;
@@ -80,6 +82,44 @@ TEST_F(Bake, SceneLoadsItsBakeFromTheCacheAndRebuildsAnUnusableOne) {
         ASSERT_NE(NavMesh::active(), nullptr);
         EXPECT_TRUE(NavMesh::active()->samplePosition({0, 0, 0}, 1, on)) << "damage " << kind;
     }
+}
+
+// A bake is found by what the mesh is made of, not by the bits of its triangles: a
+// rock from a template file, nudged by rounding noise, finds its bake; moved, or
+// with its file changed, it gets a new key.
+TEST_F(Bake, BakeIsFoundByTheCollidersPlacesAndTheirFiles) {
+    const std::string assets = cacheFolder() + "/assets";
+    std::filesystem::create_directories(assets + "/templates");
+    const std::string previousRoot = paths::assetsRoot();
+    paths::setAssetsRoot(assets);
+    auto writeRock = [&](const char* size) {
+        std::ofstream(assets + "/templates/Rock.json")
+            << R"({"name": "Rock", "components": [{"type": "BoxCollider", "size": )" << size
+            << "}]}";
+        TemplateCache::clear();
+    };
+    auto keyWithRockAt = [&](const char* position) {
+        load(floorAndSurface() + R"(, {"template": "templates/Rock", "position": )" + position +
+             "}");
+        run(1);
+        return object("Navigation").getComponent<NavMeshSurface>();
+    };
+    writeRock("[4, 2, 4]");
+    std::uint64_t key = keyWithRockAt("[5, 1, 5]")->cacheKey();
+    NavMeshSurface* s = keyWithRockAt("[5.000001, 1, 4.999999]");
+    EXPECT_TRUE(s->loadedFromCache());
+    EXPECT_EQ(s->cacheKey(), key);
+    EXPECT_NE(keyWithRockAt("[6, 1, 5]")->cacheKey(), key);
+    writeRock("[4, 2, 4.0]");  // the same place and size, another file
+    EXPECT_NE(keyWithRockAt("[5, 1, 5]")->cacheKey(), key);
+    writeRock("[4, 2, 4]");
+    s = keyWithRockAt("[5, 1, 5]");
+    EXPECT_TRUE(s->loadedFromCache());
+    EXPECT_EQ(s->cacheKey(), key);
+
+    Engine::get().clearScene(true);
+    TemplateCache::clear();
+    paths::setAssetsRoot(previousRoot);
 }
 
 TEST_F(Bake, BakeStepShipsAMeshThatTheSceneThenLoads) {
