@@ -1,5 +1,6 @@
 #include "engine/ui/rect_transform.hpp"
 
+#include "engine/core/engine.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/internal/ui_layout.hpp"
@@ -33,7 +34,17 @@ float RectTransform::scale() const {
     return scale_;
 }
 
+bool RectTransform::foundUnderCanvas() const {
+    return foundAt_ == Engine::get().structureVersion();
+}
+
 bool rectOf(const GameObject& obj, Rect& out, float* scale) {
+    // The common case (a graphic drawn each frame) without walking up the hierarchy.
+    if (auto* r = obj.getComponent<RectTransform>(); r && r->foundUnderCanvas()) {
+        out = r->rect();
+        if (scale) *scale = r->scale();
+        return true;
+    }
     for (const Transform* t = &obj.transform(); t; t = t->parent()) {
         const GameObject& g = t->gameObject();
         if (auto* c = g.getComponent<Canvas>(); c && c->isRoot()) {

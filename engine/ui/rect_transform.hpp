@@ -14,6 +14,8 @@
 // The object's Transform scale (x, y) scales it about the pivot, children included;
 // position and rotation of the Transform are not used. A UI object without a
 // RectTransform fills its parent.
+#include <cstdint>
+
 #include "engine/core/component.hpp"
 #include "engine/math/vec.hpp"
 #include "engine/ui/rect.hpp"
@@ -39,12 +41,20 @@ class RectTransform : public Component {
         rect_ = r;
         scale_ = scale;
     }
-    // Whether the layout found it shown; a hidden one is placed when asked for.
-    void setShown(bool on) { shown_ = on; }
+    // What the layout found when it last walked the canvases (at this structure
+    // version of the engine): under a canvas (not one itself), shown or hidden; a
+    // hidden one is placed when asked for.
+    void setFound(std::uint64_t version, bool shown) {
+        foundAt_ = version;
+        shown_ = shown;
+    }
+    // Under a canvas as the objects stand now, as the last walk found it.
+    bool foundUnderCanvas() const;
 
   private:
     Rect rect_;
     float scale_ = 1;
+    std::uint64_t foundAt_ = ~std::uint64_t{0};
     bool shown_ = false;
 };
 

@@ -48,6 +48,7 @@ const TextLayout& Text::layout() {
         cachedFor_ = s;
         cachedText_ = text;
         haveCache_ = true;
+        meshesBuilt_ = false;
     }
     return cached_;
 }
@@ -62,7 +63,12 @@ Vec2 Text::preferredSize() {
 
 void Text::draw() {
     const TextLayout& l = layout();
-    l.draw();
+    // The same glyphs in the same place are the same triangles: built once.
+    if (!meshesBuilt_ || !TextLayout::fresh(meshes_)) {
+        l.buildBatches(meshes_);
+        meshesBuilt_ = true;
+    }
+    TextLayout::drawBatches(meshes_);
     if (caret_) UiMesh::drawQuad(l.caret, {0, 0, 1, 1}, drawColor(), nullptr);
 }
 

@@ -3,6 +3,7 @@
 // rectangle, word wrapping, and the colour markup of rich_text.hpp when `richText`
 // is on. A coloured run keeps the text's own alpha, so fading the text fades it all.
 #include <string>
+#include <vector>
 
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/text_layout.hpp"
@@ -36,6 +37,8 @@ class Text : public Graphic {
   private:
     TextLayout::Settings settings();
     TextLayout cached_;
+    std::vector<TextLayout::Batch> meshes_;  // cached_'s triangles, built on its first draw
+    bool meshesBuilt_ = false;
     TextLayout::Settings cachedFor_;
     std::string cachedText_;
     bool haveCache_ = false;

@@ -162,25 +162,41 @@ TextLayout TextLayout::build(std::string_view text, const Settings& s) {
     return out;
 }
 
-void TextLayout::draw() const {
-    // One draw per atlas, in order of first use; the meshes keep their memory.
-    static std::vector<std::pair<const eng::Image*, UiMesh>> batches;
+void TextLayout::buildBatches(std::vector<Batch>& out) const {
     size_t used = 0;
     for (const Glyph& g : glyphs) {
         const eng::Image& atlas = g.font->atlas(g.pixelSize);
         size_t i = 0;
-        while (i < used && batches[i].first != &atlas) ++i;
+        while (i < used && out[i].atlas != &atlas) ++i;
         if (i == used) {
-            if (used == batches.size()) batches.emplace_back();
-            batches[used].first = &atlas;
-            batches[used].second.clear();
+            if (used == out.size()) out.emplace_back();
+            out[used].atlas = &atlas;
+            out[used].mesh.clear();
             ++used;
         }
         float iw = 1.0f / atlas.width, ih = 1.0f / atlas.height;
-        batches[i].second.quad(
-            g.box, {g.atlasX * iw, g.atlasY * ih, g.box.width * iw, g.box.height * ih}, g.color);
+        out[i].mesh.quad(g.box, {g.atlasX * iw, g.atlasY * ih, g.box.width * iw, g.box.height * ih},
+                         g.color);
     }
-    for (size_t i = 0; i < used; ++i) batches[i].second.draw(batches[i].first);
+    out.resize(used);
+    for (Batch& b : out) b.atlasHeight = b.atlas->height;
+}
+
+bool TextLayout::fresh(const std::vector<Batch>& batches) {
+    for (const Batch& b : batches)
+        if (b.atlas->height != b.atlasHeight) return false;
+    return true;
+}
+
+void TextLayout::drawBatches(const std::vector<Batch>& batches) {
+    for (const Batch& b : batches) b.mesh.draw(b.atlas);
+}
+
+void TextLayout::draw() const {
+    // Laid out for one draw (Gui::label): the meshes keep their memory.
+    static std::vector<Batch> scratch;
+    buildBatches(scratch);
+    drawBatches(scratch);
 }
 
 }  // namespace eng::ui

@@ -7,6 +7,7 @@
 #include "engine/core/type_registry.hpp"
 #include "engine/math/color.hpp"
 #include "engine/ui/rect.hpp"
+#include "engine/ui/ui_mesh.hpp"
 
 namespace eng {
 struct Image;
@@ -57,6 +58,17 @@ class TextLayout {
     Rect caret;  // a thin box after the last character
     int lineCount = 0;
 
+    // The glyphs as triangles, one mesh per atlas in order of first use (`out` is
+    // reused: its meshes keep their memory). An atlas that grew taller moves the
+    // glyphs' texture coordinates: `fresh` tells whether meshes built before still hold.
+    struct Batch {
+        const eng::Image* atlas = nullptr;
+        int atlasHeight = 0;
+        UiMesh mesh;
+    };
+    void buildBatches(std::vector<Batch>& out) const;
+    static bool fresh(const std::vector<Batch>& batches);
+    static void drawBatches(const std::vector<Batch>& batches);
     void draw() const;
 };
 

@@ -73,7 +73,8 @@ void walk(GameObject& g, int parent, Canvas* root, bool visible, bool overlay) {
     const int self = static_cast<int>(p.entries.size());
     visible = visible && (root || g.activeSelf());
     RectTransform* rt = g.getComponent<RectTransform>();
-    if (rt) rt->setShown(visible);
+    // A root canvas is the screen to rectOf, not its rectangle.
+    if (rt) rt->setFound(root ? ~std::uint64_t{0} : Engine::get().structureVersion(), visible);
     p.entries.push_back({rt, root, parent, visible, {}, {}});
     if (auto* o = g.getComponent<Overlay>(); o && o->enabled()) {
         overlay = true;

@@ -156,6 +156,36 @@ TEST_F(UiDrawing, TextFadesWithItsColourAndAligns) {
     for (auto& g : t.layout().glyphs) EXPECT_LE(g.box.x + g.box.width, 201);
 }
 
+// A text drawn frame after frame shows what it says now, and stays whole when other
+// text of its size fills the glyph atlas and the atlas grows.
+TEST_F(UiDrawing, TextDrawnAgainFollowsItsWordsAndAGrownAtlas) {
+    load(
+        R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas", "scaleMode": "ConstantPixelSize"}],
+      "children": [
+        {"name": "Label", "components": [
+          {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 0], "pivot": [0, 0], "sizeDelta": [0, 50]},
+          {"type": "Text", "fontSize": 37, "text": "Hi"}]},
+        {"name": "Other", "components": [
+          {"type": "RectTransform", "anchorMin": [0, 0.5], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+          {"type": "Text", "fontSize": 37}]}]}]})");
+    auto top = [&] {
+        uitest::PaintScope paint(200, 200);
+        frames(1);
+        std::vector<float> rows;
+        for (int y = 0; y < 50; ++y)
+            for (int x = 0; x < 200; ++x) rows.push_back(paint.painter.target.pixel(x, y).r);
+        return rows;
+    };
+    const std::vector<float> hi = top();
+    ASSERT_NE(hi, std::vector<float>(hi.size(), 0.0f)) << "the label is drawn";
+    get<eng::ui::Text>("Canvas/Other").text =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghjkmnpqrstuvwxyz0123456789@#$%&";
+    top();
+    EXPECT_EQ(top(), hi) << "the label's glyphs are found in the grown atlas";
+    get<eng::ui::Text>("Canvas/Label").text = "Ho";
+    EXPECT_NE(top(), hi);
+}
+
 // Draws a crosshair the way the gun does, in onGUI.
 class CrosshairDrawer : public eng::Component {
     ENG_COMPONENT(CrosshairDrawer)
@@ -196,13 +226,15 @@ TEST_F(UiDrawing, OverlayDialogDrawsOverTheImmediateDrawing) {
     };
     for (const Case& c : cases) {
         eng::Engine::get().clearScene(true);
-        load(std::string(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas", "scaleMode": "ConstantPixelSize"},
+        load(
+            std::string(
+                R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas", "scaleMode": "ConstantPixelSize"},
             {"type": "Image", "color": [0, 0, 1, 1]}], "children": [
               {"name": "Dialog", "active": )") +
-             (c.dialogShown ? "true" : "false") + R"(, "components": [
+            (c.dialogShown ? "true" : "false") + R"(, "components": [
                 {"type": "RectTransform", "sizeDelta": [60, 60]}, {"type": "Image", "color": [1, 0, 0, 1]},
                 {"type": "Overlay", "enabled": )" +
-             (c.overlay ? "true" : "false") + R"(}]}]},
+            (c.overlay ? "true" : "false") + R"(}]}]},
           {"name": "Gun", "components": [{"type": "CrosshairDrawer"}]}]})");
         uitest::PaintScope paint(200, 200);
         frames(1);
