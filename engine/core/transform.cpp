@@ -166,6 +166,7 @@ void Transform::detachFromParent() {
     auto& sib = parent_->children_;
     sib.erase(std::find(sib.begin(), sib.end(), this));
     parent_ = nullptr;
+    ++scaleEpoch_;
     moved();
 }
 
@@ -182,6 +183,7 @@ void Transform::setParent(Transform* newParent, bool worldPositionStays) {
     detachFromParent();
     parent_ = newParent;
     if (newParent) newParent->children_.push_back(this);
+    ++scaleEpoch_;
     moved();
     if (worldPositionStays) {
         setPosition(wp);

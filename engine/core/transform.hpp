@@ -1,6 +1,7 @@
 #pragma once
 // Position, rotation and scale of a scene object, and its place in the hierarchy.
 // Every GameObject has exactly one Transform; it lives and dies with its object.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -34,6 +35,7 @@ class Transform : public Object {
     }
     void setLocalScale(Vec3 s) {
         localScale_ = s;
+        ++scaleEpoch_;
         moved();
     }
     void setLocalEulerAngles(Vec3 e) {
@@ -49,6 +51,7 @@ class Transform : public Object {
         localRotation_ = other.localRotation_.normalized();
         eulerHint_ = other.eulerHint_;
         localScale_ = other.localScale_;
+        ++scaleEpoch_;
         moved();
     }
     // The Euler angles last set, while they still give the local rotation (an
@@ -61,6 +64,9 @@ class Transform : public Object {
     Quat rotation() const;
     Vec3 eulerAngles() const { return rotation().eulerAngles(); }
     Vec3 lossyScale() const;
+    // Counts every change of a local scale or of a parent anywhere: while it stays
+    // the same, no object's world scale has changed.
+    static std::uint64_t scaleEpoch() { return scaleEpoch_; }
     void setPosition(Vec3 p);
     void setRotation(Quat q);
     void setEulerAngles(Vec3 e) { setRotation(Quat::euler(e)); }
@@ -131,6 +137,7 @@ class Transform : public Object {
     mutable Quat worldRotation_;
     mutable Vec3 worldScale_;
     mutable bool worldValid_ = false;
+    static inline std::uint64_t scaleEpoch_ = 0;
 };
 
 }  // namespace eng

@@ -44,8 +44,12 @@ void Collider::syncNow() {
 }
 
 bool Collider::shapeStale() const {
-    return shapeVersion_ != builtVersion_ || scaleFromLocals() != builtScale_ ||
-           shapeKey() != builtKey_;
+    if (shapeVersion_ != builtVersion_ || shapeKey() != builtKey_) return true;
+    // World scales change only by a local scale or a parent changing somewhere.
+    if (scaleChecked_ == Transform::scaleEpoch()) return false;
+    if (scaleFromLocals() != builtScale_) return true;
+    scaleChecked_ = Transform::scaleEpoch();
+    return false;
 }
 
 Vec3 Collider::scaleFromLocals() const {
@@ -92,6 +96,7 @@ void Collider::rebuildShape() {
     builtKey_ = shapeKey();
     builtVersion_ = shapeVersion_;
     builtScale_ = scaleFromLocals();
+    scaleChecked_ = Transform::scaleEpoch();
     Vec3 s = builtScale_;
     Vec3 scale{std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};
     offset_ = Vec3::zero();

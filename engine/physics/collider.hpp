@@ -88,6 +88,7 @@ class Collider : public Component {
     ShapeKey builtKey_{};
     Vec3 builtScale_;
     int builtVersion_ = -1;
+    mutable std::uint64_t scaleChecked_ = ~0ull;  // the scale epoch it was last found right at
     bool builtTrigger_ = false;
     Vec3 offset_;
     Vec3 lastPos_;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 
 #include "engine/physics/collider.hpp"
@@ -55,6 +56,55 @@ TEST_F(Queries, AllHitsCastReturnsEveryColliderWithItsDistance) {
     EXPECT_EQ(first.gameObject()->name, "Near");
     EXPECT_EQ(Physics::raycastAll({0, 0, 0}, {0, 0, 1}, 20).size(), 2u);
     EXPECT_EQ(Physics::raycastAll({0, 0, 0}, {0, 0, 1}, 4).size(), 0u);
+}
+
+// A built collider follows later changes of its world scale: its own scale, an
+// ancestor's, leaving its parent and going under a scaled one.
+TEST_F(Queries, CollidersFollowScaleChangesAboveThem) {
+    load(R"({"name": "Big", "position": [0, 0, 10],
+             "children": [{"name": "Box", "components": [{"type": "BoxCollider"}]}]},
+            {"name": "Huge", "position": [0, 0, 10], "scale": [2, 2, 2]})");
+    Transform& big = physics_test::object("Big").transform();
+    Transform& huge = physics_test::object("Huge").transform();
+    Transform& box = physics_test::object("Big/Box").transform();
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        float nearFace;  // of the unit box at z = 10, seen from the origin
+    };
+    const Step steps[] = {
+        {"as loaded", [] {}, 9.5f},
+        {"own scale",
+         [&] {
+             box.setLocalScale({4, 4, 4});
+         },
+         8},
+        {"ancestor's scale",
+         [&] {
+             big.setLocalScale({3, 3, 3});
+         },
+         4},
+        {"out from under its parent",
+         [&] {
+             box.setParent(nullptr, false);
+             box.setPosition({0, 0, 10});
+         },
+         8},
+        {"under a scaled parent",
+         [&] {
+             box.setParent(&huge, false);
+             box.setLocalPosition({0, 0, 0});
+         },
+         6},
+    };
+    for (const Step& s : steps) {
+        s.change();
+        physics_test::run(1);
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::raycast({0, 0, 0}, {0, 0, 1}, hit, 50)) << s.what;
+        EXPECT_EQ(hit.gameObject()->name, "Box") << s.what;
+        EXPECT_NEAR(hit.distance, s.nearFace, 1e-3) << s.what;
+    }
 }
 
 TEST_F(Queries, CastSkipsLayersLeftOutOfItsMask) {
