@@ -8,14 +8,34 @@
 #include <stdexcept>
 
 #include "engine/assets/asset_ref.hpp"
+#include "engine/platform/paths.hpp"
 
 namespace eng {
 
 namespace {
+// A picture file's bytes; only a regular file is read (never a pipe waited on).
+std::string fileBytes(const std::string& path) {
+    std::string bytes, why;
+    if (!paths::readFile(path, bytes, &why))
+        throw std::runtime_error("cannot read the picture: " + why);
+    return bytes;
+}
+
 const bool registered [[maybe_unused]] = [] {
+    // Pictures are decoded when first shown: a scene holds the pictures of every
+    // environment, and places one.
     AssetCache::registerLoader(
         Image::kAssetType,
-        [](const std::string& path) -> std::shared_ptr<void> { return Image::loadPng(path); });
+        [](const std::string& path) -> std::shared_ptr<void> { return Image::loadPng(path); },
+        [](const std::string& path) -> std::shared_ptr<void> {
+            std::string bytes = fileBytes(path);
+            int w, h, n;
+            if (!stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
+                                       static_cast<int>(bytes.size()), &w, &h, &n))
+                throw std::runtime_error(std::string("cannot read the picture: ") +
+                                         stbi_failure_reason());
+            return nullptr;
+        });
     return true;
 }();
 
@@ -48,8 +68,10 @@ void Image::setPixel(int x, int y, Color c) {
 }
 
 std::shared_ptr<Image> Image::loadPng(const std::string& path) {
+    std::string bytes = fileBytes(path);
     int w, h, n;
-    unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
+    unsigned char* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
+                                                static_cast<int>(bytes.size()), &w, &h, &n, 4);
     if (!data)
         throw std::runtime_error(std::string("cannot read the picture: ") + stbi_failure_reason());
     auto img = std::make_shared<Image>();

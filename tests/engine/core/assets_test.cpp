@@ -1,7 +1,10 @@
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 
 #include "engine/assets/text_asset.hpp"
+#include "engine/platform/log.hpp"
 #include "engine/render/image.hpp"
 #include "engine/services/analytics.hpp"
 #include "fixture.hpp"
@@ -68,6 +71,34 @@ TEST_F(TempAssets, AssetReferencesLoadOnceAndNameBadFiles) {
     }
 }
 
+// A scene holds pictures it may never show: a picture file is checked when the scene
+// loads and decoded when first asked for. A file that passes the check but cannot be
+// decoded leaves the picture empty, with the file named in the log; a pipe is refused
+// at once, never waited on.
+TEST_F(TempAssets, PicturesAreCheckedOnLoadAndDecodedOnFirstUse) {
+    eng::Image red(2, 2, eng::Color::red());
+    ASSERT_TRUE(red.savePng((dir / "pictures/red.png").string()));
+    std::string bytes;
+    ASSERT_TRUE(eng::paths::readFile((dir / "pictures/red.png").string(), bytes));
+    std::ofstream(dir / "pictures/cut.png", std::ios::binary) << bytes.substr(0, 40);
+    ASSERT_EQ(::mkfifo((dir / "pictures/pipe.png").c_str(), 0600), 0);
+    load(
+        R"({"objects": [{"name": "A", "components": [{"type": "Pictured", "picture": "pictures/cut.png"}]}]})");
+    EXPECT_FALSE(eng::log::contains("cut.png")) << "not decoded before it is used";
+    EXPECT_FALSE(comp<Pictured>("A")->picture);
+    EXPECT_TRUE(eng::log::contains("assets/pictures/cut.png: cannot read the picture"));
+    try {
+        load(
+            R"({"objects": [{"name": "B", "components": [{"type": "Pictured", "picture": "pictures/pipe.png"}]}]})");
+        ADD_FAILURE() << "a pipe loaded";
+    } catch (const eng::LoadError& e) {
+        EXPECT_NE(std::string(e.what()).find(
+                      "assets/pictures/pipe.png: cannot read the picture: not a regular file"),
+                  std::string::npos)
+            << e.what();
+    }
+}
+
 TEST_F(TempAssets, TextFieldsHoldTheFileAsWritten) {
     fs::create_directories(dir / "catalogue");
     // Line ends, UTF-8 and even a zero byte come through untouched.
@@ -77,7 +108,8 @@ TEST_F(TempAssets, TextFieldsHoldTheFileAsWritten) {
         std::ofstream out(dir / "catalogue/guns.json", std::ios::binary);
         out.write(written.data(), static_cast<std::streamsize>(written.size()));
     }
-    load(R"({"objects": [{"name": "Shop", "components": [{"type": "Catalogued", "jsonFile": "catalogue/guns.json"}]},
+    load(
+        R"({"objects": [{"name": "Shop", "components": [{"type": "Catalogued", "jsonFile": "catalogue/guns.json"}]},
                          {"name": "Panel", "components": [{"type": "Catalogued", "jsonFile": "catalogue/guns.json"}]}]})");
     auto* shop = comp<Catalogued>("Shop");
     ASSERT_TRUE(shop->jsonFile);
@@ -85,10 +117,12 @@ TEST_F(TempAssets, TextFieldsHoldTheFileAsWritten) {
     EXPECT_EQ(shop->jsonFile.path(), "catalogue/guns.json");
     EXPECT_EQ(shop->jsonFile.get(), comp<Catalogued>("Panel")->jsonFile.get()) << "loaded once";
     try {
-        load(R"({"objects": [{"name": "C", "components": [{"type": "Catalogued", "jsonFile": "catalogue/none.json"}]}]})");
+        load(
+            R"({"objects": [{"name": "C", "components": [{"type": "Catalogued", "jsonFile": "catalogue/none.json"}]}]})");
         ADD_FAILURE() << "a missing text file loaded";
     } catch (const eng::LoadError& e) {
-        EXPECT_NE(std::string(e.what()).find("jsonFile: assets/catalogue/none.json"), std::string::npos)
+        EXPECT_NE(std::string(e.what()).find("jsonFile: assets/catalogue/none.json"),
+                  std::string::npos)
             << e.what();
     }
 }
