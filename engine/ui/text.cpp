@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/ui/rect_transform.hpp"
 #include "engine/ui/ui_mesh.hpp"
 
 namespace eng::ui {
@@ -23,8 +24,8 @@ void Text::describe(TypeBuilder<Text>& t) {
 
 TextLayout::Settings Text::settings() {
     TextLayout::Settings s;
-    float scale = canvasScale();
-    s.rect = rect();
+    float scale = 1;
+    rectOf(gameObject(), s.rect, &scale);
     s.pixelSize = std::clamp(static_cast<int>(std::lround(fontSize * scale)), 1, 512);
     s.alignment = alignment;
     s.wrap = wrap;

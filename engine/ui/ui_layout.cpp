@@ -61,7 +61,8 @@ struct Plan {
     std::vector<Entry> entries;
     std::vector<Control> controls;
     std::vector<Overlay*> overlays;  // enabled, on visible objects
-    std::vector<int> sortingOrders;  // of the roots, as ordered
+    std::vector<Canvas*> roots;      // in drawing order
+    std::vector<int> sortingOrders;  // of the roots, as they were
 };
 Plan& plan() {
     static Plan p;  // kept: a steady frame allocates nothing
@@ -99,10 +100,10 @@ void rebuild() {
     p.controls.clear();
     p.overlays.clear();
     p.sortingOrders.clear();
+    p.roots.clear();
     list().clear();
     overlayList().clear();
-    static std::vector<Canvas*> roots;
-    roots.clear();
+    std::vector<Canvas*>& roots = p.roots;
     for (Canvas* c : Canvas::all())
         if (c->gameObject().inWorld() && !c->gameObject().destroyPending() && c->isRoot())
             roots.push_back(c);
@@ -119,12 +120,16 @@ void rebuild() {
     ++p.builds;
 }
 
+bool sameObjects() {
+    const Plan& p = plan();
+    return p.valid && p.version == Engine::get().structureVersion();
+}
+
 bool current() {
     const Plan& p = plan();
-    if (!p.valid || p.version != Engine::get().structureVersion()) return false;
-    size_t r = 0;
-    for (const Entry& e : p.entries)
-        if (e.parent < 0 && e.canvas->sortingOrder != p.sortingOrders[r++]) return false;
+    if (!sameObjects()) return false;
+    for (size_t i = 0; i < p.roots.size(); ++i)
+        if (p.roots[i]->sortingOrder != p.sortingOrders[i]) return false;
     return true;
 }
 
@@ -216,6 +221,8 @@ void UiLayout::layoutAll() {
     g_laidOutFrame = Time::frameCount();
     g_laidOutVersion = Engine::get().structureVersion();
 }
+
+bool UiLayout::asFound() { return sameObjects(); }
 
 void UiLayout::placeHidden() {
     if (!g_hiddenDue) return;

@@ -42,10 +42,12 @@ void guarded(Component* c, F&& f) {
 }
 
 // By index rather than over a copy: drawing lays nothing out, and the index is
-// checked against the list each time all the same.
+// checked against the list each time all the same. While the objects are as the
+// layout found them, what it listed is active and enabled without asking.
 void drawEach(const std::vector<Ref<ui::Graphic>>& list) {
     for (size_t i = 0; i < list.size(); ++i)
-        if (ui::Graphic* gr = list[i].get(); gr && gr->isActiveAndEnabled())
+        if (ui::Graphic* gr = list[i].get();
+            gr && (UiLayout::asFound() || gr->isActiveAndEnabled()))
             guarded(gr, [&] { gr->draw(); });
 }
 

@@ -30,6 +30,9 @@ class UiLayout {
     // Lays out again only when the scene's objects changed (engine.hpp's structure
     // version) or a frame passed since the last layout.
     static void layoutIfChanged();
+    // The objects are as the last layout found them: nothing was created,
+    // destroyed, (de)activated, enabled, disabled or moved in the hierarchy since.
+    static bool asFound();
     // Graphics that are drawn under the immediate drawing, in order (from the last
     // layout); and those of the overlays, drawn above it.
     static const std::vector<Ref<Graphic>>& drawList();
