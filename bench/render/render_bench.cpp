@@ -265,14 +265,16 @@ class BareRenderer {
         sceneH_ = std::max(1, static_cast<int>(std::lround(height_ * q.resolutionScale)));
         edgeSpan_ = sceneW_ == width_ && sceneH_ == height_ ? q.edgeSpan : 0;
         target(final_, width_, height_);
-        scaled_ = sceneW_ != width_ || sceneH_ != height_;
-        if (scaled_) target(scene_, sceneW_, sceneH_);
-        if (edgeSpan_ > 0) {
-            edge_ = program(kSkyCubeVertex, kEdgeFragment,
-                            "#define EDGE_SPAN " + std::to_string(edgeSpan_) + "\n");
-            glGenTextures(1, &edgeCopy_);
-            glBindTexture(GL_TEXTURE_2D, edgeCopy_);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+        // As the renderer does: a smaller or smoothed 3D picture is drawn in the
+        // frame's corner, copied out and drawn back over the frame.
+        drawBack_ = sceneW_ != width_ || sceneH_ != height_ || edgeSpan_ > 0;
+        if (drawBack_) {
+            back_ = edgeSpan_ > 0 ? program(kSkyCubeVertex, kEdgeFragment,
+                                            "#define EDGE_SPAN " + std::to_string(edgeSpan_) + "\n")
+                                  : program(kSkyCubeVertex, kStretchFragment);
+            glGenTextures(1, &copy_);
+            glBindTexture(GL_TEXTURE_2D, copy_);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sceneW_, sceneH_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                          nullptr);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -414,31 +416,25 @@ class BareRenderer {
     }
 
     void draw() {
-        glBindFramebuffer(GL_FRAMEBUFFER, scaled_ ? scene_.fbo : final_.fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, final_.fbo);
         glViewport(0, 0, sceneW_, sceneH_);
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);
         for (const Cam& c : cams_) drawCamera(c);
-        if (edgeSpan_ > 0) {
-            glBindFramebuffer(GL_FRAMEBUFFER, final_.fbo);
+        if (drawBack_) {
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, copy_);
+            glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, sceneW_, sceneH_);
             glViewport(0, 0, width_, height_);
             glDisable(GL_DEPTH_TEST);
             glDepthMask(GL_FALSE);
             glDisable(GL_CULL_FACE);
-            glUseProgram(edge_);
-            glUniform1i(glGetUniformLocation(edge_, "uTex"), 0);
-            glUniform2f(glGetUniformLocation(edge_, "uTexel"), 1.0f / static_cast<float>(width_),
-                        1.0f / static_cast<float>(height_));
-            glActiveTexture(GL_TEXTURE0);
-            glBindTexture(GL_TEXTURE_2D, edgeCopy_);
-            glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, width_, height_);
+            glUseProgram(back_);
+            glUniform1i(glGetUniformLocation(back_, "uTex"), 0);
+            glUniform2f(glGetUniformLocation(back_, "uTexel"), 1.0f / static_cast<float>(sceneW_),
+                        1.0f / static_cast<float>(sceneH_));
             glBindVertexArray(emptyVao_);
             glDrawArrays(GL_TRIANGLES, 0, 3);
-        } else if (scaled_) {
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo);
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, final_.fbo);
-            glBlitFramebuffer(0, 0, sceneW_, sceneH_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
-                              GL_LINEAR);
         }
         // The head-up display.
         glBindFramebuffer(GL_FRAMEBUFFER, final_.fbo);
@@ -598,9 +594,9 @@ class BareRenderer {
 
     int width_ = 0, height_ = 0, sceneW_ = 0, sceneH_ = 0;
     float edgeSpan_ = 0;
-    GLuint edge_ = 0, edgeCopy_ = 0;
-    bool scaled_ = false;
-    Target final_, scene_;
+    GLuint back_ = 0, copy_ = 0;
+    bool drawBack_ = false;
+    Target final_;
     int fogMode_ = 0;
     eng::Color ambient_, fogColor_, lightColor_ = eng::Color::black();
     eng::Vec3 fog_, lightDir_{0, -1, 0};

@@ -168,7 +168,7 @@ struct TerrainMesh {
     GpuMesh mesh;
 };
 
-// A colour render target of our own (the offscreen screen, or the scaled 3D picture).
+// A colour render target of our own: the screen of offscreen drawing.
 struct Target {
     GLuint fbo = 0, color = 0, depth = 0;
     int width = 0, height = 0;
@@ -333,12 +333,11 @@ class GlRenderSystem : public RenderSystem {
         for (Program* p : {&skyGradient_, &skyCube_, &paint_, &effect_}) glDeleteProgram(p->id);
         for (auto& [key, p] : meshPrograms_) glDeleteProgram(p.id);
         meshPrograms_.clear();
-        for (auto& [span, p] : edgePrograms_) glDeleteProgram(p.id);
-        edgePrograms_.clear();
-        glDeleteTextures(1, &edgeCopy_);
-        edgeCopy_ = 0;
+        for (auto& [span, p] : backPrograms_) glDeleteProgram(p.id);
+        backPrograms_.clear();
         screen_.release();
-        scene_.release();
+        glDeleteTextures(1, &copy_);
+        copy_ = 0;
     }
 
     bool drawsPictures() const override { return true; }
@@ -524,52 +523,51 @@ class GlRenderSystem : public RenderSystem {
         int sh = std::max(1, static_cast<int>(std::lround(frameH_ * q.resolutionScale)));
         // Edge smoothing only at full size: a stretched picture is soft already.
         edgeSpan_ = (sw == frameW_ && sh == frameH_) ? q.edgeSpan : 0;
-        useScene_ = sw != frameW_ || sh != frameH_;
-        if (useScene_)
-            scene_.ensure(sw, sh);
-        else
-            scene_.release();
         sceneW_ = sw;
         sceneH_ = sh;
     }
 
-    // The finished 3D picture, copied out, back through the edge filter. A copy costs
-    // one picture; drawing into a picture of our own would cost a depth buffer too,
-    // beside the frame's that would go unused.
-    void smoothEdges() {
-        if (!edgeCopy_ || edgeCopyW_ != frameW_ || edgeCopyH_ != frameH_) {
-            if (!edgeCopy_) glGenTextures(1, &edgeCopy_);
-            glBindTexture(GL_TEXTURE_2D, edgeCopy_);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, frameW_, frameH_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+    // A 3D picture drawn smaller than the frame, or to be smoothed, is drawn into the
+    // frame's corner with the frame's own depth buffer, copied out and drawn back over
+    // the whole frame, stretched or through the edge filter. The copy costs one
+    // picture; a render target of its own would cost a depth buffer as well, beside
+    // the frame's that would go unused.
+    void drawBack() {
+        if (!copy_ || copyW_ != sceneW_ || copyH_ != sceneH_) {
+            if (!copy_) glGenTextures(1, &copy_);
+            glBindTexture(GL_TEXTURE_2D, copy_);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sceneW_, sceneH_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                          nullptr);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-            edgeCopyW_ = frameW_;
-            edgeCopyH_ = frameH_;
+            copyW_ = sceneW_;
+            copyH_ = sceneH_;
         }
-        auto it = edgePrograms_.find(edgeSpan_);
-        if (it == edgePrograms_.end()) {
-            const std::string span = "#define EDGE_SPAN " + std::to_string(edgeSpan_) + "\n";
-            Program p = link(gles_, kSkyCubeVertex, kEdgeFragment, "edge smoothing", span);
+        // Span 0 is the plain stretch.
+        auto it = backPrograms_.find(edgeSpan_);
+        if (it == backPrograms_.end()) {
+            Program p = edgeSpan_ > 0
+                            ? link(gles_, kSkyCubeVertex, kEdgeFragment, "edge smoothing",
+                                   "#define EDGE_SPAN " + std::to_string(edgeSpan_) + "\n")
+                            : link(gles_, kSkyCubeVertex, kStretchFragment, "stretch");
             glUseProgram(p.id);
             glUniform1i(p.at("uTex"), 0);
-            it = edgePrograms_.emplace(edgeSpan_, std::move(p)).first;
+            it = backPrograms_.emplace(edgeSpan_, std::move(p)).first;
         }
         Program& p = it->second;
-        glBindFramebuffer(GL_FRAMEBUFFER, finalFbo());
         glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, edgeCopy_);
-        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, frameW_, frameH_);
+        glBindTexture(GL_TEXTURE_2D, copy_);
+        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, sceneW_, sceneH_);
         glViewport(0, 0, frameW_, frameH_);
         glDisable(GL_DEPTH_TEST);
         glDepthMask(GL_FALSE);
         glDisable(GL_CULL_FACE);
         glDisable(GL_BLEND);
         glUseProgram(p.id);
-        glUniform2f(p.at("uTexel"), 1.0f / static_cast<float>(frameW_),
-                    1.0f / static_cast<float>(frameH_));
+        glUniform2f(p.at("uTexel"), 1.0f / static_cast<float>(sceneW_),
+                    1.0f / static_cast<float>(sceneH_));
         glBindVertexArray(emptyVao_);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         ++stats_.drawCalls;
@@ -578,7 +576,7 @@ class GlRenderSystem : public RenderSystem {
     void drawScene() {
         updateTargets();
         stats_ = {};
-        glBindFramebuffer(GL_FRAMEBUFFER, useScene_ ? scene_.fbo : finalFbo());
+        glBindFramebuffer(GL_FRAMEBUFFER, finalFbo());
         glViewport(0, 0, sceneW_, sceneH_);
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);
@@ -592,14 +590,7 @@ class GlRenderSystem : public RenderSystem {
         }
         for (Camera* c : cams) drawCamera(*c);
         stats_.cameras = static_cast<int>(cams.size());
-        if (edgeSpan_ > 0) {
-            smoothEdges();
-        } else if (useScene_) {
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo);
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, finalFbo());
-            glBlitFramebuffer(0, 0, sceneW_, sceneH_, 0, 0, frameW_, frameH_, GL_COLOR_BUFFER_BIT,
-                              GL_LINEAR);
-        }
+        if (sceneW_ != frameW_ || sceneH_ != frameH_ || edgeSpan_ > 0) drawBack();
         glBindVertexArray(0);
     }
 
@@ -914,7 +905,7 @@ class GlRenderSystem : public RenderSystem {
     Program skyGradient_, skyCube_, paint_, effect_;
     std::vector<EffectVertex> effectVertices_;
     std::unordered_map<int, Program> meshPrograms_;
-    std::unordered_map<float, Program> edgePrograms_;  // by span
+    std::unordered_map<float, Program> backPrograms_;  // by edge span (0: stretch)
     std::unordered_map<int, int> programPass_;         // the camera pass each variant last got
     PassUniforms passUniforms_;
     int pass_ = 0;
@@ -924,11 +915,10 @@ class GlRenderSystem : public RenderSystem {
     std::unordered_map<std::uint64_t, Texture> textures_;
     GLuint emptyVao_ = 0, paintVao_ = 0, paintVbo_ = 0, white_ = 0;
     GLuint effectVao_ = 0, effectVbo_ = 0;
-    Target screen_, scene_;
-    bool useScene_ = false;
-    float edgeSpan_ = 0;   // this frame's edge smoothing (0: none)
-    GLuint edgeCopy_ = 0;  // the 3D picture as the edge filter reads it
-    int edgeCopyW_ = 0, edgeCopyH_ = 0;
+    Target screen_;
+    float edgeSpan_ = 0;  // this frame's edge smoothing (0: none)
+    GLuint copy_ = 0;     // the 3D picture copied out to be drawn back (drawBack)
+    int copyW_ = 0, copyH_ = 0;
     int frameW_ = 0, frameH_ = 0, sceneW_ = 0, sceneH_ = 0;
     int sceneFrame_ = -1;
     struct PaintRun {

@@ -168,6 +168,16 @@ void main() {
 }
 )";
 
+// A 3D picture drawn smaller than the screen, stretched over it (with kSkyCubeVertex).
+const char* const kStretchFragment = R"(
+in vec2 vNdc;
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(texture(uTex, vNdc * 0.5 + 0.5).rgb, 1.0);
+}
+)";
+
 const char* const kPainterVertex = R"(
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;

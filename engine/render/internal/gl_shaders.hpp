@@ -14,6 +14,7 @@ extern const char* const kSkyGradientFragment;
 extern const char* const kSkyCubeVertex;
 extern const char* const kSkyCubeFragment;
 extern const char* const kEdgeFragment;  // with #define EDGE_SPAN
+extern const char* const kStretchFragment;
 extern const char* const kPainterVertex;
 extern const char* const kPainterFragment;
 extern const char* const kPaint2DFragment;
