@@ -224,6 +224,7 @@ void BM_CreaturesWalking(benchmark::State& state) {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher(&config);
     btDbvtBroadphase broadphase;
+    broadphase.setVelocityPrediction(1);  // as the engine's world
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &config);
     world.setForceUpdateAllAabbs(false);
@@ -254,6 +255,7 @@ void BM_CreaturesWalking(benchmark::State& state) {
     std::vector<int> legLib = leg;
     const float dt = 1.0f / 60, step = Time::fixedDeltaTime();
     float pending = 0;
+    double detourTime = 0;
     bench::compare(
         state,
         [&] {
@@ -270,7 +272,10 @@ void BM_CreaturesWalking(benchmark::State& state) {
         [&] {
             for (pending += dt; pending >= step; pending -= step)
                 world.stepSimulation(step, 1, step);
+            auto t1 = std::chrono::steady_clock::now();
             crowd->update(dt, nullptr);
+            detourTime +=
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - t1).count();
             for (int i = 0; i < count; ++i) {
                 const dtCrowdAgent* ag = crowd->getAgent(ids[i]);
                 btRigidBody& r = *bodies[static_cast<size_t>(i)];
@@ -290,6 +295,9 @@ void BM_CreaturesWalking(benchmark::State& state) {
             }
         },
         "library");
+    // The library side's own parts: where its growth with the count comes from.
+    state.counters["library_detour_us"] =
+        benchmark::Counter(detourTime * 1e6, benchmark::Counter::kAvgIterations);
     state.counters["per_creature_us"] = benchmark::Counter(state.counters["ours_us"].value / count,
                                                            benchmark::Counter::kAvgIterations);
     state.counters["agents_in_crowd"] = nav.agentCount();
