@@ -74,6 +74,7 @@ class NavMeshAgent : public Component {
     bool registered_ = false;
     bool warned_ = false;
     Vec3 lastWritten_;
+    Vec3 lastPlaced_;  // the crowd's place it was last given (feet raised by baseOffset)
     Vec3 lastVelocity_;
 };
 

@@ -196,6 +196,7 @@ bool NavigationSystem::enter(NavMeshAgent& a) {
     a.index_ = idx;
     a.stoppedApplied_ = false;
     a.lastWritten_ = a.transform().position();
+    a.lastPlaced_ = Vec3{NAN, NAN, NAN};  // put in place by the next update
     if (a.requestPending_ || (a.hasPath_ && !a.arrived_)) {
         a.requestPending_ = false;
         request(a);
@@ -321,9 +322,15 @@ void NavigationSystem::update(float dt) {
         const dtCrowdAgent* ag = crowd_->getAgent(a.index_);
         Vec3 vel = v3(ag->vel);
         if (a.updatePosition) {
+            // A standing agent's object, still where it was put, is left alone:
+            // nothing under it needs working out again.
+            Vec3 at = v3(ag->npos) + Vec3{0, a.baseOffset, 0};
             Transform& t = a.transform();
-            t.setPosition(v3(ag->npos) + Vec3{0, a.baseOffset, 0});
-            a.lastWritten_ = t.position();
+            if (at != a.lastPlaced_ || t.position() != a.lastWritten_) {
+                t.setPosition(at);
+                a.lastPlaced_ = at;
+                a.lastWritten_ = t.position();
+            }
         }
         if (a.updateRotation && vel.x * vel.x + vel.z * vel.z > 0.01f) {
             Transform& t = a.transform();

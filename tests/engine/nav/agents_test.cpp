@@ -51,6 +51,27 @@ TEST_F(Agents, WalksAroundAWallAndStopsWithinItsStoppingDistance) {
     EXPECT_NEAR(p.y, 0, 0.25f);
 }
 
+// A standing agent keeps its object where the crowd has it: nudged by code a
+// little it is put back, carried far it steps in again there.
+TEST_F(Agents, StandingAgentKeepsItsObjectInItsPlace) {
+    load(floorAndSurface() + R"(,
+      {"name": "Guard", "position": [3, 0, 4], "components": [{"type": "NavMeshAgent"}]})");
+    Transform& t = object("Guard").transform();
+    run(5);
+    const Vec3 place = t.position();
+    EXPECT_NEAR(place.x, 3, 0.1f);
+    EXPECT_NEAR(place.z, 4, 0.1f);
+    run(5);
+    EXPECT_EQ(t.position(), place) << "a standing agent drifted";
+    t.setPosition(place + Vec3{0.2f, 0, 0});  // within its radius
+    run(1);
+    EXPECT_NEAR(Vec3::distance(t.position(), place), 0, 1e-4f);
+    t.setPosition({-10, 0, -12});  // carried off
+    run(2);
+    EXPECT_NEAR(t.position().x, -10, 0.1f);
+    EXPECT_NEAR(t.position().z, -12, 0.1f);
+}
+
 TEST_F(Agents, FiftyAgentsReachTheirDestinationsWithoutPassingThroughEachOther) {
     // Two facing rows of 25 trade places, so every agent has to get past the others.
     std::string scene = floorAndSurface();
