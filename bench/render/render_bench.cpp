@@ -593,7 +593,7 @@ class BareRenderer {
     }
 
     int width_ = 0, height_ = 0, sceneW_ = 0, sceneH_ = 0;
-    float edgeSpan_ = 0;
+    int edgeSpan_ = 0;
     GLuint back_ = 0, copy_ = 0;
     bool drawBack_ = false;
     Target final_;

@@ -905,8 +905,8 @@ class GlRenderSystem : public RenderSystem {
     Program skyGradient_, skyCube_, paint_, effect_;
     std::vector<EffectVertex> effectVertices_;
     std::unordered_map<int, Program> meshPrograms_;
-    std::unordered_map<float, Program> backPrograms_;  // by edge span (0: stretch)
-    std::unordered_map<int, int> programPass_;         // the camera pass each variant last got
+    std::unordered_map<int, Program> backPrograms_;  // by edge span (0: stretch)
+    std::unordered_map<int, int> programPass_;       // the camera pass each variant last got
     PassUniforms passUniforms_;
     int pass_ = 0;
     // One upload per shared mesh: those live as long as the program.
@@ -916,8 +916,8 @@ class GlRenderSystem : public RenderSystem {
     GLuint emptyVao_ = 0, paintVao_ = 0, paintVbo_ = 0, white_ = 0;
     GLuint effectVao_ = 0, effectVbo_ = 0;
     Target screen_;
-    float edgeSpan_ = 0;  // this frame's edge smoothing (0: none)
-    GLuint copy_ = 0;     // the 3D picture copied out to be drawn back (drawBack)
+    int edgeSpan_ = 0;  // this frame's edge smoothing (0: none)
+    GLuint copy_ = 0;   // the 3D picture copied out to be drawn back (drawBack)
     int copyW_ = 0, copyH_ = 0;
     int frameW_ = 0, frameH_ = 0, sceneW_ = 0, sceneH_ = 0;
     int sceneFrame_ = -1;

@@ -129,8 +129,9 @@ void main() {
 
 // Edge smoothing of the finished 3D picture (drawn over the viewport with
 // kSkyCubeVertex's triangle): where the brightness steps between neighbours, the
-// pixel takes the picture's colour a little along the edge, up to EDGE_SPAN pixels.
-// Nine reads a pixel; flat areas come out as they went in.
+// pixel takes the picture's colour a little along the edge, up to EDGE_SPAN pixels
+// (a whole number). Seven reads a pixel; past a span of 4, two more for a wider
+// blend. Flat areas come out as they went in.
 const char* const kEdgeFragment = R"(
 in vec2 vNdc;
 uniform sampler2D uTex;
@@ -155,15 +156,19 @@ void main() {
     vec2 dir = vec2(-((nw + ne) - (sw + se)), (nw + sw) - (ne + se));
     float reduce = max((nw + ne + sw + se) * (0.25 / 8.0), 1.0 / 128.0);
     float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
-    dir = clamp(dir * scale, vec2(-EDGE_SPAN), vec2(EDGE_SPAN)) * uTexel;
+    dir = clamp(dir * scale, vec2(-float(EDGE_SPAN)), vec2(float(EDGE_SPAN))) * uTexel;
     vec3 a = 0.5 * (texture(uTex, uv + dir * (1.0 / 3.0 - 0.5)).rgb +
                     texture(uTex, uv + dir * (2.0 / 3.0 - 0.5)).rgb);
+#if EDGE_SPAN > 4
     vec3 b = a * 0.5 + 0.25 * (texture(uTex, uv - dir * 0.5).rgb +
                                texture(uTex, uv + dir * 0.5).rgb);
     float lb = luma(b);
     // The wider blend when it stays within the neighbourhood's brightness, else the
     // narrower one: a thin line is softened, not washed out.
     vec3 c = (lb < lo || lb > hi) ? a : b;
+#else
+    vec3 c = a;
+#endif
     fragColor = vec4(hi - lo < max(1.0 / 32.0, hi / 8.0) ? m : c, 1.0);
 }
 )";

@@ -9,13 +9,13 @@
 //   2      Simple      80 %        linear            full        -
 //   3      Good        100 %       linear, mipmaps   full        -
 //   4      Beautiful   100 %       linear, mipmaps   full        filter, 4 pixels
-//   5      Fantastic   100 %       linear, mipmaps   full        filter, 8 pixels
+//   5      Fantastic   100 %       linear, mipmaps   full        filter, 8 pixels, wider
 //
 // Edges are smoothed by a filter over the finished 3D picture, not by multisampling:
 // on the software renderer four samples a pixel cost 28 MiB at 1280x720 and a
 // third of the frame rate, the filter one picture's worth and a few milliseconds.
 // It reaches along an edge up to its span, so long shallow edges (ridges, roofs)
-// need the wider one.
+// need the wider one, which also blends over more of the edge (two reads more).
 #include <string>
 #include <vector>
 
@@ -27,7 +27,7 @@ struct QualityLevel {
     bool linearFiltering;
     bool mipmaps;
     int terrainStep;  // use every n-th terrain sample
-    float edgeSpan;   // how far edge smoothing reaches, in pixels; 0 for none
+    int edgeSpan;     // how far edge smoothing reaches, in pixels; 0 for none
 };
 
 class QualitySettings {
