@@ -602,8 +602,7 @@ struct Builder {
 // Far deeper than any authored file; bounds the loader's recursion on hostile input.
 constexpr int kMaxJsonDepth = 200;
 
-// The line at which `text` nests deeper than kMaxJsonDepth, or 0. Lines are counted
-// only for the message: a good file is walked once, strings skipped whole.
+// The line at which `text` first nests deeper than kMaxJsonDepth, for the message.
 int lineTooDeep(const std::string& text) {
     int depth = 0;
     const char* p = text.data();
@@ -635,16 +634,74 @@ int lineTooDeep(const std::string& text) {
     return 0;
 }
 
+// Builds the document as the parser reads it, and stops it at the first object or
+// list nested deeper than kMaxJsonDepth, so that a good file is read once.
+class BoundedDocument {
+  public:
+    explicit BoundedDocument(json& root) : root_(root) {}
+    bool tooDeep = false;
+
+    bool null() { return put(nullptr); }
+    bool boolean(bool v) { return put(v); }
+    bool number_integer(json::number_integer_t v) { return put(v); }
+    bool number_unsigned(json::number_unsigned_t v) { return put(v); }
+    bool number_float(json::number_float_t v, const std::string&) { return put(v); }
+    bool string(std::string& v) { return put(std::move(v)); }
+    bool binary(json::binary_t& v) { return put(json::binary(std::move(v))); }
+    bool start_object(std::size_t) { return open(json::value_t::object); }
+    bool start_array(std::size_t) { return open(json::value_t::array); }
+    bool key(std::string& k) {
+        slot_ = &(*open_.back())[std::move(k)];
+        return true;
+    }
+    bool end_object() { return close(); }
+    bool end_array() { return close(); }
+    template <class Error>
+    bool parse_error(std::size_t, const std::string&, const Error& e) {
+        throw e;
+    }
+
+  private:
+    json& root_;
+    std::vector<json*> open_;  // the objects and lists being filled, innermost last
+    json* slot_ = nullptr;     // an object's member named by the last key
+
+    json* place(json&& v) {
+        if (open_.empty()) return &(root_ = std::move(v));
+        if (open_.back()->is_array()) return &open_.back()->emplace_back(std::move(v));
+        return &(*slot_ = std::move(v));
+    }
+    bool put(json&& v) {
+        place(std::move(v));
+        return true;
+    }
+    bool open(json::value_t t) {
+        if (open_.size() >= static_cast<size_t>(kMaxJsonDepth)) {
+            tooDeep = true;
+            return false;
+        }
+        open_.push_back(place(json(t)));
+        return true;
+    }
+    bool close() {
+        open_.pop_back();
+        return true;
+    }
+};
+
 // Parses a whole asset file's text; errors carry no file name (the caller adds it).
 json parseText(const std::string& text) {
-    if (int line = lineTooDeep(text))
-        throw LoadError("line " + std::to_string(line) + ": nested deeper than " +
-                        std::to_string(kMaxJsonDepth) + " levels");
+    json root;
+    BoundedDocument doc(root);
     try {
-        return json::parse(text);
+        json::sax_parse(text, &doc);
     } catch (const json::exception& e) {  // out_of_range too: a number such as 1e400
         throw LoadError(std::string("malformed JSON: ") + e.what());
     }
+    if (doc.tooDeep)
+        throw LoadError("line " + std::to_string(lineTooDeep(text)) + ": nested deeper than " +
+                        std::to_string(kMaxJsonDepth) + " levels");
+    return root;
 }
 
 json parseJson(const std::string& text, const std::string& shownAs) {
