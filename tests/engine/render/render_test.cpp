@@ -399,15 +399,21 @@ long residentKiB() {
 }  // namespace
 
 // With no swap to pace them, offscreen frames once queued their memory in the
-// driver without bound (megabytes a frame); a thousand frames now stay flat.
+// driver without bound (megabytes a frame); a thousand frames now stay flat, drawn
+// straight into the frame, stretched from a smaller picture or edge-smoothed.
 TEST_F(RenderTest, AThousandOffscreenFramesKeepMemoryFlat) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the address sanitizer holds freed memory back, so resident size grows";
 #endif
     eng::Screen::setSize(640, 360);
-    load("FogBox");
-    for (int i = 0; i < 100; ++i) eng::Engine::get().frame(1.0f / 60);
-    long before = residentKiB();
-    for (int i = 0; i < 900; ++i) eng::Engine::get().frame(1.0f / 60);
-    EXPECT_LT(residentKiB() - before, 32 * 1024) << "KiB grown over 900 frames";
+    for (int quality : {3, 0, 5}) {
+        SCOPED_TRACE("quality " + std::to_string(quality));
+        ASSERT_TRUE(eng::QualitySettings::setQualityLevel(quality));
+        eng::Engine::get().clearScene(true);
+        load("FogBox");
+        for (int i = 0; i < 100; ++i) eng::Engine::get().frame(1.0f / 60);
+        long before = residentKiB();
+        for (int i = 0; i < 900; ++i) eng::Engine::get().frame(1.0f / 60);
+        EXPECT_LT(residentKiB() - before, 32 * 1024) << "KiB grown over 900 frames";
+    }
 }
