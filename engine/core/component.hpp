@@ -12,6 +12,7 @@
 //   onDestroy    when destroyed (only if awake ran)
 //
 // Exceptions thrown from a hook are logged and do not stop the frame.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -100,7 +101,9 @@ class Component : public Object {
     bool enableCalled_ = false;  // onEnable ran and onDisable has not
     bool destroyed_ = false;     // marked; removed at the end of the frame
     bool queuedForStart_ = false;
-    bool ended_ = false;  // ending hooks ran
+    bool ended_ = false;       // ending hooks ran
+    bool listed_ = false;      // in the engine's per-frame call lists
+    std::uint64_t order_ = 0;  // place in creation order, once live
 };
 
 // A fault in content found while the game runs (a level without targets, a

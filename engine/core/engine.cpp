@@ -73,12 +73,47 @@ void Engine::deactivate(GameObject& obj) {
         if (t->gameObject().activeSelf_) deactivate(t->gameObject());
 }
 
-void Engine::enlist(Component& c) {
+void Engine::enlist(Component& c) { c.order_ = ++componentsMade_; }
+
+void Engine::goLive(Component& c) {
+    if (c.listed_ || !c.started_ || !c.enableCalled_ || c.destroyed_) return;
+    c.listed_ = true;
     // Components are made only from their registered type (GameObject::addComponent).
     const unsigned h = c.type().hooks;
     const unsigned bits[kHooks] = {kHookUpdate, kHookFixedUpdate, kHookLateUpdate, kHookOnGUI};
-    for (int i = 0; i < kHooks; ++i)
-        if (h & bits[i]) hooked_[i].push_back(&c);
+    for (int i = 0; i < kHooks; ++i) {
+        if (!(h & bits[i])) continue;
+        auto& list = hooked_[i];
+        auto at =
+            std::upper_bound(list.begin(), list.end(), c.order_,
+                             [](std::uint64_t n, const Component* o) { return n < o->order_; });
+        const size_t pos = static_cast<size_t>(at - list.begin());
+        list.insert(at, &c);
+        // Made live by a call of this very list: before the one being called, it waits
+        // for the next round, as it would have been passed over; after it, it is reached.
+        if (cursor_[i] != kNoCursor && pos <= cursor_[i]) ++cursor_[i];
+    }
+}
+
+void Engine::dropDead() {
+    if (!anyDisabled_) return;
+    anyDisabled_ = false;
+    auto dead = [](Component* c) {
+        if (c->started_ && c->enableCalled_ && !c->destroyed_) return false;
+        c->listed_ = false;
+        return true;
+    };
+    for (auto& list : hooked_) std::erase_if(list, dead);
+}
+
+template <class Call>
+void Engine::callEach(int hook, const char* name, Call&& call) {
+    auto& list = hooked_[hook];
+    for (cursor_[hook] = 0; cursor_[hook] < list.size(); ++cursor_[hook]) {
+        Component* c = list[cursor_[hook]];
+        if (c->started_ && c->enableCalled_ && !c->destroyed_) guarded(*c, name, [&] { call(*c); });
+    }
+    cursor_[hook] = kNoCursor;
 }
 
 void Engine::attach(Component& c) {
@@ -99,10 +134,12 @@ void Engine::enableComponent(Component& c) {
         c.queuedForStart_ = true;
         startQueue_.push_back(&c);
     }
+    goLive(c);
 }
 
 void Engine::disableComponent(Component& c) {
     ++structure_;
+    anyDisabled_ = true;
     c.enableCalled_ = false;
     guarded(c, "onDisable", [&] { c.onDisable(); });
 }
@@ -116,6 +153,7 @@ void Engine::runStarts() {
             if (c->started_ || c->destroyed_ || !c->enableCalled_) continue;
             c->started_ = true;
             guarded(*c, "start", [&] { c->start(); });
+            goLive(*c);
         }
     }
 }
@@ -134,34 +172,19 @@ void Engine::frame(float realDelta) {
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->beginFrame();
 
     runStarts();
-    auto& updates = hooked_[kUpdate];
-    for (size_t i = 0; i < updates.size(); ++i) {
-        Component* c = updates[i];
-        if (c->started_ && c->enableCalled_ && !c->destroyed_)
-            guarded(*c, "update", [&] { c->update(); });
-    }
+    callEach(kUpdate, "update", [](Component& c) { c.update(); });
     scheduler_->afterUpdate();
 
     while (ts.fixedTime + ts.fixedDeltaTime <= ts.time + 1e-7) {
         ts.fixedTime += ts.fixedDeltaTime;
         ts.inFixedStep = true;
-        auto& fixed = hooked_[kFixedUpdate];
-        for (size_t i = 0; i < fixed.size(); ++i) {
-            Component* c = fixed[i];
-            if (c->started_ && c->enableCalled_ && !c->destroyed_)
-                guarded(*c, "fixedUpdate", [&] { c->fixedUpdate(); });
-        }
+        callEach(kFixedUpdate, "fixedUpdate", [](Component& c) { c.fixedUpdate(); });
         for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->physicsStep(ts.fixedDeltaTime);
         ts.inFixedStep = false;
         scheduler_->afterFixedStep();
     }
 
-    auto& late = hooked_[kLateUpdate];
-    for (size_t i = 0; i < late.size(); ++i) {
-        Component* c = late[i];
-        if (c->started_ && c->enableCalled_ && !c->destroyed_)
-            guarded(*c, "lateUpdate", [&] { c->lateUpdate(); });
-    }
+    callEach(kLateUpdate, "lateUpdate", [](Component& c) { c.lateUpdate(); });
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->afterLateUpdate();
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->render();
 
@@ -178,6 +201,7 @@ void Engine::frame(float realDelta) {
     }
     flushDestroyed();
     SceneManager::processPending();
+    dropDead();
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->endFrame();
 }
 
@@ -190,12 +214,7 @@ void Engine::requestQuit() { Device::quit(); }
 bool Engine::quitRequested() const { return Device::quitRequested(); }
 
 void Engine::callOnGUI() {
-    auto& gui = hooked_[kOnGUI];
-    for (size_t i = 0; i < gui.size(); ++i) {
-        Component* c = gui[i];
-        if (c->started_ && c->enableCalled_ && !c->destroyed_)
-            guarded(*c, "onGUI", [&] { c->onGUI(); });
-    }
+    callEach(kOnGUI, "onGUI", [](Component& c) { c.onGUI(); });
 }
 
 // ---- objects ----------------------------------------------------------------

@@ -138,11 +138,21 @@ class Engine {
     };
     std::vector<TagList> tags_;  // a handful of tags: searched in order
     std::uint64_t created_ = 0;
-    void enlist(Component& c);
-    // Live components in creation order, one list per per-frame hook (the ones
-    // whose type overrides it).
+    void enlist(Component& c);  // takes its place in creation order
+    // Started, enabled and active components in creation order, one list per
+    // per-frame hook (the ones whose type overrides it): a frame calls no component
+    // that has nothing to do. One leaves its lists at the end of the frame it stopped
+    // in (each call checks it all the same).
     enum { kUpdate, kFixedUpdate, kLateUpdate, kOnGUI, kHooks };
+    static constexpr size_t kNoCursor = ~size_t{0};
+    void goLive(Component& c);
+    void dropDead();
+    template <class Call>
+    void callEach(int hook, const char* name, Call&& call);
     std::vector<Component*> hooked_[kHooks];
+    size_t cursor_[kHooks] = {kNoCursor, kNoCursor, kNoCursor, kNoCursor};  // being called
+    std::uint64_t componentsMade_ = 0;
+    bool anyDisabled_ = false;
     std::vector<Component*> startQueue_;
     std::vector<std::unique_ptr<System>> systems_;
     std::unique_ptr<Scheduler> scheduler_;

@@ -263,8 +263,13 @@ void Gun::SetActive(bool active) {
     if (NormalCamera) NormalCamera->fieldOfView = fovTemp;
 }
 
-void Gun::ShowMainCrosshair() { CrosshairImg = tempCrosshair; }
-void Gun::ShowAimingCrosshair() { CrosshairImg = AimingCrosshair; }
+// Asked every frame by the aim: a picture already shown is left as it is (a copy
+// of a picture not yet decoded would look it up again each time).
+void Gun::showCrosshairPicture(const eng::AssetRef<eng::Image>& picture) {
+    if (CrosshairImg.get() != picture.get()) CrosshairImg = picture;
+}
+void Gun::ShowMainCrosshair() { showCrosshairPicture(tempCrosshair); }
+void Gun::ShowAimingCrosshair() { showCrosshairPicture(AimingCrosshair); }
 
 void Gun::Zoom() { Zooming = !Zooming; }
 

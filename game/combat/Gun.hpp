@@ -131,4 +131,5 @@ class Gun : public eng::Component {
 
     void EjectShell();
     void play(const eng::AssetRef<eng::AudioClip>& clip);
+    void showCrosshairPicture(const eng::AssetRef<eng::Image>& picture);
 };

@@ -182,3 +182,63 @@ TEST_F(References, DelayedDestructionCanBeCalledOff) {
     frames(5);
     EXPECT_FALSE(a);
 }
+
+namespace {
+// Notes its updates; when armed, switches other components from its update.
+class Switcher : public eng::Component {
+    ENG_COMPONENT(Switcher)
+    std::string label;
+    bool armed = false;
+    std::vector<eng::Ref<eng::Component>> on, off;
+    void update() override {
+        probe::calls().push_back(label);
+        if (!armed) return;
+        armed = false;
+        for (auto& c : off) c->setEnabled(false);
+        for (auto& c : on) c->setEnabled(true);
+    }
+};
+ENG_REGISTER(Switcher)
+void Switcher::describe(eng::TypeBuilder<Switcher>&) {}
+}  // namespace
+
+// The per-frame calls keep creation order, whatever is switched in between: a
+// component switched on by an update is reached in that frame when it comes later,
+// in the next when it came before; one switched off is not called again.
+TEST_F(Lifecycle, SwitchingComponentsFromAnUpdateKeepsCreationOrder) {
+    auto& e = eng::Engine::get();
+    auto make = [&](const char* label) {
+        auto* s = e.createObject(label)->addComponent<Switcher>();
+        s->label = label;
+        return s;
+    };
+    Switcher *a = make("a"), *b = make("b"), *c = make("c"), *d = make("d");
+    auto frame = [&] {
+        probe::calls().clear();
+        frames(1);
+        std::string out;
+        for (const std::string& s : probe::calls()) out += s;
+        return out;
+    };
+    EXPECT_EQ(frame(), "abcd");
+    b->setEnabled(false);
+    d->gameObject().setActive(false);
+    EXPECT_EQ(frame(), "ac");
+    c->armed = true;
+    c->on = {b, d};
+    d->gameObject().setActive(true);  // back on: d is on again by its object
+    c->off = {a};
+    EXPECT_EQ(frame(), "acd") << "b comes before c and waits; d comes after";
+    EXPECT_EQ(frame(), "bcd");
+    d->armed = true;
+    d->off = {b, c};
+    d->on = {c};
+    EXPECT_EQ(frame(), "bcd") << "c off and on again in one frame: still called once";
+    EXPECT_EQ(frame(), "cd");
+    e.destroy(*c);
+    a->setEnabled(true);
+    EXPECT_EQ(frame(), "ad");
+    auto* late = make("e");
+    late->transform().setParent(&a->transform());
+    EXPECT_EQ(frame(), "ade") << "made later, called later";
+}
