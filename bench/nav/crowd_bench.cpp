@@ -224,7 +224,6 @@ void BM_CreaturesWalking(benchmark::State& state) {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher(&config);
     btDbvtBroadphase broadphase;
-    broadphase.setVelocityPrediction(1);  // as the engine's world
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &config);
     world.setForceUpdateAllAabbs(false);

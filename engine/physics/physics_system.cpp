@@ -33,8 +33,6 @@ namespace {
 PhysicsSystem* g_system = nullptr;
 // Compound shapes of more children than this keep a tree of their boxes.
 constexpr int kCompoundTreeFrom = 16;
-// How far ahead a moving box is stretched, in halves of its size per step moved.
-constexpr float kBoxPrediction = 1;
 
 Rigidbody* bodyOf(const btCollisionObject* o) {
     switch (static_cast<PhysicsOwner>(o->getUserIndex())) {
@@ -113,11 +111,7 @@ PhysicsSystem::PhysicsSystem() {
     layerMasks_.fill(~0u);
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
-    auto broadphase = std::make_unique<btDbvtBroadphase>();
-    // Boxes of moving objects stretched ahead along their motion: a walking crowd
-    // then refiles its boxes in the tree every few steps instead of every step.
-    broadphase->setVelocityPrediction(kBoxPrediction);
-    broadphase_ = std::move(broadphase);
+    broadphase_ = std::make_unique<btDbvtBroadphase>();
     broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(&g_filter);
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
