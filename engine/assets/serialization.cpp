@@ -485,34 +485,55 @@ struct Builder {
 
     const Place& keep(Place p) { return places.emplace_back(p); }
 
-    static void setTransform(GameObject& g, const json& node, const Place& place) {
-        if (node.contains("position")) {
-            auto v = numbers<3>(node["position"], member(place, "position"), "[x, y, z]");
+    // The keys an object node may have, found in one walk over the node.
+    struct NodeKeys {
+        const json *name = nullptr, *tag = nullptr, *layer = nullptr, *active = nullptr,
+                   *position = nullptr, *rotation = nullptr, *scale = nullptr,
+                   *components = nullptr, *children = nullptr, *templatePath = nullptr;
+
+        NodeKeys(const json& node, const Place& place) {
+            for (auto& [k, v] : node.items()) {
+                const json*& slot = k == "name"         ? name
+                                    : k == "tag"        ? tag
+                                    : k == "layer"      ? layer
+                                    : k == "active"     ? active
+                                    : k == "position"   ? position
+                                    : k == "rotation"   ? rotation
+                                    : k == "scale"      ? scale
+                                    : k == "components" ? components
+                                    : k == "children"   ? children
+                                    : k == "template"   ? templatePath
+                                                        : unknown;
+                if (&slot == &unknown) fail(member(place, k), "unknown key");
+                slot = &v;
+            }
+        }
+
+      private:
+        const json* unknown = nullptr;
+    };
+
+    static void setTransform(GameObject& g, const NodeKeys& n, const Place& place) {
+        if (n.position) {
+            auto v = numbers<3>(*n.position, member(place, "position"), "[x, y, z]");
             g.transform().setLocalPosition({v[0], v[1], v[2]});
         }
-        if (node.contains("rotation")) {
-            auto v =
-                numbers<3>(node["rotation"], member(place, "rotation"), "Euler angles [x, y, z]");
+        if (n.rotation) {
+            auto v = numbers<3>(*n.rotation, member(place, "rotation"), "Euler angles [x, y, z]");
             g.transform().setLocalEulerAngles({v[0], v[1], v[2]});
         }
-        if (node.contains("scale")) {
-            auto v = numbers<3>(node["scale"], member(place, "scale"), "[x, y, z]");
+        if (n.scale) {
+            auto v = numbers<3>(*n.scale, member(place, "scale"), "[x, y, z]");
             g.transform().setLocalScale({v[0], v[1], v[2]});
         }
     }
 
     GameObject* build(const json& node, Transform* parent, const Place& place) {
-        static const char* keys[] = {"name",     "tag",   "layer",      "active",   "position",
-                                     "rotation", "scale", "components", "children", "template"};
         if (!node.is_object()) expected(place, "an object", node);
-        for (auto& [k, v] : node.items()) {
-            bool known = false;
-            for (const char* key : keys) known = known || k == key;
-            if (!known) fail(member(place, k), "unknown key");
-        }
+        const NodeKeys n(node, place);
         GameObject* g = nullptr;
-        if (node.contains("template")) {
-            const json& t = node["template"];
+        if (n.templatePath) {
+            const json& t = *n.templatePath;
             if (!t.is_string()) expected(member(place, "template"), "a template path", t);
             GameObject* master;
             try {
@@ -529,28 +550,28 @@ struct Builder {
             g->setSourceFile(file);  // a template copy names its template file
         }
         if (parent) g->transform().setParent(parent, false);
-        if (node.contains("name")) {
-            if (!node["name"].is_string()) expected(member(place, "name"), "text", node["name"]);
-            g->name = node["name"].get<std::string>();
+        if (n.name) {
+            if (!n.name->is_string()) expected(member(place, "name"), "text", *n.name);
+            g->name = n.name->get<std::string>();
         }
-        if (node.contains("tag")) {
-            if (!node["tag"].is_string()) expected(member(place, "tag"), "text", node["tag"]);
-            g->setTag(node["tag"].get<std::string>());
+        if (n.tag) {
+            if (!n.tag->is_string()) expected(member(place, "tag"), "text", *n.tag);
+            g->setTag(n.tag->get<std::string>());
         }
-        if (node.contains("layer")) {
-            const json& l = node["layer"];
+        if (n.layer) {
+            const json& l = *n.layer;
             if (!l.is_number_integer() || l.get<int>() < 0 || l.get<int>() > 31)
                 expected(member(place, "layer"), "a layer 0..31", l);
             g->layer = l.get<int>();
         }
-        if (node.contains("active")) {
-            if (!node["active"].is_boolean())
-                expected(member(place, "active"), "true or false", node["active"]);
-            g->setActive(node["active"].get<bool>());
+        if (n.active) {
+            if (!n.active->is_boolean())
+                expected(member(place, "active"), "true or false", *n.active);
+            g->setActive(n.active->get<bool>());
         }
-        setTransform(*g, node, place);
-        if (node.contains("components")) {
-            const json& cs = node["components"];
+        setTransform(*g, n, place);
+        if (n.components) {
+            const json& cs = *n.components;
             const Place& list = keep(member(place, "components"));
             if (!cs.is_array()) expected(list, "a list", cs);
             for (size_t i = 0; i < cs.size(); ++i) {
@@ -563,15 +584,15 @@ struct Builder {
                 if (!type || !type->isComponent())
                     fail(member(at, "type"), "unknown component \"" + typeName + "\"");
                 Component* comp = nullptr;
-                if (node.contains("template"))
+                if (n.templatePath)
                     for (auto& existing : g->components())
                         if (&existing->type() == type) comp = existing.get();
                 if (!comp) comp = g->addComponent(*type);
                 pending.push_back({comp, &c, &at});
             }
         }
-        if (node.contains("children")) {
-            const json& ch = node["children"];
+        if (n.children) {
+            const json& ch = *n.children;
             const Place& list = keep(member(place, "children"));
             if (!ch.is_array()) expected(list, "a list", ch);
             for (size_t i = 0; i < ch.size(); ++i)
