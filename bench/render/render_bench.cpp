@@ -274,7 +274,7 @@ class BareRenderer {
                                   : program(kSkyCubeVertex, kStretchFragment);
             glGenTextures(1, &copy_);
             glBindTexture(GL_TEXTURE_2D, copy_);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sceneW_, sceneH_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, sceneW_, sceneH_, 0, GL_RGB, GL_UNSIGNED_BYTE,
                          nullptr);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

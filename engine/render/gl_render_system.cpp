@@ -531,12 +531,13 @@ class GlRenderSystem : public RenderSystem {
     // frame's corner with the frame's own depth buffer, copied out and drawn back over
     // the whole frame, stretched or through the edge filter. The copy costs one
     // picture; a render target of its own would cost a depth buffer as well, beside
-    // the frame's that would go unused.
+    // the frame's that would go unused. The copy has no alpha: OpenGL ES copies into
+    // a picture only the channels the frame has, and a phone's frame may have none.
     void drawBack() {
         if (!copy_ || copyW_ != sceneW_ || copyH_ != sceneH_) {
             if (!copy_) glGenTextures(1, &copy_);
             glBindTexture(GL_TEXTURE_2D, copy_);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sceneW_, sceneH_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, sceneW_, sceneH_, 0, GL_RGB, GL_UNSIGNED_BYTE,
                          nullptr);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
