@@ -60,9 +60,10 @@ struct Plan {
     std::uint64_t builds = 0;  // a control may lay out again from inside the placing
     std::vector<Entry> entries;
     std::vector<Control> controls;
-    std::vector<Overlay*> overlays;  // enabled, on visible objects
-    std::vector<Canvas*> roots;      // in drawing order
-    std::vector<int> sortingOrders;  // of the roots, as they were
+    std::vector<Overlay*> overlays;                         // enabled, on visible objects
+    std::vector<Canvas*> roots;                             // in drawing order
+    std::vector<std::pair<Graphic*, Component*>> handlers;  // what a hit graphic leads to
+    std::vector<int> sortingOrders;                         // of the roots, as they were
 };
 Plan& plan() {
     static Plan p;  // kept: a steady frame allocates nothing
@@ -101,6 +102,7 @@ void rebuild() {
     p.overlays.clear();
     p.sortingOrders.clear();
     p.roots.clear();
+    p.handlers.clear();
     list().clear();
     overlayList().clear();
     std::vector<Canvas*>& roots = p.roots;
@@ -237,10 +239,22 @@ bool UiLayout::modalShown() { return g_modal; }
 
 namespace {
 Graphic* topmostAt(const std::vector<Ref<Graphic>>& l, Vec2 p) {
+    // Listed while the objects are as the layout found them: active and enabled.
+    const bool found = sameObjects();
     for (auto it = l.rbegin(); it != l.rend(); ++it) {
         Graphic* g = it->get();
-        if (!g || !g->raycastTarget || !g->isActiveAndEnabled()) continue;
+        if (!g || !g->raycastTarget || !(found || g->isActiveAndEnabled())) continue;
         if (g->rect().contains(p)) return g;
+    }
+    return nullptr;
+}
+
+Component* handlerOf(Graphic& g) {
+    for (Transform* t = &g.transform(); t; t = t->parent()) {
+        GameObject& obj = t->gameObject();
+        for (auto& c : obj.components())
+            if (c->isActiveAndEnabled() && componentAs<PointerHandler>(c.get())) return c.get();
+        if (auto* cv = obj.getComponent<Canvas>(); cv && cv->isRoot()) break;
     }
     return nullptr;
 }
@@ -254,13 +268,14 @@ Graphic* UiLayout::raycast(Vec2 p) {
 Component* UiLayout::handlerAt(Vec2 p) {
     Graphic* g = raycast(p);
     if (!g) return nullptr;
-    for (Transform* t = &g->transform(); t; t = t->parent()) {
-        GameObject& obj = t->gameObject();
-        for (auto& c : obj.components())
-            if (c->isActiveAndEnabled() && componentAs<PointerHandler>(c.get())) return c.get();
-        if (auto* cv = obj.getComponent<Canvas>(); cv && cv->isRoot()) break;
-    }
-    return nullptr;
+    if (!sameObjects()) return handlerOf(*g);
+    // The mouse asks every frame, mostly over the same few graphics.
+    auto& known = plan().handlers;
+    for (const auto& [graphic, handler] : known)
+        if (graphic == g) return handler;
+    Component* h = handlerOf(*g);
+    known.push_back({g, h});
+    return h;
 }
 
 }  // namespace eng::ui

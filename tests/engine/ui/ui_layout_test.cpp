@@ -192,6 +192,12 @@ TEST_F(UiLayoutTest, EachLayoutFollowsFieldsOrderAndObjectsChangedSinceTheLast) 
     UiLayout::layoutAll();
     EXPECT_EQ(hit(middle), "B") << "the later sibling is on top";
     EXPECT_EQ(hit(right), "Hidden") << "shown by a control in the same layout, on top of C";
+    auto& control = get<ShowsPanelOnLook>("High/C");
+    EXPECT_EQ(UiLayout::handlerAt(right), &control);
+    EXPECT_EQ(UiLayout::handlerAt(right), &control) << "asked again";
+    control.setEnabled(false);
+    EXPECT_EQ(UiLayout::handlerAt(right), nullptr) << "switched off, before any new layout";
+    control.setEnabled(true);
 
     object("Low/B").transform().setSiblingIndex(0);
     UiLayout::layoutAll();
