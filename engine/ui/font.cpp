@@ -3,11 +3,10 @@
 #include <stb/stb_truetype.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <map>
 
 #include "engine/platform/log.hpp"
+#include "engine/platform/paths.hpp"
 
 namespace eng::ui {
 
@@ -43,13 +42,13 @@ struct Font::Size {
 std::shared_ptr<Font> Font::load(const std::string& path) {
     static std::map<std::string, std::weak_ptr<Font>> cache;
     if (auto f = cache[path].lock()) return f;
-    std::ifstream in(path, std::ios::binary);
-    std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)),
-                                    std::istreambuf_iterator<char>());
+    // Only a regular file is read: a pipe in its place is refused, never waited on.
+    std::string bytes;
+    paths::readFile(path, bytes);
     std::shared_ptr<Font> font(new Font());
     font->impl_ = std::make_unique<Impl>();
-    font->impl_->data = std::move(data);
     auto& d = font->impl_->data;
+    d.assign(bytes.begin(), bytes.end());
     int offset = d.empty() ? -1 : stbtt_GetFontOffsetForIndex(d.data(), 0);
     if (offset < 0 || !stbtt_InitFont(&font->impl_->info, d.data(), offset)) {
         logError("cannot read the font " + path + "; text will not be drawn");

@@ -1,9 +1,14 @@
 // What the UI puts on the screen, rasterized on the CPU: partial fills and text
 // with colour markup.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <array>
 
+#include "engine/platform/log.hpp"
 #include "engine/ui/gui.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/internal/font.hpp"
 #include "engine/ui/rich_text.hpp"
 #include "engine/ui/text.hpp"
 #include "tests/engine/ui/ui_test_support.hpp"
@@ -290,3 +295,14 @@ TEST(RichText, SplitsStyledRunsAndKeepsWhatIsNotMarkup) {
 }
 
 }  // namespace
+
+// A font file that is a pipe (or anything but a regular file) is refused at once: the
+// text goes undrawn, the game does not wait on it.
+TEST(Fonts, APipeInPlaceOfAFontIsRefusedAtOnce) {
+    std::string pipe = ::testing::TempDir() + "/brakenfall-font-" + std::to_string(::getpid());
+    ::unlink(pipe.c_str());
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_EQ(eng::ui::Font::load(pipe), nullptr);
+    EXPECT_TRUE(eng::log::contains("cannot read the font " + pipe));
+    ::unlink(pipe.c_str());
+}
