@@ -111,7 +111,12 @@ PhysicsSystem::PhysicsSystem() {
     layerMasks_.fill(~0u);
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
-    broadphase_ = std::make_unique<btDbvtBroadphase>();
+    auto broadphase = std::make_unique<btDbvtBroadphase>();
+    // Pairs of moved objects found once a step over the whole tree rather than at
+    // every move: a frame moves many colliders (every character's limbs), and
+    // pairs matter only to the step.
+    broadphase->m_deferedcollide = true;
+    broadphase_ = std::move(broadphase);
     broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(&g_filter);
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
