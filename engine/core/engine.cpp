@@ -1,7 +1,6 @@
 #include "engine/core/engine.hpp"
 
 #include <algorithm>
-#include <unordered_map>
 #include <unordered_set>
 
 #include "engine/core/event_list.hpp"
@@ -249,7 +248,19 @@ void Engine::adopt(std::vector<std::unique_ptr<GameObject>> objects) {
 }
 
 namespace {
-using ObjectMap = std::unordered_map<const Object*, Object*>;
+// Each original of a copied tree beside its copy, sorted by the original once the
+// copy is made: a flat list, no node allocated per object.
+struct ObjectMap {
+    std::vector<std::pair<const Object*, Object*>> pairs;
+
+    void add(const Object* from, Object* to) { pairs.emplace_back(from, to); }
+    void sort() { std::sort(pairs.begin(), pairs.end()); }
+    Object* find(const Object* from) const {
+        auto it = std::lower_bound(pairs.begin(), pairs.end(), from,
+                                   [](const auto& p, const Object* k) { return p.first < k; });
+        return it != pairs.end() && it->first == from ? it->second : nullptr;
+    }
+};
 
 void remapValue(const FieldInfo& f, void* p, const ObjectMap& map) {
     switch (f.kind) {
@@ -258,16 +269,15 @@ void remapValue(const FieldInfo& f, void* p, const ObjectMap& map) {
         case FieldKind::ComponentRef: {
             Object* target = f.getRef(p);
             if (!target) return;
-            auto it = map.find(target);
-            if (it != map.end()) f.setRef(p, it->second);
+            if (Object* copy = map.find(target)) f.setRef(p, copy);
             return;
         }
         case FieldKind::Events: {
             for (auto& e : static_cast<EventList*>(p)->entries) {
-                auto it = map.find(e.target.get());
-                if (it != map.end()) e.target = static_cast<GameObject*>(it->second);
+                if (Object* copy = map.find(e.target.get()))
+                    e.target = static_cast<GameObject*>(copy);
                 if (Object* arg = e.arg.ref.get())
-                    if (auto a = map.find(arg); a != map.end()) e.arg.ref = a->second;
+                    if (Object* copy = map.find(arg)) e.arg.ref = copy;
             }
             return;
         }
@@ -296,13 +306,13 @@ void copyTree(const GameObject& src, Transform* parent,
     const Transform& st = src.transform();
     o.transform().setLocalPose(st);
     if (parent) o.transform().setParent(parent, false);
-    map[&src] = &o;
-    map[&src.transform()] = &o.transform();
+    map.add(&src, &o);
+    map.add(&src.transform(), &o.transform());
     for (auto& c : src.components()) {
         Component* copy = o.addComponent(c->type());
         copy->setEnabled(c->enabled());
         for (const FieldInfo* f : c->type().allFields()) f->assign(f->in(copy), f->in(c.get()));
-        map[c.get()] = copy;
+        map.add(c.get(), copy);
     }
     out.push_back(std::move(obj));
     for (Transform* child : st.children()) copyTree(child->gameObject(), &o.transform(), out, map);
@@ -311,8 +321,9 @@ void copyTree(const GameObject& src, Transform* parent,
 
 std::vector<std::unique_ptr<GameObject>> Engine::cloneTree(const GameObject& original) const {
     std::vector<std::unique_ptr<GameObject>> out;
-    ObjectMap map(64);
+    ObjectMap map;
     copyTree(original, nullptr, out, map);
+    map.sort();
     for (auto& o : out)
         for (auto& c : o->components())
             for (const FieldInfo* f : c->type().referenceFields())
