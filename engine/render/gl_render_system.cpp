@@ -462,7 +462,7 @@ class GlRenderSystem : public RenderSystem {
         }
         bool mip = forMesh && q.mipmaps;
         if (mip && !t.mipmapped) {
-            glGenerateMipmap(GL_TEXTURE_2D);
+            uploadMipmaps(img);
             t.mipmapped = true;
         }
         GLint mag = q.linearFiltering ? GL_LINEAR : GL_NEAREST;
@@ -473,6 +473,37 @@ class GlRenderSystem : public RenderSystem {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
         return t.id;
+    }
+
+    // The smaller levels of the bound texture, each the average of 2x2 pixels of the
+    // one above, worked out here: the software driver would compile shaders of its
+    // own for them (a third of a megabyte each, kept for good).
+    void uploadMipmaps(const Image& img) {
+        int w = img.width, h = img.height;
+        if (w <= 0 || h <= 0 || img.rgba.size() < static_cast<size_t>(w) * h * 4) return;
+        std::vector<unsigned char> above(img.rgba.begin(), img.rgba.begin() + size_t(w) * h * 4);
+        std::vector<unsigned char> level;
+        for (int n = 1; w > 1 || h > 1; ++n) {
+            const int lw = std::max(1, w / 2), lh = std::max(1, h / 2);
+            level.resize(static_cast<size_t>(lw) * lh * 4);
+            for (int y = 0; y < lh; ++y)
+                for (int x = 0; x < lw; ++x) {
+                    const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
+                    const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
+                    for (int c = 0; c < 4; ++c) {
+                        auto at = [&](int px, int py) {
+                            return above[(size_t(py) * w + px) * 4 + c];
+                        };
+                        level[(size_t(y) * lw + x) * 4 + c] = static_cast<unsigned char>(
+                            (at(x0, y0) + at(x1, y0) + at(x0, y1) + at(x1, y1) + 2) / 4);
+                    }
+                }
+            glTexImage2D(GL_TEXTURE_2D, n, GL_RGBA8, lw, lh, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         level.data());
+            above.swap(level);
+            w = lw;
+            h = lh;
+        }
     }
 
     // Pictures not drawn for ten seconds' worth of frames leave the GPU.
