@@ -294,9 +294,10 @@ void BM_CreaturesWalking(benchmark::State& state) {
             }
         },
         "library");
-    // The library side's own parts: where its growth with the count comes from.
-    state.counters["library_detour_us"] =
-        benchmark::Counter(detourTime * 1e6, benchmark::Counter::kAvgIterations);
+    // How much of the library side is Detour's (the rest is Bullet's): where its
+    // growth with the count comes from.
+    double library = state.counters["library_us"].value * 1e-6;
+    state.counters["detour_share"] = library > 0 ? detourTime / library : 0;
     state.counters["per_creature_us"] = benchmark::Counter(state.counters["ours_us"].value / count,
                                                            benchmark::Counter::kAvgIterations);
     state.counters["agents_in_crowd"] = nav.agentCount();
