@@ -310,6 +310,27 @@ TEST_F(RenderTest, PictureOnAPartIsUpright) {
     EXPECT_TRUE(near(at(img, cam->worldToScreenPoint({0.5f, -0.5f, 2})), Color::white(), kTexel));
 }
 
+// A striped picture far off, a few pixels wide on the screen, shows its average
+// (with mipmaps, from quality 3): neither stripe, and no level left black.
+TEST_F(RenderTest, FarPictureShowsItsAverage) {
+    auto* cam = eng::Engine::get().createObject("Camera")->addComponent<eng::Camera>();
+    auto* quad = eng::Engine::get().createObject("Sign");
+    quad->transform().setPosition({0, 0, 40});
+    auto* r = quad->addComponent<eng::MeshRenderer>();
+    r->mesh = eng::MeshShape::Quad;
+    r->material.lit = false;
+    for (auto [w, h] : {std::pair{64, 64}, std::pair{48, 20}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        auto picture = std::make_shared<eng::Image>(w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                picture->setPixel(x, y, x % 2 ? Color::white() : Color::black());
+        r->material.texture.set(picture);
+        eng::Image img = draw();
+        EXPECT_TRUE(near(at(img, cam->worldToScreenPoint({0, 0, 40})), {0.5f, 0.5f, 0.5f}, 0.06f));
+    }
+}
+
 // ---- the 2D layer ----------------------------------------------------------------
 
 void square(float x, float y, float size, Color c, const eng::Image* img = nullptr) {
