@@ -34,6 +34,9 @@ goals = {
     "BM_OverlapSphere20": ("ratio", "<=", 1.2),
     "BM_PhysicsStep200": ("ratio", "<=", 1.2),
     "BM_CrowdUpdate100": ("ratio", "<=", 1.2),
+    # Creatures walking on a field that grows with their count: each size over the
+    # same crowd and bodies on the bare libraries (growth is checked below).
+    "BM_CreaturesWalking": ("ratio", "<=", 1.2),
     # A whole frame of characters (brains, animation, hit zones) over the crowd
     # update and the physics step it makes.
     "BM_NpcFrame": ("ratio", "<=", 6),
@@ -72,6 +75,14 @@ for path in sorted(glob.glob(os.path.join(sys.argv[1], "*.json"))):
                      "%.3g us (%s)" % (b[raw[0]], raw[0][:-3]) if raw else "-",
                      "%.2f" % ratio if ratio is not None else "-",
                      bound.strip(), verdict))
+# Linear in the creature count: ten times the creatures at the same density may
+# cost at most about ten times as much (a tenth over for noise).
+walking = {r[1].split("/")[1]: float(r[2].split()[0]) for r in rows
+           if r[1].startswith("BM_CreaturesWalking/creatures:")}
+if "creatures:100" in walking and "creatures:1000" in walking:
+    growth = walking["creatures:1000"] / walking["creatures:100"]
+    rows.append(("bench_nav", "BM_CreaturesWalking 1000 over 100", "%.3g x" % growth, "-", "-",
+                 "<= 11", "ok" if growth <= 11 else "MISSED"))
 head = ("program", "benchmark", "ours", "raw side", "ratio", "goal", "")
 widths = [max(len(r[i]) for r in rows + [head]) for i in range(len(head))]
 for r in [head] + rows:
