@@ -301,7 +301,7 @@ void copyTree(const GameObject& src, Transform* parent,
     GameObject& o = *obj;
     o.setTag(src.tag());
     o.layer = src.layer;
-    o.setSourceFile(src.sourceFile());
+    o.setSourceFile(src);
     o.setActive(src.activeSelf());
     const Transform& st = src.transform();
     o.transform().setLocalPose(st);

@@ -13,8 +13,10 @@ const std::string* internFile(const std::string& file) {
 }
 }  // namespace
 
-GameObject::GameObject(std::string n)
-    : name(std::move(n)), transform_(*this), sourceFile_(internFile("")) {}
+GameObject::GameObject(std::string n) : name(std::move(n)), transform_(*this) {
+    static const std::string* const none = internFile("");
+    sourceFile_ = none;
+}
 
 GameObject::~GameObject() = default;
 

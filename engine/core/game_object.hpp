@@ -45,6 +45,8 @@ class GameObject : public Object {
     // objects made in code. Set by the scene loader.
     const std::string& sourceFile() const { return *sourceFile_; }
     void setSourceFile(const std::string& file);
+    // A copy takes its original's file as it is, with no look-up.
+    void setSourceFile(const GameObject& original) { sourceFile_ = original.sourceFile_; }
     // Live in the running game (not a template, not being loaded, not destroyed).
     bool inWorld() const { return inWorld_; }
     bool destroyPending() const { return destroyPending_; }
