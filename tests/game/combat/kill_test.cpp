@@ -325,6 +325,33 @@ TEST_P(Templates, CanBeShotDeadAndLeaveABodyWithTheirParts) {
     }
 }
 
+// A character that walked and turned on its way (as its agent moves it) takes a
+// shot at its head where the head is now: a head shot, not a miss or a body hit
+// where it stood.
+TEST_P(Templates, AWalkingCharacterIsShotInTheHeadWhereItIsNow) {
+    world("");
+    eng::GameObject& t = eng::TemplateCache::load(GetParam());
+    if (t.compareTag("civilian")) GTEST_SKIP() << "a civilian's death scores nothing";
+    eng::GameObject* c = eng::instantiate(t, {0, 0, 15}, eng::Quat::euler(0, 180, 0));
+    c->getComponent<EnemyAI>()->setEnabled(false);
+    frames(1);
+    eng::Transform* head = c->transform().find("Head");
+    ASSERT_TRUE(head);
+    eng::Vec3 stood = head->position();
+    for (int i = 1; i <= 30; ++i) {
+        c->transform().setPosition({0.1f * i, 0, 15 + 0.05f * i});
+        c->transform().setRotation(eng::Quat::euler(0, 180 - 3.0f * i, 0));
+        frames(1);
+    }
+    eng::Vec3 now = head->position();
+    ASSERT_GT((now - stood).magnitude(), 2.5f);
+    // From its side, where no horn or hat stands before the head.
+    fire(now, 5000, now + c->transform().right() * 12);
+    frames(3);
+    EXPECT_TRUE(at(t.name + "Dead(Clone)"));
+    EXPECT_EQ(ScoreManager::instance->hitType, "Head shot");
+}
+
 INSTANTIATE_TEST_SUITE_P(Characters, Templates,
                          ::testing::Values("templates/soldiers/Guard", "templates/soldiers/Officer",
                                            "templates/soldiers/Sniper",
