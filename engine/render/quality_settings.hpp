@@ -12,8 +12,9 @@
 //   5      Fantastic   100 %       linear, mipmaps   full        filter, 8 pixels, wider
 //
 // Edges are smoothed by a filter over the finished 3D picture, not by multisampling:
-// on the software renderer four samples a pixel cost 28 MiB at 1280x720 and a
-// third of the frame rate, the filter one picture's worth and a few milliseconds.
+// on the software renderer at 1280x720, four samples a pixel held 26 MiB more than
+// the filter, which keeps one copy of the picture (3.5 MiB) and costs about 4 ms a
+// frame, less than the samples did.
 // It reaches along an edge up to its span, so long shallow edges (ridges, roofs)
 // need the wider one, which also blends over more of the edge (two reads more).
 #include <string>
