@@ -1,4 +1,5 @@
 #include <map>
+#include <string_view>
 
 #include "engine/assets/asset_ref.hpp"
 #include "engine/platform/log.hpp"
@@ -9,8 +10,20 @@ namespace eng {
 namespace {
 struct Store {
     std::map<std::string, AssetCache::Loader> loaders, checks;
-    std::map<std::pair<std::string, std::string>, std::shared_ptr<void>> cache;
+    // Found by (type, path) views: a look-up copies no path (references of
+    // pictures still to be decoded look up on each copy's first use).
+    struct KeyLess {
+        using is_transparent = void;
+        template <class A, class B>
+        bool operator()(const A& a, const B& b) const {
+            std::string_view at = a.first, bt = b.first;
+            if (at != bt) return at < bt;
+            return std::string_view(a.second) < std::string_view(b.second);
+        }
+    };
+    std::map<std::pair<std::string, std::string>, std::shared_ptr<void>, KeyLess> cache;
 };
+using KeyView = std::pair<std::string_view, std::string_view>;
 Store& store() {
     static Store s;
     return s;
@@ -28,7 +41,8 @@ void AssetCache::registerLoader(const std::string& assetType, Loader loader, Loa
 bool AssetCache::checkForLater(const std::string& assetType, const std::string& path) {
     auto& s = store();
     auto check = s.checks.find(assetType);
-    if (check == s.checks.end() || s.cache.count({assetType, path})) return false;
+    if (check == s.checks.end() || s.cache.find(KeyView{assetType, path}) != s.cache.end())
+        return false;
     try {
         check->second(paths::asset(path));
     } catch (const std::exception& e) {
@@ -48,8 +62,7 @@ std::shared_ptr<void> AssetCache::loadOnUse(const std::string& assetType, const 
 
 std::shared_ptr<void> AssetCache::load(const std::string& assetType, const std::string& path) {
     auto& s = store();
-    auto key = std::make_pair(assetType, path);
-    if (auto it = s.cache.find(key); it != s.cache.end()) return it->second;
+    if (auto it = s.cache.find(KeyView{assetType, path}); it != s.cache.end()) return it->second;
     auto loader = s.loaders.find(assetType);
     if (loader == s.loaders.end())
         throw LoadError("no loader for " + assetType + " assets (\"" + path + "\")");
@@ -60,7 +73,7 @@ std::shared_ptr<void> AssetCache::load(const std::string& assetType, const std::
         throw LoadError(paths::display(path) + ": " + e.what());
     }
     if (!asset) throw LoadError(paths::display(path) + ": cannot load");
-    s.cache[key] = asset;
+    s.cache[{assetType, path}] = asset;
     return asset;
 }
 

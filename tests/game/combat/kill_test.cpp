@@ -508,7 +508,9 @@ TEST_F(Kill, HitsRegisterNearestFirstAndTheSpendingHitStopsTheBullet) {
     EXPECT_TRUE(!s || s->destroyed);
     frames(30);
     EXPECT_EQ(RecordingHiter::hits, std::vector<std::string>{"Wall"});
-    if (s) EXPECT_LT(s->transform().position().z, 8.5f);
+    if (s) {
+        EXPECT_LT(s->transform().position().z, 8.5f);
+    }
 }
 
 TEST_F(Kill, OnlyPointsWithinSixtyDegreesOfTheFiringLineCount) {
