@@ -83,6 +83,8 @@ if "creatures:100" in walking and "creatures:1000" in walking:
     growth = walking["creatures:1000"] / walking["creatures:100"]
     rows.append(("bench_nav", "BM_CreaturesWalking 1000 over 100", "%.3g x" % growth, "-", "-",
                  "<= 11", "ok" if growth <= 11 else "MISSED"))
+if not rows:
+    sys.exit(0)
 head = ("program", "benchmark", "ours", "raw side", "ratio", "goal", "")
 widths = [max(len(r[i]) for r in rows + [head]) for i in range(len(head))]
 for r in [head] + rows:
