@@ -1,5 +1,5 @@
 // Level props on small scenes: the vehicle stopper's brakes, and zones that
-// fire once per character and never for a bullet.
+// fire once per character and never for a bullet, a mine under a soldier.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,9 +9,11 @@
 #include "engine/physics/rigidbody.hpp"
 #include "engine/platform/paths.hpp"
 #include "game/combat/AS_rotation.hpp"
+#include "game/data/Global.hpp"
 #include "game/data/RunValues.hpp"
 #include "game/level/GamePlay.hpp"
 #include "game/npc/CivilianAI.hpp"
+#include "game/npc/EnemyAI.hpp"
 #include "game/props/EnemyFled.hpp"
 #include "game/props/JeepStopper.hpp"
 #include "game/props/TriggerEvent.hpp"
@@ -129,6 +131,27 @@ TEST_F(Props, AFailureZoneFailsTheLevelOnceForAnEnemyOnly) {
     runFrames(2, kDt);
     EXPECT_TRUE(comp<levelfailed>("Edge")->failed);
     EXPECT_EQ(level->failMessage, "Target Escaped");
+}
+
+// A soldier whose walk takes him onto a mine sets it off with his feet: the
+// mine and he go up, and it is no kill. Standing beside it sets off nothing.
+TEST_F(Props, ASoldierSteppingOnAMineGoesUpWithIt) {
+    scene(R"({"template": "templates/props/Mine", "name": "Mine", "position": [0, 0, 0]},
+      {"template": "templates/soldiers/SoldierA", "name": "SoldierA", "position": [0, 0, -4]})");
+    at("SoldierA")->getComponent<EnemyAI>()->setEnabled(false);
+    runFrames(5, kDt);
+    EXPECT_NE(at("Mine"), nullptr);
+    EXPECT_FALSE(Global::isGameOver);
+    for (int i = 1; i <= 20 && at("SoldierA"); ++i) {
+        at("SoldierA")->transform().setPosition({0, 0, -4 + 0.2f * i});
+        runFrames(1, kDt);
+    }
+    EXPECT_EQ(at("SoldierA"), nullptr);
+    EXPECT_EQ(at("Mine"), nullptr);
+    EXPECT_NE(at("Explosion(Clone)"), nullptr);
+    EXPECT_TRUE(Global::isGameOver);
+    EXPECT_EQ(at("SoldierADead(Clone)"), nullptr);
+    Global::isGameOver = false;
 }
 
 TEST_F(Props, ASpinnerStartsASecondAfterEachActivationAtItsSpeedAFrame) {
