@@ -1,7 +1,8 @@
 // A real level headless: a frame of campaign level 1 with every system the game runs
 // (input, the game's components, routines, physics, navigation, animation, the UI),
-// beside the library calls such a frame makes (Bullet's fixed steps and Detour's
-// crowd update, no drawing), and the heap allocations of a steady frame.
+// beside the library calls such a frame makes (Bullet's fixed steps, the aim ray
+// and the player controller's probes, Detour's crowd update; no drawing), and the
+// heap allocations of a steady frame.
 #include <DetourCrowd.h>
 #include <DetourNavMesh.h>
 #include <benchmark/benchmark.h>
@@ -31,8 +32,10 @@
 #include "engine/nav/internal/navigation_system.hpp"
 #include "engine/nav/nav_mesh_data.hpp"
 #include "engine/nav/nav_mesh_surface.hpp"
+#include "engine/physics/character_controller.hpp"
 #include "engine/physics/internal/physics_system.hpp"
 #include "engine/platform/paths.hpp"
+#include "engine/render/camera.hpp"
 
 namespace {
 std::atomic<long long> allocations{0};
@@ -224,6 +227,24 @@ void BM_LevelFrameOverLibraryCalls(benchmark::State& state) {
     const float dt = 1.0f / 60;
     btDiscreteDynamicsWorld& world = eng::PhysicsSystem::get().world();
     dtCrowd* crowd = eng::NavigationSystem::get().crowd();
+    // The frame's own Bullet queries beside the step: the crosshair's aim ray down
+    // the view, and the player controller's probes where it stands (the overlap
+    // test, then the sweep down by a frame's fall).
+    eng::Camera* cam = eng::Camera::main();
+    auto* player = eng::findObjectOfType<eng::CharacterController>();
+    float radius = player ? player->radius : 0.5f;
+    btCapsuleShape capsule(radius, player ? std::max(player->height - 2 * radius, 0.0f) : 1.0f);
+    btCollisionObject probe;
+    probe.setCollisionShape(&capsule);
+    struct Touches : btCollisionWorld::ContactResultCallback {
+        int n = 0;
+        btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper*, int, int,
+                                 const btCollisionObjectWrapper*, int, int) override {
+            ++n;
+            return 0;
+        }
+    };
+    auto bt = [](eng::Vec3 v) { return btVector3(v.x, v.y, v.z); };
     float pending = 0;
     long long made = 0;
     bench::compare(
@@ -239,6 +260,26 @@ void BM_LevelFrameOverLibraryCalls(benchmark::State& state) {
             for (pending += dt; pending >= step; pending -= step)
                 world.stepSimulation(step, 1, step);
             if (crowd) crowd->update(dt, nullptr);
+            if (cam) {
+                eng::Transform& t = cam->transform();
+                btVector3 from = bt(t.position()), to = bt(t.position() + t.forward() * 1000);
+                btCollisionWorld::ClosestRayResultCallback ray(from, to);
+                world.rayTest(from, to, ray);
+                benchmark::DoNotOptimize(ray.m_closestHitFraction);
+            }
+            if (player) {
+                btTransform at(btQuaternion::getIdentity(),
+                               bt(player->transform().position() + player->center));
+                probe.setWorldTransform(at);
+                Touches touches;
+                world.contactTest(&probe, touches);
+                btTransform below = at;
+                below.getOrigin() -= btVector3(0, 9.81f * dt * dt + 0.01f, 0);
+                btCollisionWorld::ClosestConvexResultCallback sweep(at.getOrigin(),
+                                                                    below.getOrigin());
+                world.convexSweepTest(&capsule, at, below, sweep, 0);
+                benchmark::DoNotOptimize(touches.n);
+            }
         },
         "library");
     if (std::getenv("BENCH_ALLOCATION_SITES")) {
