@@ -238,21 +238,6 @@ struct Frustum {
     }
 };
 
-// As the renderer picks it: a round part a few pixels tall takes fewer facets.
-const eng::SharedMesh& shapeFor(const eng::MeshRenderer& m, float pixels) {
-    using eng::MeshShape;
-    eng::ShapeParams p = m.params().normalized();
-    const bool round = p.shape == MeshShape::Sphere || p.shape == MeshShape::Capsule ||
-                       p.shape == MeshShape::Cylinder || p.shape == MeshShape::Cone ||
-                       p.shape == MeshShape::Dome;
-    if (!round || pixels >= 48) return m.shared();
-    const int full = p.slices > 0 ? p.slices : p.shape == MeshShape::Dome ? 16 : 20;
-    const int most = pixels < 8 ? 6 : pixels < 20 ? 8 : 12;
-    if (full <= most) return m.shared();
-    p.slices = most;
-    return eng::meshes::shaped(p);
-}
-
 class BareRenderer {
   public:
     // Takes the level as the engine drew it in the frame just run, and the head-up
@@ -376,7 +361,7 @@ class BareRenderer {
             if (auto* m = dynamic_cast<eng::MeshRenderer*>(r)) {
                 // The facets the renderer gives it at its size on the main camera's screen.
                 float d = std::max((p.centre - mainEye).magnitude(), 1e-3f);
-                const eng::SharedMesh& shape = shapeFor(*m, p.radius * 2 * pixelsPerUnit / d);
+                const eng::SharedMesh& shape = m->sharedAtSize(p.radius * 2 * pixelsPerUnit / d);
                 auto it = shapes_.find(&shape);
                 if (it == shapes_.end()) it = shapes_.emplace(&shape, upload(shape.data)).first;
                 p.mesh = it->second;

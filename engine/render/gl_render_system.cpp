@@ -880,21 +880,6 @@ class GlRenderSystem : public RenderSystem {
         glBindVertexArray(0);
     }
 
-    // A round part a few pixels tall looks the same with fewer facets: far characters
-    // and trees cost a fraction of their triangles. Other shapes are drawn as they are.
-    static const SharedMesh& coarseFor(const MeshRenderer& m, float pixels) {
-        ShapeParams p = m.params().normalized();
-        const bool round = p.shape == MeshShape::Sphere || p.shape == MeshShape::Capsule ||
-                           p.shape == MeshShape::Cylinder || p.shape == MeshShape::Cone ||
-                           p.shape == MeshShape::Dome;
-        if (!round || pixels >= 48) return m.shared();
-        const int full = p.slices > 0 ? p.slices : p.shape == MeshShape::Dome ? 16 : 20;
-        const int most = pixels < 8 ? 6 : pixels < 20 ? 8 : 12;
-        if (full <= most) return m.shared();
-        p.slices = most;
-        return meshes::shaped(p);
-    }
-
     void drawItem(const Item& it) {
         Renderer& r = *it.r;
         GpuMesh* mesh = nullptr;
@@ -902,7 +887,7 @@ class GlRenderSystem : public RenderSystem {
         if (auto* t = dynamic_cast<Terrain*>(&r)) {
             mesh = terrainMesh(*t, triangles);
         } else if (auto* m = dynamic_cast<MeshRenderer*>(&r)) {
-            const SharedMesh& shape = coarseFor(*m, it.pixels);
+            const SharedMesh& shape = m->sharedAtSize(it.pixels);
             GpuMesh& gpu = shapes_[&shape];
             if (!gpu.vao) gpu.upload(shape.data);
             mesh = &gpu;

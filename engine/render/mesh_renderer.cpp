@@ -23,6 +23,19 @@ const SharedMesh& MeshRenderer::shared() const {
     return *cached_;
 }
 
+const SharedMesh& MeshRenderer::sharedAtSize(float pixels) const {
+    ShapeParams p = params().normalized();
+    const bool round = p.shape == MeshShape::Sphere || p.shape == MeshShape::Capsule ||
+                       p.shape == MeshShape::Cylinder || p.shape == MeshShape::Cone ||
+                       p.shape == MeshShape::Dome;
+    if (!round || pixels >= 48) return shared();
+    const int full = p.slices > 0 ? p.slices : p.shape == MeshShape::Dome ? 16 : 20;
+    const int most = pixels < 8 ? 6 : pixels < 20 ? 8 : 12;
+    if (full <= most) return shared();
+    p.slices = most;
+    return meshes::shaped(p);
+}
+
 void MeshRenderer::localBounds(Vec3& lo, Vec3& hi) const {
     const SharedMesh& s = shared();
     lo = s.lo;

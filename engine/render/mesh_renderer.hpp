@@ -24,6 +24,10 @@ class MeshRenderer : public Renderer {
     ShapeParams params() const { return {mesh, slices, taper, roughness, seed}; }
     // The shared mesh for the current numbers.
     const SharedMesh& shared() const;
+    // The mesh to draw it with when it stands `pixels` tall on screen: a round part a
+    // few pixels tall looks the same with fewer facets (far characters and trees cost
+    // a fraction of their triangles); other shapes are drawn as they are.
+    const SharedMesh& sharedAtSize(float pixels) const;
 
     void localBounds(Vec3& lo, Vec3& hi) const override;
 

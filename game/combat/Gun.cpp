@@ -263,8 +263,8 @@ void Gun::SetActive(bool active) {
     if (NormalCamera) NormalCamera->fieldOfView = fovTemp;
 }
 
-// Asked every frame by the aim: a picture already shown is left as it is (a copy
-// of a picture not yet decoded would look it up again each time).
+// Asked every frame by the aim: a picture already shown is left as it is (copying
+// the reference would copy its path, and look the picture up again, each frame).
 void Gun::showCrosshairPicture(const eng::AssetRef<eng::Image>& picture) {
     if (CrosshairImg.get() != picture.get()) CrosshairImg = picture;
 }
