@@ -101,8 +101,10 @@ class Component : public Object {
     bool enableCalled_ = false;  // onEnable ran and onDisable has not
     bool destroyed_ = false;     // marked; removed at the end of the frame
     bool queuedForStart_ = false;
-    bool ended_ = false;       // ending hooks ran
-    bool listed_ = false;      // in the engine's per-frame call lists
+    bool ended_ = false;   // ending hooks ran
+    bool listed_ = false;  // in the engine's per-frame call lists
+    // Started, enabled and not destroyed: its per-frame calls run.
+    bool runs() const { return started_ && enableCalled_ && !destroyed_; }
     std::uint64_t order_ = 0;  // place in creation order, once live
 };
 

@@ -75,7 +75,7 @@ void Engine::deactivate(GameObject& obj) {
 void Engine::enlist(Component& c) { c.order_ = ++componentsMade_; }
 
 void Engine::goLive(Component& c) {
-    if (c.listed_ || !c.started_ || !c.enableCalled_ || c.destroyed_) return;
+    if (c.listed_ || !c.runs()) return;
     c.listed_ = true;
     // Components are made only from their registered type (GameObject::addComponent).
     const unsigned h = c.type().hooks;
@@ -98,7 +98,7 @@ void Engine::dropDead() {
     if (!anyDisabled_) return;
     anyDisabled_ = false;
     auto dead = [](Component* c) {
-        if (c->started_ && c->enableCalled_ && !c->destroyed_) return false;
+        if (c->runs()) return false;
         c->listed_ = false;
         return true;
     };
@@ -110,7 +110,7 @@ void Engine::callEach(int hook, const char* name, Call&& call) {
     auto& list = hooked_[hook];
     for (cursor_[hook] = 0; cursor_[hook] < list.size(); ++cursor_[hook]) {
         Component* c = list[cursor_[hook]];
-        if (c->started_ && c->enableCalled_ && !c->destroyed_) guarded(*c, name, [&] { call(*c); });
+        if (c->runs()) guarded(*c, name, [&] { call(*c); });
     }
     cursor_[hook] = kNoCursor;
 }
