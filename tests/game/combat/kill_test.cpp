@@ -21,7 +21,10 @@
 #include "game/combat/SharkHitBody.hpp"
 #include "game/data/RunValues.hpp"
 #include "game/level/GamePlay.hpp"
+#include "game/npc/CivilianAI.hpp"
+#include "game/npc/CivilianController.hpp"
 #include "game/npc/EnemyAI.hpp"
+#include "game/npc/PatrolBehavior.hpp"
 #include "tests/support/scene_test.hpp"
 
 // Notes the order in which a bullet reports hits to receivers.
@@ -331,9 +334,12 @@ TEST_P(Templates, CanBeShotDeadAndLeaveABodyWithTheirParts) {
 TEST_P(Templates, AWalkingCharacterIsShotInTheHeadWhereItIsNow) {
     world("");
     eng::GameObject& t = eng::TemplateCache::load(GetParam());
-    if (t.compareTag("civilian")) GTEST_SKIP() << "a civilian's death scores nothing";
     eng::GameObject* c = eng::instantiate(t, {0, 0, 15}, eng::Quat::euler(0, 180, 0));
-    c->getComponent<EnemyAI>()->setEnabled(false);
+    // The test walks it by hand: its own legs stay still.
+    if (auto* ai = c->getComponent<EnemyAI>()) ai->setEnabled(false);
+    if (auto* ai = c->getComponent<CivilianAI>()) ai->setEnabled(false);
+    if (auto* walker = c->getComponent<CivilianController>()) walker->setEnabled(false);
+    if (auto* patrol = c->getComponent<PatrolBehavior>()) patrol->setEnabled(false);
     frames(1);
     eng::Transform* head = c->transform().find("Head");
     ASSERT_TRUE(head);
@@ -349,7 +355,12 @@ TEST_P(Templates, AWalkingCharacterIsShotInTheHeadWhereItIsNow) {
     fire(now, 5000, now + c->transform().right() * 12);
     frames(3);
     EXPECT_TRUE(at(t.name + "Dead(Clone)"));
-    EXPECT_EQ(ScoreManager::instance->hitType, "Head shot");
+    if (t.compareTag("civilian")) {
+        // A civilian's death scores nothing: it fails the level.
+        EXPECT_EQ(gp()->failMessage, "Civilian has been killed");
+    } else {
+        EXPECT_EQ(ScoreManager::instance->hitType, "Head shot");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Characters, Templates,
