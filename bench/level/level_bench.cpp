@@ -92,10 +92,12 @@ std::string fileText(const std::string& path) {
     return s.str();
 }
 
-// Every JSON file a scene is made of: the scene, and each template, level, animator,
-// animation, sound recipe and catalogue named in it, followed through the files named.
-std::set<std::string> filesFrom(const std::string& scene) {
+// Every JSON file a scene is made of: the scene, and each template, animator, animation,
+// sound recipe and catalogue named in it, followed through the files named. Of the level
+// files it lists only `level` (if any) counts: a switch builds the level played alone.
+std::set<std::string> filesFrom(const std::string& scene, const std::string& level = {}) {
     std::vector<std::string> files{scene};
+    if (!level.empty()) files.push_back(level);
     std::set<std::string> seen(files.begin(), files.end());
     const std::regex named(
         "\"((?:templates|levels|animators|animations|sounds|catalogue)/[^\"]+?)(?:\\.json)?\"");
@@ -103,17 +105,18 @@ std::set<std::string> filesFrom(const std::string& scene) {
         std::string text = fileText(eng::paths::asset(files[i]));
         for (std::sregex_iterator it(text.begin(), text.end(), named), end; it != end; ++it) {
             std::string f = (*it)[1].str() + ".json";
+            if (f.starts_with("levels/")) continue;
             if (seen.insert(f).second) files.push_back(f);
         }
     }
     return seen;
 }
 
-// The files a switch into the game scene reads: all it is made of (its 30 levels too),
-// less, on a first switch, those the main menu read before it and that stay loaded
-// (the catalogues, the gun templates and their sounds).
+// The files a switch into campaign level 1 reads: all the game scene and that level are
+// made of, less, on a first switch, those the main menu read before it and that stay
+// loaded (the catalogues, the gun templates and their sounds).
 std::vector<std::string> levelFiles(bool afterMainMenu) {
-    std::set<std::string> files = filesFrom("scenes/GameplayScene.json");
+    std::set<std::string> files = filesFrom("scenes/GameplayScene.json", "levels/Level1.json");
     if (afterMainMenu)
         for (const std::string& f : filesFrom("scenes/Mainmenu.json")) files.erase(f);
     return {files.begin(), files.end()};
@@ -195,9 +198,9 @@ void BM_FirstLevelSwitch(benchmark::State& state) {
 }
 BENCHMARK(BM_FirstLevelSwitch)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// Back to the main menu and into the level again, over and over. Its templates and
-// levels stay loaded, so the raw side is the cold read of every file the level is made
-// of: what the switch builds from.
+// Back to the main menu and into the level again, over and over. Its templates stay
+// loaded (the level file itself is read again: a level left keeps nothing), so the raw
+// side is the cold read of every file the level is made of: what the switch builds from.
 void BM_RepeatedLevelSwitch(benchmark::State& state) {
     setUpOnce();
     bench_level::run(kToLevel1);

@@ -37,6 +37,12 @@ std::vector<std::unique_ptr<GameObject>> loadTemplateFile(const std::string& fil
 std::vector<std::unique_ptr<GameObject>> loadTemplateText(const std::string& text,
                                                           const std::string& shownAs);
 
+// Builds a template file straight into the running game as a child of `parent`
+// (a root when null), active as the file says; its root keeps the file's name. No
+// master is kept: for a big tree used once per scene (a level), which must not stay
+// loaded once left. Throws LoadError as a load does, and then adds nothing.
+GameObject& buildFromTemplateFile(const std::string& path, Transform* parent);
+
 // Error places also name the objects and components beside their indices
 // ("objects[10] LevelController / components[0] GamePlay / level[0] / ..."), as the
 // content checker prints them. Off by default.

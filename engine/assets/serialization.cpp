@@ -827,6 +827,14 @@ std::vector<std::unique_ptr<GameObject>> loadTemplateText(const std::string& tex
     return objs;
 }
 
+GameObject& buildFromTemplateFile(const std::string& path, Transform* parent) {
+    auto objs = loadTemplateFile(templateFile(path));
+    GameObject& root = *objs.front();
+    if (parent) root.transform().setParent(parent, false);
+    Engine::get().adopt(std::move(objs));
+    return root;
+}
+
 GameObject& TemplateCache::load(const std::string& path) {
     std::string file = templateFile(path);
     auto& s = templates();

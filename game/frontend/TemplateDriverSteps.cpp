@@ -4,11 +4,15 @@
 //
 //   template templates/Bullet1:AS_Bullet.Damage               prints the field as JSON
 //   expect template templates/Bullet1:AS_Bullet.Damage 65     a component of the template's root
+//   build levels/Level1 Levels       builds a file into the scene under Levels (a level's
+//                                    soldiers on a hunting or survival field)
 #include <string>
 
 #include "engine/assets/asset_ref.hpp"
 #include "engine/assets/field_text.hpp"
+#include "engine/assets/scene_loader.hpp"
 #include "engine/assets/template_ref.hpp"
+#include "engine/core/engine.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/driver/driver.hpp"
 
@@ -57,6 +61,18 @@ const bool added [[maybe_unused]] = [] {
             return a[1] + " is " + v + ", expected " + a[2];
         },
         true);
+    eng::Driver::addStep("build", [](const eng::Driver::Args& a, eng::Driver&) -> std::string {
+        if (a.size() != 2 && a.size() != 3) return "usage: build FILE [PARENT]";
+        eng::GameObject* parent = nullptr;
+        if (a.size() == 3 && !(parent = eng::Engine::get().findPath(a[2])))
+            return "no object at \"" + a[2] + "\"";
+        try {
+            eng::buildFromTemplateFile(a[1], parent ? &parent->transform() : nullptr);
+        } catch (const eng::LoadError& e) {
+            return e.what();
+        }
+        return {};
+    });
     return true;
 }();
 

@@ -3,5 +3,7 @@
 ENG_REGISTER(CampaignLevel)
 
 void CampaignLevel::describe(eng::TypeBuilder<CampaignLevel>& t) {
-    t.field("number", &CampaignLevel::number).field("setup", &CampaignLevel::setup);
+    t.field("number", &CampaignLevel::number)
+        .field("setup", &CampaignLevel::setup)
+        .field("opening", &CampaignLevel::opening);
 }

@@ -27,7 +27,7 @@
 #include "game/data/RunValues.hpp"
 #include "game/data/SceneNames.hpp"
 #include "game/frontend/EnvironmentSetting.hpp"
-#include "game/level/CampaignLevel.hpp"
+#include "game/level/GameOver.hpp"
 #include "game/level/GamePlay.hpp"
 #include "game/level/MissionTextTyping.hpp"
 
@@ -127,36 +127,29 @@ class LevelRules {
         return static_cast<bool>(GamePlay::instance);
     }
 
-    // The numbers of the level files: each once, from 1, no gaps.
+    // The campaign's levels, one file each: as many as the campaign has.
     std::vector<int> numbers() {
-        std::map<int, std::string> seen;
-        for (CampaignLevel* c : eng::findObjectsOfType<CampaignLevel>(true)) {
-            std::string at = eng::objectPath(c->gameObject());
-            if (c->number < 1) {
-                fault(at, "campaign level number " + std::to_string(c->number) +
-                              " is not a level (numbers start at 1)");
-            } else if (auto it = seen.find(c->number); it != seen.end()) {
-                fault(at, "level " + std::to_string(c->number) + " is already " + it->second);
-            } else {
-                seen[c->number] = at;
-            }
-        }
+        const GamePlay& gp = *GamePlay::instance;
+        const size_t files = gp.levelFiles.size();
+        if (files != static_cast<size_t>(GameOver::kLastLevel))
+            fault(eng::objectPath(gp.gameObject()),
+                  "levelFiles: " + std::to_string(files) + " level files for the campaign's " +
+                      std::to_string(GameOver::kLastLevel) + " levels");
         std::vector<int> out;
-        int expect = 1;
-        for (auto& [n, at] : seen) {
-            for (; expect < n; ++expect)
-                fault(at, "campaign level " + std::to_string(expect) + " is missing before level " +
-                              std::to_string(n));
-            out.push_back(n);
-            expect = n + 1;
-        }
+        for (size_t i = 0; i < files; ++i) out.push_back(static_cast<int>(i) + 1);
         return out;
     }
 
     void check(int n) {
         GamePlay& gp = *GamePlay::instance;
         Levels* L = gp.currentLevel();
-        if (!L) return;  // numbers() said why
+        if (!L) {
+            fault(eng::objectPath(gp.gameObject()),
+                  "levelFiles[" + std::to_string(n - 1) +
+                      "]: " + gp.levelFiles[static_cast<size_t>(n - 1)] +
+                      " builds no campaign level " + std::to_string(n));
+            return;
+        }
         std::string level = eng::objectPath(*L->LevelsObject);
         std::string of = " (campaign level " + std::to_string(n) + ")";
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/assets/scene_loader.hpp"
 #include "engine/audio/audio_source.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/scene_manager.hpp"
@@ -47,6 +48,8 @@ void GamePlay::describe(eng::TypeBuilder<GamePlay>& t) {
         .field("PauseDialouge", &GamePlay::PauseDialouge)
         .field("failMessage", &GamePlay::failMessage)
         .field("level", &GamePlay::level)
+        .field("levelFiles", &GamePlay::levelFiles)
+        .field("levelsRoot", &GamePlay::levelsRoot)
         .field("player", &GamePlay::player)
         .field("mainCanvas", &GamePlay::mainCanvas)
         .field("cfPanel", &GamePlay::cfPanel)
@@ -132,7 +135,6 @@ void GamePlay::awake() {
     instance = this;
     observer = Observer{};
     SetFailMessage(failMessage);
-    gatherLevels();
     RunValues::levelResult = {};
     // A mine that went off in the last level must not keep this one's herds away.
     Global::isGameOver = false;
@@ -157,15 +159,25 @@ void GamePlay::awake() {
                         "no gun template for the equipped gun; the player starts without a gun");
     }
 
+    if (RunValues::modeType == ModeType::Campaign) buildLevel();
+    gatherLevels();
     switch (RunValues::modeType) {
         case ModeType::Campaign: {
             Levels* L = currentLevel();
+            const int n = RunValues::CurrentLevel;
+            if (!L && n >= 1 && n <= static_cast<int>(levelFiles.size())) {
+                eng::logContent(*this, "campaign level " + std::to_string(n) + ": " +
+                                           levelFiles[static_cast<size_t>(n - 1)] +
+                                           " holds no level " + std::to_string(n) +
+                                           "; playing it without targets");
+                break;
+            }
             if (!L) {
-                int setUp = 0;
+                size_t setUp = 0;
                 for (const Levels& l : level) setUp += l.LevelsObject ? 1 : 0;
-                eng::logContent(*this, "campaign level " + std::to_string(RunValues::CurrentLevel) +
+                eng::logContent(*this, "campaign level " + std::to_string(n) +
                                            " is not set up in this scene (" +
-                                           std::to_string(setUp) +
+                                           std::to_string(std::max(setUp, levelFiles.size())) +
                                            " levels are); playing it without targets");
                 break;
             }
@@ -215,6 +227,18 @@ void GamePlay::SetFailMessage(const std::string& msg) {
     RunValues::failMessage = msg;
 }
 
+void GamePlay::buildLevel() {
+    const int n = RunValues::CurrentLevel;
+    if (n < 1 || n > static_cast<int>(levelFiles.size())) return;
+    const std::string& file = levelFiles[static_cast<size_t>(n - 1)];
+    try {
+        eng::buildFromTemplateFile(file, levelsRoot ? &levelsRoot->transform() : nullptr);
+    } catch (const eng::LoadError& e) {
+        eng::logContent(*this,
+                        "campaign level " + std::to_string(n) + " cannot be built: " + e.what());
+    }
+}
+
 void GamePlay::gatherLevels() {
     // Each level file carries its own setup; a copy is counted down here, so
     // the file's record stays whole for the next load.
@@ -234,6 +258,11 @@ void GamePlay::gatherLevels() {
         }
         level[i] = c->setup;
         if (!level[i].LevelsObject) level[i].LevelsObject = &c->gameObject();
+        if (auto* seq = componentOf<CutsceneManager>(campaignCutscene);
+            seq && !c->opening.cutscenes.empty()) {
+            if (seq->cutsceneLevel.size() <= i) seq->cutsceneLevel.resize(i + 1);
+            seq->cutsceneLevel[i] = c->opening;
+        }
     }
 }
 

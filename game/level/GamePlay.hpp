@@ -65,6 +65,11 @@ class GamePlay : public eng::Component, public LevelCalls {
     // Entry n - 1 belongs to campaign level n. Filled at creation from the
     // scene's CampaignLevel objects (one file per level under assets/levels/).
     std::vector<Levels> level;
+    // The campaign's level files, entry n - 1 for level n ("levels/Level1"). Only
+    // the one being played is built, under `levelsRoot`, when the controller is
+    // created; the others hold nothing until they are played.
+    std::vector<std::string> levelFiles;
+    eng::Ref<eng::GameObject> levelsRoot;
     eng::Ref<eng::GameObject> player;
     eng::Ref<eng::GameObject> mainCanvas, cfPanel, trackPad;
     int EnemyCount = 0;  // kills in hunting mode
@@ -179,6 +184,7 @@ class GamePlay : public eng::Component, public LevelCalls {
     bool directStart() const override { return testing; }
 
   private:
+    void buildLevel();
     void gatherLevels();
     void playCampaignSequence();
     void onCivilianKilledEvent();

@@ -199,6 +199,46 @@ TEST_F(Level, PlayingALevelCountsDownACopyOfItsFile) {
     EXPECT_FLOAT_EQ(p.z, 100);
 }
 
+TEST_F(Level, OnlyTheLevelBeingPlayedIsBuiltFromItsFile) {
+    // Level 2 of the list is a file that does not exist.
+    constexpr const char* kScene = R"({"objects": [
+      {"name": "Levels", "position": [0, 0, 100]},
+      {"name": "Player", "tag": "Player"},
+      {"name": "Controller", "components": [{"type": "GamePlay", "player": "Player",
+         "levelsRoot": "Levels", "levelFiles": ["levels/Level1", "levels/Nowhere", "levels/Level3"]}]}]})";
+    RunValues::CurrentLevel = 3;
+    load(kScene);
+    GamePlay* gp = comp<GamePlay>("Controller");
+    ASSERT_EQ(at("Levels")->transform().childCount(), 1);
+    EXPECT_TRUE(at("Levels/Level3")->activeSelf());
+    EXPECT_EQ(gp->currentLevel()->LevelsObject.get(), at("Levels/Level3"));
+    EXPECT_EQ(gp->targetCount, 4);
+    EXPECT_FLOAT_EQ(at("Player")->transform().position().z, 100);  // the level's start point
+
+    struct Case {
+        ModeType mode;
+        int level;
+        std::vector<const char*> says;
+    } cases[] = {
+        {ModeType::Survival, 1, {}},
+        {ModeType::Hunter, 3, {}},
+        {ModeType::Campaign,
+         2,
+         {"campaign level 2 cannot be built: assets/levels/Nowhere.json: cannot read the file",
+          "levels/Nowhere holds no level 2; playing it without targets"}},
+        {ModeType::Campaign, 4, {"campaign level 4 is not set up in this scene (3 levels are)"}},
+    };
+    for (const Case& c : cases) {
+        RunValues::modeType = c.mode;
+        RunValues::CurrentLevel = c.level;
+        eng::Engine::get().clearScene(true);
+        load(kScene);
+        EXPECT_EQ(at("Levels")->transform().childCount(), 0) << c.level;
+        EXPECT_EQ(comp<GamePlay>("Controller")->currentLevel(), nullptr);
+        for (const char* line : c.says) EXPECT_TRUE(eng::log::contains(line)) << line;
+    }
+}
+
 TEST_F(Level, DirectStartPlaysItsLevelWithTheFirstGun) {
     RunValues::modeType = ModeType::Survival;
     load(kDirect);
