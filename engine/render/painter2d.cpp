@@ -13,5 +13,6 @@ Painter2D* installed = &nullPainter;
 
 Painter2D& Painter2D::current() { return *installed; }
 void Painter2D::install(Painter2D* p) { installed = p ? p : &nullPainter; }
+bool Painter2D::drawing() { return installed != &nullPainter; }
 
 }  // namespace eng

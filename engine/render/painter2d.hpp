@@ -27,6 +27,9 @@ class Painter2D {
 
     static Painter2D& current();
     static void install(Painter2D* painter);  // nullptr puts back the painter that draws nothing
+    // False while the painter that draws nothing is in place: what would be drawn
+    // need not be built.
+    static bool drawing();
 };
 
 }  // namespace eng

@@ -3,6 +3,7 @@
 #include "engine/core/game_object.hpp"
 #include "engine/input/input_system.hpp"
 #include "engine/platform/log.hpp"
+#include "engine/render/painter2d.hpp"
 #include "engine/render/screen_layers.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/gui.hpp"
@@ -43,8 +44,10 @@ void guarded(Component* c, F&& f) {
 
 // By index rather than over a copy: drawing lays nothing out, and the index is
 // checked against the list each time all the same. While the objects are as the
-// layout found them, what it listed is active and enabled without asking.
+// layout found them, what it listed is active and enabled without asking. With no
+// picture made (headless) there is nothing to build the triangles for.
 void drawEach(const std::vector<Ref<ui::Graphic>>& list) {
+    if (!Painter2D::drawing()) return;
     for (size_t i = 0; i < list.size(); ++i)
         if (ui::Graphic* gr = list[i].get();
             gr && (UiLayout::asFound() || gr->isActiveAndEnabled()))
