@@ -67,6 +67,16 @@ class Transform : public Object {
     // Counts every change of a local scale or of a parent anywhere: while it stays
     // the same, no object's world scale has changed.
     static std::uint64_t scaleEpoch() { return scaleEpoch_; }
+    // A clock that moves on at every change of a local pose or a parent anywhere; a
+    // transform's stamp is its reading at the transform's own last change. The world
+    // pose (or the pose in `below`'s frame, for a descendant of `below`) can have
+    // changed since reading `clock` only if some stamp on the way up is later.
+    static std::uint64_t changeClock() { return changeClock_; }
+    bool changedSince(std::uint64_t clock, const Transform* below = nullptr) const {
+        for (const Transform* t = this; t && t != below; t = t->parent_)
+            if (t->stamp_ > clock) return true;
+        return false;
+    }
     void setPosition(Vec3 p);
     void setRotation(Quat q);
     void setEulerAngles(Vec3 e) { setRotation(Quat::euler(e)); }
@@ -121,6 +131,7 @@ class Transform : public Object {
     // here or above: a valid one has valid ancestors, so an invalid one has only
     // invalid descendants and forgetting stops there.
     void moved() {
+        stamp_ = ++changeClock_;
         if (worldValid_) forgetWorld();
     }
     void forgetWorld();
@@ -137,7 +148,9 @@ class Transform : public Object {
     mutable Quat worldRotation_;
     mutable Vec3 worldScale_;
     mutable bool worldValid_ = false;
+    std::uint64_t stamp_ = 0;
     static inline std::uint64_t scaleEpoch_ = 0;
+    static inline std::uint64_t changeClock_ = 0;
 };
 
 }  // namespace eng

@@ -93,9 +93,10 @@ class Collider : public Component {
     Vec3 offset_;
     Vec3 lastPos_;
     Quat lastRot_;
-    Rigidbody* body_ = nullptr;  // attached body (solid child or trigger)
-    int childIndex_ = -1;        // index in the body's compound shape
-    Vec3 childPos_;              // its pose in the compound, as last given
+    std::uint64_t syncedAt_ = 0;  // the transforms' change clock when last put in place
+    Rigidbody* body_ = nullptr;   // attached body (solid child or trigger)
+    int childIndex_ = -1;         // index in the body's compound shape
+    Vec3 childPos_;               // its pose in the compound, as last given
     Quat childRot_;
     int group_ = 0;
     int builtLayer_ = 0;    // the layer its own Bullet object's pairs were found on

@@ -399,6 +399,7 @@ void PhysicsSystem::buildStandalone(Collider& c) {
     Quat q;
     c.lastPos_ = c.transform().position();
     c.lastRot_ = c.transform().rotation();
+    c.syncedAt_ = Transform::changeClock();
     c.shapeFrame(p, q);
     o.setWorldTransform(bt::pose(p, q));
     o.setInterpolationWorldTransform(o.getWorldTransform());
@@ -453,6 +454,7 @@ void PhysicsSystem::rebuildBody(Rigidbody& b) {
     Transform& t = b.transform();
     b.lastPos_ = t.position();
     b.lastRot_ = t.rotation();
+    b.syncedAt_ = Transform::changeClock();
     btTransform bodyPose = bt::pose(b.lastPos_, b.lastRot_);
 
     btCollisionShape* shape = nullptr;
@@ -475,6 +477,7 @@ void PhysicsSystem::rebuildBody(Rigidbody& b) {
         for (size_t i = 0; i < b.solids_.size(); ++i) {
             Collider* c = b.solids_[i];
             c->poseIn(t, scale, c->childPos_, c->childRot_);
+            c->syncedAt_ = Transform::changeClock();
             b.compound_->addChildShape(bt::pose(c->childPos_, c->childRot_), c->shape_->bt.get());
             c->childIndex_ = static_cast<int>(i);
             if (&c->gameObject() != &b.gameObject() || c->upright()) b.compoundChildren_ = true;
@@ -582,6 +585,8 @@ void PhysicsSystem::syncTransforms() {
         }
     }
     flush();
+    // Poses are looked at only where a transform changed since they were last put
+    // in place (a change of scale rebuilds the shapes above, poses and all).
     for (Rigidbody* b : bodies_) {
         if (b->inWorld_ && b->gameObject().layer != b->builtLayer_) {
             b->builtLayer_ = b->gameObject().layer;
@@ -605,9 +610,16 @@ void PhysicsSystem::syncBody(Rigidbody& b) {
     if (!b.inWorld_) return;
     btRigidBody& rb = *b.body_;
     Transform& t = b.transform();
-    Vec3 p = t.position();
-    Quat q = t.rotation();
-    bool moved = p != b.lastPos_ || q != b.lastRot_;
+    const std::uint64_t now = Transform::changeClock();
+    bool moved = false;
+    Vec3 p;
+    Quat q;
+    if (t.changedSince(b.syncedAt_)) {
+        b.syncedAt_ = now;
+        p = t.position();
+        q = t.rotation();
+        moved = p != b.lastPos_ || q != b.lastRot_;
+    }
     if (moved) {
         b.lastPos_ = p;
         b.lastRot_ = q;
@@ -624,6 +636,10 @@ void PhysicsSystem::syncBody(Rigidbody& b) {
         Vec3 scale = t.lossyScale();
         for (Collider* c : b.solids_) {
             if (&c->gameObject() == &b.gameObject() && !c->upright()) continue;
+            // A limb's pose in the body hangs on the transforms between them; an
+            // upright one's on the body's turning too.
+            if (!c->transform().changedSince(c->syncedAt_, c->upright() ? nullptr : &t)) continue;
+            c->syncedAt_ = now;
             Vec3 cp;
             Quat cq;
             c->poseIn(t, scale, cp, cq);
@@ -643,6 +659,8 @@ void PhysicsSystem::syncBody(Rigidbody& b) {
 
 void PhysicsSystem::syncStandalone(Collider& c) {
     Transform& t = c.transform();
+    if (!t.changedSince(c.syncedAt_)) return;
+    c.syncedAt_ = Transform::changeClock();
     Vec3 p = t.position();
     Quat q = t.rotation();
     if (p == c.lastPos_ && q == c.lastRot_) return;
@@ -678,6 +696,7 @@ void PhysicsSystem::writeBack() {
         t.setRotation(bt::quat(w.getRotation()));
         b->lastPos_ = t.position();
         b->lastRot_ = t.rotation();
+        b->syncedAt_ = Transform::changeClock();
     }
 }
 

@@ -96,7 +96,8 @@ class Rigidbody : public Component {
     Vec3 builtAngularFactor_{1, 1, 1};
     Vec3 lastPos_;
     Quat lastRot_;
-    int builtLayer_ = 0;  // the layer its pairs were found on
+    std::uint64_t syncedAt_ = 0;  // the transforms' change clock when last put in place
+    int builtLayer_ = 0;          // the layer its pairs were found on
     int index_ = -1;
     bool registered_ = false;
     bool shapeDirty_ = false;

@@ -107,6 +107,67 @@ TEST_F(Queries, CollidersFollowScaleChangesAboveThem) {
     }
 }
 
+// Colliders are put in place only where a transform changed, so a move made
+// anywhere above one must still carry it: a static box two levels under the moved
+// object, a body carried by an empty parent with a limb on it, and a box moved
+// away and back before the next step.
+TEST_F(Queries, CollidersFollowMovesMadeAboveThem) {
+    load(R"({"name": "Yard", "children": [{"name": "Shed",
+               "children": [{"name": "Box", "position": [0, 0, 10],
+                             "components": [{"type": "BoxCollider"}]}]}]},
+            {"name": "Cart", "position": [5, 0, 0],
+             "children": [{"name": "Horse", "position": [0, 0, 10],
+                           "components": [{"type": "Rigidbody", "isKinematic": true}],
+                           "children": [{"name": "Head", "position": [0, 0, 2],
+                                         "components": [{"type": "BoxCollider"}]}]}]})");
+    Transform& yard = physics_test::object("Yard").transform();
+    Transform& cart = physics_test::object("Cart").transform();
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        Vec3 from, dir;   // a ray
+        const char* hit;  // meets this first, at
+        float distance;
+    };
+    const Step steps[] = {
+        {"as loaded", [] {}, {0, 0, 0}, {0, 0, 1}, "Box", 9.5f},
+        {"grandparent moved",
+         [&] {
+             yard.setPosition({0, 0, -3});
+         },
+         {0, 0, 0},
+         {0, 0, 1},
+         "Box",
+         6.5f},
+        {"carrier moved",
+         [&] {
+             cart.setPosition({0, 0, -4});
+         },
+         {-10, 0, 8},
+         {1, 0, 0},
+         "Head",
+         9.5f},
+        {"away and back in one frame",
+         [&] {
+             yard.setPosition({0, 0, 20});
+             Physics::syncTransforms();
+             yard.setPosition({0, 0, -3});
+         },
+         {0, 0, 0},
+         {0, 0, 1},
+         "Box",
+         6.5f},
+    };
+    for (const Step& s : steps) {
+        s.change();
+        physics_test::run(1);
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::raycast(s.from, s.dir, hit, 50)) << s.what;
+        EXPECT_EQ(hit.gameObject()->name, s.hit) << s.what;
+        EXPECT_NEAR(hit.distance, s.distance, 1e-3) << s.what;
+    }
+}
+
 TEST_F(Queries, CastSkipsLayersLeftOutOfItsMask) {
     struct Case {
         int frontLayer;
