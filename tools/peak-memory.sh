@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The windowed game's peak memory and frame rate at every graphics quality:
 #   tools/peak-memory.sh [QUALITY...]        (default: 0 1 2 3 4 5)
+#   PEAK_MEMORY_LEVEL=17 tools/peak-memory.sh 5    another campaign level than 1
 # Each quality starts the release build in a 1280x720 window under Xvfb, plays
 # campaign level 1 (the briefing closed, 5 s of the autopilot, then 300 frames
 # more) and reports the process's resident peak (VmHWM) when it ends, and the
@@ -19,9 +20,9 @@ fi
 export LP_NUM_THREADS=${LP_NUM_THREADS:-4} ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
-cat >"$out/play.drive" <<'DRIVE'
+cat >"$out/play.drive" <<DRIVE
 runvalue set modeType Campaign
-runvalue set CurrentLevel 1
+runvalue set CurrentLevel ${PEAK_MEMORY_LEVEL:-1}
 setting set firstPlay 1
 load GameplayScene
 click HUD/Briefing/Box/StartButton
