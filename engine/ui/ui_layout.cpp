@@ -59,6 +59,7 @@ struct Plan {
     std::uint64_t version = 0;
     std::uint64_t builds = 0;  // a control may lay out again from inside the placing
     std::vector<Entry> entries;
+    std::vector<size_t> shown, hidden;  // the entries' indices, each in walk order
     std::vector<Control> controls;
     std::vector<Overlay*> overlays;                         // enabled, on visible objects
     std::vector<Canvas*> roots;                             // in drawing order
@@ -78,6 +79,7 @@ void walk(GameObject& g, int parent, Canvas* root, bool visible, bool overlay) {
     // A root canvas is the screen to rectOf, not its rectangle.
     if (rt) rt->setFound(root ? ~std::uint64_t{0} : Engine::get().structureVersion(), visible);
     p.entries.push_back({rt, root, parent, visible, {}, {}});
+    (visible ? p.shown : p.hidden).push_back(static_cast<size_t>(self));
     if (auto* o = g.getComponent<Overlay>(); o && o->enabled()) {
         overlay = true;
         if (visible) p.overlays.push_back(o);
@@ -98,6 +100,8 @@ void walk(GameObject& g, int parent, Canvas* root, bool visible, bool overlay) {
 void rebuild() {
     Plan& p = plan();
     p.entries.clear();
+    p.shown.clear();
+    p.hidden.clear();
     p.controls.clear();
     p.overlays.clear();
     p.sortingOrders.clear();
@@ -145,10 +149,12 @@ bool g_hiddenDue = false;
 bool place(bool hidden) {
     Plan& p = plan();
     const std::uint64_t version = p.version, builds = p.builds;
-    size_t next = 0;
-    for (size_t i = 0; i < p.entries.size(); ++i) {
+    size_t next = hidden ? p.controls.size() : 0;  // the controls are all shown
+    // By index: a control that lays out again from inside refills the lists.
+    const std::vector<size_t>& order = hidden ? p.hidden : p.shown;
+    for (size_t n = 0; n < order.size(); ++n) {
+        const size_t i = order[n];
         Entry& e = p.entries[i];
-        if (e.visible == hidden) continue;
         if (e.parent < 0) {
             float s = e.canvas->scaleFactorNow();
             e.rect = e.canvas->screenRect();
