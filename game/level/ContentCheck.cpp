@@ -152,6 +152,9 @@ class LevelRules {
         }
         std::string level = eng::objectPath(*L->LevelsObject);
         std::string of = " (campaign level " + std::to_string(n) + ")";
+        // What is wrong with the level itself is in its own file.
+        in_ = gp.levelFiles[static_cast<size_t>(n - 1)];
+        if (!in_.ends_with(".json")) in_ += ".json";
 
         if (!L->Playerpos) {
             fault(level, "setup.Playerpos: no start point" + of);
@@ -179,6 +182,7 @@ class LevelRules {
             if (!t.targetSprite) fault(level, at + ".targetSprite: no picture" + of);
         }
 
+        in_ = scene_;
         if (auto* env = eng::findObjectOfType<EnvironmentSetting>(true)) {
             auto i = static_cast<size_t>(n - 1);
             if (i >= env->levelEnvironment.size())
@@ -195,7 +199,7 @@ class LevelRules {
 
   private:
     void fault(const std::string& at, const std::string& what) {
-        f_.add(eng::paths::display(scene_) + ": " + at + ": " + what);
+        f_.add(eng::paths::display(in_) + ": " + at + ": " + what);
     }
 
     void standsOnGround(eng::GameObject& g, const eng::GameObject* skip, const char* what,
@@ -218,6 +222,7 @@ class LevelRules {
 
     Faults& f_;
     std::string scene_;
+    std::string in_ = scene_;  // the file a fault is in
 };
 
 void checkCampaign(Faults& f) {

@@ -1,6 +1,7 @@
 // The content checker on copies of the shipped assets (the shipped assets
 // themselves are checked by the content.check test): a target under the
-// terrain and a dangling reference each fail the check with a clear message.
+// terrain, a dangling reference and a level file listed in the wrong place
+// each fail the check with a clear message.
 #include <fstream>
 #include <sstream>
 
@@ -51,12 +52,15 @@ TEST_F(Check, ABuriedTargetOrADanglingReferenceFailsWithItsPlace) {
       "position": [-18, 0, 72],)",
          R"("name": "Squad1",
       "position": [-18, -9, 72],)",
-         "assets/scenes/GameplayScene.json",
+         "assets/levels/Level1.json",
          "Levels/Level1/Squad1/SoldierA: this character stands "
          "9.00 under the terrain (feet at -9.00, ground at 0.00) (campaign level 1)"},
         {"levels/Level2.json", R"("Playerpos": "PlayerStart")", R"("Playerpos": "PlayerStrat")",
          "assets/levels/Level2.json",
          "CampaignLevel / setup / Playerpos: dangling reference \"PlayerStrat\""},
+        {"scenes/GameplayScene.json", R"("levels/Level29", "levels/Level30")",
+         R"("levels/Level29", "levels/Level29")", "assets/scenes/GameplayScene.json",
+         "levelFiles[29]: levels/Level29 builds no campaign level 30"},
     };
     for (const Case& c : cases) {
         std::string out;
