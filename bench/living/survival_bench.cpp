@@ -112,17 +112,22 @@ void BM_SurvivalFrame(benchmark::State& state) {
         if (rb->gameObject().getComponent<NavMeshAgent>())
             bodies.push_back(btRigidBody::upcast(all[i]));
     }
+    // A state's motion is its clip's curves and its own (a civilian's walk is all
+    // its own), each over its length.
     struct Motion {
-        const AnimationClip* clip;
-        float at;
+        const std::vector<PartCurve>* curves;
+        float length, at;
     };
     std::vector<Motion> motions;
     for (Animator* a : findObjectsOfType<Animator>()) {
         const AnimatorController* c = a->controller.get();
         int state = c ? c->stateIndex(a->currentStateInfo().name) : -1;
         if (state < 0) continue;
-        if (const AnimationClip* clip = c->states[static_cast<size_t>(state)].clip.get())
-            motions.push_back({clip, a->currentStateInfo().normalizedTime * clip->length});
+        const AnimatorState& s = c->states[static_cast<size_t>(state)];
+        float f = a->currentStateInfo().normalizedTime;
+        if (const AnimationClip* clip = s.clip.get())
+            motions.push_back({&clip->curves, clip->length, f * clip->length});
+        if (!s.curves.empty()) motions.push_back({&s.curves, s.length, f * s.length});
     }
     float pending = 0;
     bench::compare(
@@ -165,8 +170,8 @@ void BM_SurvivalFrame(benchmark::State& state) {
             Vec3 p;
             Quat q;
             for (Motion& m : motions) {
-                m.at = std::fmod(m.at + dt, std::max(m.clip->length, 1e-3f));
-                for (const PartCurve& c : m.clip->curves) {
+                m.at = std::fmod(m.at + dt, std::max(m.length, 1e-3f));
+                for (const PartCurve& c : *m.curves) {
                     c.samplePosition(m.at, p);
                     c.sampleRotation(m.at, q);
                 }
@@ -180,6 +185,7 @@ void BM_SurvivalFrame(benchmark::State& state) {
         for (int i = 0; i < crowd->getAgentCount(); ++i) agents += crowd->getAgent(i)->active;
     state.counters["agents"] = agents;
     state.counters["bodies"] = PhysicsSystem::get().bodyCount();
+    state.counters["motions"] = static_cast<double>(motions.size());
     state.SetLabel("60 creatures, 20 civilians, 5 bullets");
 }
 BENCHMARK(BM_SurvivalFrame)->Unit(benchmark::kMicrosecond);
