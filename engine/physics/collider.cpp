@@ -1,5 +1,7 @@
 #include "engine/physics/collider.hpp"
 
+#include <cstring>
+
 #include "engine/core/game_object.hpp"
 #include "engine/physics/internal/bullet_convert.hpp"
 #include "engine/physics/internal/physics_system.hpp"
@@ -44,7 +46,10 @@ void Collider::syncNow() {
 }
 
 bool Collider::shapeStale() const {
-    if (shapeVersion_ != builtVersion_ || shapeKey() != builtKey_) return true;
+    // Bit for bit: a parameter left at NaN is no change at every look.
+    ShapeKey key = shapeKey();
+    if (shapeVersion_ != builtVersion_ || std::memcmp(&key, &builtKey_, sizeof key) != 0)
+        return true;
     // World scales change only by a local scale or a parent changing somewhere.
     if (scaleChecked_ == Transform::scaleEpoch()) return false;
     if (scaleFromLocals() != builtScale_) return true;

@@ -575,32 +575,32 @@ void PhysicsSystem::beginFrame() {
 
 void PhysicsSystem::syncTransforms() {
     flush();
-    // Colliders whose shape, scale or trigger flag changed are rebuilt.
-    for (size_t i = 0; i < colliders_.size(); ++i) {
-        Collider& c = *colliders_[i];
-        if (c.isTrigger != c.builtTrigger_ || c.shapeStale()) {
-            c.needsAttach_ = true;
-            pendingColliders_.push_back(&c);
-            dirty_ = true;
-        }
-    }
-    flush();
-    // Poses are looked at only where a transform changed since they were last put
-    // in place (a change of scale rebuilds the shapes above, poses and all).
-    for (Rigidbody* b : bodies_) {
-        if (b->inWorld_ && b->gameObject().layer != b->builtLayer_) {
-            b->builtLayer_ = b->gameObject().layer;
-            refreshPairs(b->body_.get());
-        }
-        syncBody(*b);
-    }
+    // One walk over the colliders: those whose shape, scale or trigger flag changed
+    // are rebuilt (and put in place as they are built), the others with an object
+    // of their own are put in place now. Poses are looked at only where a
+    // transform changed since they were last put in place (a change of scale
+    // rebuilds the shapes below it, poses and all).
     for (Collider* c : colliders_) {
+        if (c->isTrigger != c->builtTrigger_ || c->shapeStale()) {
+            c->needsAttach_ = true;
+            pendingColliders_.push_back(c);
+            dirty_ = true;
+            continue;
+        }
         if (!c->object_ || !c->inWorld_) continue;
         if (c->gameObject().layer != c->builtLayer_) {
             c->builtLayer_ = c->gameObject().layer;
             refreshPairs(c->object_.get());
         }
         syncStandalone(*c);
+    }
+    flush();
+    for (Rigidbody* b : bodies_) {
+        if (b->inWorld_ && b->gameObject().layer != b->builtLayer_) {
+            b->builtLayer_ = b->gameObject().layer;
+            refreshPairs(b->body_.get());
+        }
+        syncBody(*b);
     }
 }
 

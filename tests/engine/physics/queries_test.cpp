@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 
+#include "engine/physics/box_collider.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/physics/rigidbody.hpp"
@@ -58,8 +59,8 @@ TEST_F(Queries, AllHitsCastReturnsEveryColliderWithItsDistance) {
     EXPECT_EQ(Physics::raycastAll({0, 0, 0}, {0, 0, 1}, 4).size(), 0u);
 }
 
-// A built collider follows later changes of its world scale: its own scale, an
-// ancestor's, leaving its parent and going under a scaled one.
+// A built collider follows later changes of its world scale (its own scale, an
+// ancestor's, leaving its parent and going under a scaled one) and of its size.
 TEST_F(Queries, CollidersFollowScaleChangesAboveThem) {
     load(R"({"name": "Big", "position": [0, 0, 10],
              "children": [{"name": "Box", "components": [{"type": "BoxCollider"}]}]},
@@ -96,6 +97,11 @@ TEST_F(Queries, CollidersFollowScaleChangesAboveThem) {
              box.setLocalPosition({0, 0, 0});
          },
          6},
+        {"own size",
+         [&] {
+             box.gameObject().getComponent<BoxCollider>()->size = {1, 1, 0.5f};
+         },
+         8},
     };
     for (const Step& s : steps) {
         s.change();
