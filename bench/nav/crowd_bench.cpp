@@ -3,6 +3,7 @@
 #include <DetourCrowd.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -25,6 +26,10 @@
 using namespace eng;
 
 namespace {
+
+// The agent radius our crowd was started with (Detour sizes its neighbour grid's
+// cells from it), for the library's crowd to start alike.
+float crowdRadius(const dtCrowd& ours) { return ours.getGrid()->getCellSize() / 3; }
 
 void BM_CrowdUpdate100(benchmark::State& state) {
     std::string cache = std::filesystem::temp_directory_path().string() + "/brakenfall-bench-nav";
@@ -68,9 +73,9 @@ void BM_CrowdUpdate100(benchmark::State& state) {
     }
 
     // The library's: the same agents in a crowd of its own on the same mesh.
+    NavigationSystem::get().update(0);  // our crowd in place, to copy its settings
     dtCrowd* crowd = dtAllocCrowd();
-    crowd->init(128, 1, &mesh->detour());
-    NavigationSystem::get().update(0);  // our crowd in place, to copy its avoidance settings
+    crowd->init(128, crowdRadius(*NavigationSystem::get().crowd()), &mesh->detour());
     for (int i = 0; i < 4; ++i)
         crowd->setObstacleAvoidanceParams(
             i, NavigationSystem::get().crowd()->getObstacleAvoidanceParams(i));
@@ -154,11 +159,13 @@ void BM_CreaturesWalking(benchmark::State& state) {
     Engine& e = Engine::get();
     e.clearScene(true);
     Random::seed(5);
-    const float half = 6 * std::sqrt(static_cast<float>(count)) + 10;  // about 144 m2 each
+    // 144 m2 and a third of a rock for each, at every size.
+    const float half = 6 * std::sqrt(static_cast<float>(count));
+    const int rocks = std::max(count / 3, 1);
     GameObject* floor = e.createObject("Floor");
     floor->transform().setPosition({0, -0.5f, 0});
     floor->addComponent<BoxCollider>()->size = {2 * half, 1, 2 * half};
-    for (int i = 0; i < count / 3 + 4; ++i) {
+    for (int i = 0; i < rocks; ++i) {
         GameObject* rock = e.createObject("Rock" + std::to_string(i));
         rock->transform().setPosition(
             {Random::range(-half + 5, half - 5), 1, Random::range(-half + 5, half - 5)});
@@ -173,17 +180,21 @@ void BM_CreaturesWalking(benchmark::State& state) {
     }
     auto somewhere = [&] {
         Vec3 p;
-        mesh->samplePosition({Random::range(-half, half), 0, Random::range(-half, half)}, 5, p);
+        while (!mesh->samplePosition(
+            {Random::range(-half + 1, half - 1), 0, Random::range(-half + 1, half - 1)}, 1, p)) {
+        }
         return p;
     };
     std::vector<NavMeshAgent*> agents;
     std::vector<Vec3> a, b;
     for (int i = 0; i < count; ++i) {
         a.push_back(somewhere());
-        // Each walks to and fro over about 20 m near its start.
-        Vec3 to;
-        mesh->samplePosition(
-            a.back() + Vec3{Random::range(-14.0f, 14.0f), 0, Random::range(-14.0f, 14.0f)}, 5, to);
+        // Each walks to and fro over about 10 m near its start, as animals patrol,
+        // to a point on the field (one off it would be a longer walk to its edge).
+        Vec3 to, at;
+        do at = a.back() + Vec3{Random::range(-14.0f, 14.0f), 0, Random::range(-14.0f, 14.0f)};
+        while (std::abs(at.x) > half - 1 || std::abs(at.z) > half - 1 ||
+               !mesh->samplePosition(at, 1, to));
         b.push_back(to);
         GameObject* g = e.createObject("Creature" + std::to_string(i));
         g->transform().setPosition(a.back());
@@ -201,7 +212,7 @@ void BM_CreaturesWalking(benchmark::State& state) {
     // world of the static field and one kinematic capsule per agent.
     NavigationSystem& nav = NavigationSystem::get();
     dtCrowd* crowd = dtAllocCrowd();
-    crowd->init(count, 1, &mesh->detour());
+    crowd->init(count, crowdRadius(*nav.crowd()), &mesh->detour());
     for (int i = 0; i < 4; ++i)
         crowd->setObstacleAvoidanceParams(i, nav.crowd()->getObstacleAvoidanceParams(i));
     const float ext[3] = {2, 4, 2};
@@ -237,7 +248,7 @@ void BM_CreaturesWalking(benchmark::State& state) {
         world.addRigidBody(statics.back().get(), 1, 4 | 16);
     };
     addStatic(&floorShape, btVector3(0, -0.5f, 0));
-    for (int i = 0; i < count / 3 + 4; ++i) {
+    for (int i = 0; i < rocks; ++i) {
         Vec3 p = e.findPath("Rock" + std::to_string(i))->transform().position();
         addStatic(&rockShape, btVector3(p.x, p.y, p.z));
     }
