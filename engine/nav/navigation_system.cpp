@@ -28,6 +28,10 @@ constexpr float kDestinationReach = 10;
 // kReturnSlack, an agent walks back.
 constexpr float kArriveSlack = 0.05f;
 constexpr float kReturnSlack = 0.15f;
+// An agent heeds the others within this many of its radii. The crowd's neighbour
+// grid gets cells as wide (Detour makes them three times the radius it is given),
+// so finding the neighbours reads a handful of cells, not twenty-five.
+constexpr float kNeighbourRadii = 12;
 
 // Bakes the scene's navigation meshes into a folder (the shipped bakes by default):
 //   bake-navmesh [FOLDER]
@@ -120,7 +124,8 @@ void NavigationSystem::ensureCrowd() {
     float maxRadius = owner_ ? owner_->agentRadius : 0.5f;
     for (NavMeshAgent* a : agents_) maxRadius = std::max(maxRadius, a->radius);
     crowd_ = dtAllocCrowd();
-    if (!crowd_ || !crowd_->init(wanted, std::max(maxRadius * 2, 1.0f), &mesh_->detour())) {
+    if (!crowd_ ||
+        !crowd_->init(wanted, std::max(maxRadius * kNeighbourRadii / 3, 1.0f), &mesh_->detour())) {
         logError("the navigation crowd could not start");
         dtFreeCrowd(crowd_);
         crowd_ = nullptr;
@@ -159,7 +164,7 @@ dtCrowdAgentParams paramsOf(const NavMeshAgent& a, float maxSpeed, bool noSepara
     p.height = std::max(a.height, 0.01f);
     p.maxAcceleration = std::max(a.acceleration, 0.0f);
     p.maxSpeed = std::max(maxSpeed, 0.0f);
-    p.collisionQueryRange = p.radius * 12;
+    p.collisionQueryRange = p.radius * kNeighbourRadii;
     p.pathOptimizationRange = p.radius * 30;
     p.separationWeight = 2;
     p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
