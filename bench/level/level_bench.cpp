@@ -225,6 +225,9 @@ BENCHMARK(BM_RepeatedLevelSwitch)->Unit(benchmark::kMillisecond);
 
 // ---- a frame -------------------------------------------------------------------------
 
+// A measured frame, out of line so that a profile tells it from the setting-up's frames.
+[[gnu::noinline]] void measuredFrame(float dt) { eng::Engine::get().frame(dt); }
+
 void BM_LevelFrameOverLibraryCalls(benchmark::State& state) {
     setUpOnce();
     bench_level::startCampaignLevel(1);
@@ -285,7 +288,7 @@ void BM_LevelFrameOverLibraryCalls(benchmark::State& state) {
         state,
         [&] {
             long long before = allocations.load(std::memory_order_relaxed);
-            eng::Engine::get().frame(dt);
+            measuredFrame(dt);
             made += allocations.load(std::memory_order_relaxed) - before;
         },
         [&] {

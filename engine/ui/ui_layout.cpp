@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/core/engine.hpp"
 #include "engine/core/game_object.hpp"
@@ -40,6 +41,17 @@ float finite(float v, float fallback) { return std::isfinite(v) ? v : fallback; 
 // that may turn modal. A frame then only places the rectangles again from the fields
 // as they are now and runs the controls, without walking the objects or looking up
 // their components.
+// What an object's rectangle is made from, besides its parent's. Compared bit for
+// bit: the same bits place it the same way (a NaN too).
+struct Placing {
+    Vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta, localScale;
+    bool same(const Placing& o) const { return std::memcmp(this, &o, sizeof o) == 0; }
+};
+Placing placingOf(const RectTransform& rt) {
+    Vec3 ls = rt.transform().localScale();
+    return {rt.anchorMin, rt.anchorMax, rt.pivot, rt.anchoredPosition, rt.sizeDelta, {ls.x, ls.y}};
+}
+
 struct Entry {
     RectTransform* rt;  // null: fills its parent
     Canvas* canvas;     // a canvas root: laid out over the screen
@@ -47,6 +59,11 @@ struct Entry {
     bool visible;
     Rect rect;
     Vec2 scale;
+    // A shown object is placed again only when its parent's rectangle or its own
+    // fields changed since the frame before: `from` is what it was last placed from.
+    bool placed = false;
+    bool moved = true;  // placed anew this time, so its children are too
+    Placing from{};
 };
 struct Control {
     size_t entry;
@@ -157,31 +174,38 @@ bool place(bool hidden) {
         Entry& e = p.entries[i];
         if (e.parent < 0) {
             float s = e.canvas->scaleFactorNow();
-            e.rect = e.canvas->screenRect();
+            Rect screen = e.canvas->screenRect();
+            e.moved = hidden || !e.placed || screen != e.rect || Vec2{s, s} != e.scale;
+            e.rect = screen;
             e.scale = {s, s};
         } else {
             const Entry& up = p.entries[static_cast<size_t>(e.parent)];
-            e.rect = up.rect;
-            e.scale = up.scale;
-            if (RectTransform* rt = e.rt) {
-                const Rect& parent = up.rect;
-                Vec2 s = up.scale;
-                Vec2 amin = parent.at(rt->anchorMin), amax = parent.at(rt->anchorMax);
-                Vec2 box = amax - amin;
-                Vec2 size{box.x + finite(rt->sizeDelta.x, 0) * s.x,
-                          box.y + finite(rt->sizeDelta.y, 0) * s.y};
-                Vec2 pivotAt{
-                    amin.x + box.x * rt->pivot.x + finite(rt->anchoredPosition.x, 0) * s.x,
-                    amin.y + box.y * rt->pivot.y + finite(rt->anchoredPosition.y, 0) * s.y};
-                Vec3 ls = rt->transform().localScale();
-                Vec2 k{finite(ls.x, 1), finite(ls.y, 1)};
-                size = {std::max(0.0f, size.x * k.x), std::max(0.0f, size.y * k.y)};
-                e.scale = {s.x * std::fabs(k.x), s.y * std::fabs(k.y)};
-                e.rect = {pivotAt.x - size.x * rt->pivot.x, pivotAt.y - size.y * rt->pivot.y,
-                          size.x, size.y};
+            Placing now = e.rt ? placingOf(*e.rt) : Placing{};
+            e.moved = hidden || !e.placed || up.moved || !now.same(e.from);
+            if (e.moved) {
+                e.from = now;
+                e.rect = up.rect;
+                e.scale = up.scale;
+                if (e.rt) {
+                    const Rect& parent = up.rect;
+                    Vec2 s = up.scale;
+                    Vec2 amin = parent.at(now.anchorMin), amax = parent.at(now.anchorMax);
+                    Vec2 box = amax - amin;
+                    Vec2 size{box.x + finite(now.sizeDelta.x, 0) * s.x,
+                              box.y + finite(now.sizeDelta.y, 0) * s.y};
+                    Vec2 pivotAt{
+                        amin.x + box.x * now.pivot.x + finite(now.anchoredPosition.x, 0) * s.x,
+                        amin.y + box.y * now.pivot.y + finite(now.anchoredPosition.y, 0) * s.y};
+                    Vec2 k{finite(now.localScale.x, 1), finite(now.localScale.y, 1)};
+                    size = {std::max(0.0f, size.x * k.x), std::max(0.0f, size.y * k.y)};
+                    e.scale = {s.x * std::fabs(k.x), s.y * std::fabs(k.y)};
+                    e.rect = {pivotAt.x - size.x * now.pivot.x, pivotAt.y - size.y * now.pivot.y,
+                              size.x, size.y};
+                }
             }
         }
-        if (e.rt) e.rt->setLaidOut(e.rect, e.scale.y);
+        e.placed = !hidden;
+        if (e.rt && e.moved) e.rt->setLaidOut(e.rect, e.scale.y);
         // Controls first: a slider places its fill and handle before they are laid out.
         for (; next < p.controls.size() && p.controls[next].entry == i; ++next) {
             const Control c = p.controls[next];

@@ -100,6 +100,69 @@ TEST_F(UiLayoutTest, ChildrenFollowTheirParentAndPlainObjectsFillIt) {
     EXPECT_FALSE(eng::ui::rectOf(object("Loose"), loose));
 }
 
+// A layout places again what changed since the last one and keeps the rest: each
+// thing a rectangle is made from, changed alone between two layouts, moves it.
+TEST_F(UiLayoutTest, ALaterLayoutFollowsEachFieldChangedSinceTheLast) {
+    using eng::ui::RectTransform;
+    struct Case {
+        const char* name;
+        void (*change)(RectTransform& parent, RectTransform& child);
+        Rect want;
+    };
+    const Case cases[] = {
+        {"nothing", [](RectTransform&, RectTransform&) {}, {635, 355, 10, 10}},
+        {"size",
+         [](RectTransform&, RectTransform& c) {
+             c.sizeDelta = {20, 20};
+         },
+         {630, 350, 20, 20}},
+        {"pivot",
+         [](RectTransform&, RectTransform& c) {
+             c.pivot = {0, 0};
+         },
+         {640, 360, 10, 10}},
+        {"anchors",
+         [](RectTransform&, RectTransform& c) {
+             c.anchorMin = c.anchorMax = {0, 0};
+         },
+         {535, 305, 10, 10}},
+        {"scale",
+         [](RectTransform&, RectTransform& c) {
+             c.transform().setLocalScale({2, 2, 1});
+         },
+         {630, 350, 20, 20}},
+        {"the parent's position",
+         [](RectTransform& p, RectTransform&) {
+             p.anchoredPosition = {100, 0};
+         },
+         {735, 355, 10, 10}},
+        {"the parent's scale",
+         [](RectTransform& p, RectTransform&) {
+             p.transform().setLocalScale({2, 2, 1});
+         },
+         {630, 350, 20, 20}},
+        // Half as wide a screen: the canvas scales everything by a half.
+        {"the screen",
+         [](RectTransform&, RectTransform&) { eng::Screen::setSize(640, 720); },
+         {317.5f, 357.5f, 5, 5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        load(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+          {"name": "Parent", "components": [{"type": "RectTransform", "sizeDelta": [200, 100]}],
+           "children": [{"name": "Child", "components": [
+             {"type": "RectTransform", "sizeDelta": [10, 10]}]}]}]}]})");
+        eng::ui::UiLayout::layoutAll();
+        eng::ui::UiLayout::layoutAll();
+        c.change(get<RectTransform>("Canvas/Parent"), get<RectTransform>("Canvas/Parent/Child"));
+        eng::ui::UiLayout::layoutAll();
+        Rect r;
+        ASSERT_TRUE(eng::ui::rectOf(object("Canvas/Parent/Child"), r));
+        EXPECT_EQ(r, c.want);
+    }
+}
+
 }  // namespace
 
 // ---- when the UI is laid out ---------------------------------------------------------
