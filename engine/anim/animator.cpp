@@ -90,6 +90,32 @@ int Animator::findParam(const std::string& name, AnimatorParameterType want) con
 
 bool Animator::hasParameter(const std::string& name) const { return paramInfo(name) != nullptr; }
 
+int Animator::indexOf(AnimatorParameterId& id, AnimatorParameterType want) {
+    ready();
+    if (id.controller_ != bound_ || !bound_) {
+        id.controller_ = bound_;
+        id.index_ = bound_ ? bound_->parameterIndex(id.name_) : -1;
+    }
+    if (id.index_ < 0) return -1;
+    auto boolish = [](AnimatorParameterType t) {
+        return t == AnimatorParameterType::Bool || t == AnimatorParameterType::Trigger;
+    };
+    AnimatorParameterType have = bound_->parameters[static_cast<size_t>(id.index_)].type;
+    return boolish(have) == boolish(want) ? id.index_ : -1;
+}
+
+void Animator::setFloat(AnimatorParameterId& id, float value) {
+    int i = indexOf(id, AnimatorParameterType::Float);
+    if (i < 0) return;
+    params_[static_cast<size_t>(i)].f = value;
+    params_[static_cast<size_t>(i)].i = static_cast<int>(value);
+}
+
+void Animator::setBool(AnimatorParameterId& id, bool value) {
+    int i = indexOf(id, AnimatorParameterType::Bool);
+    if (i >= 0) params_[static_cast<size_t>(i)].b = value;
+}
+
 void Animator::setFloat(const std::string& name, float value) {
     ready();
     int i = findParam(name, AnimatorParameterType::Float);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/anim/animator_controller.hpp"
+#include "engine/anim/animator_parameter_id.hpp"
 #include "engine/anim/pose_mixer.hpp"
 #include "engine/core/component.hpp"
 
@@ -54,6 +55,9 @@ class Animator : public Component {
     int getInteger(const std::string& name) const;
     bool getBool(const std::string& name) const;  // also a pending trigger
     bool hasParameter(const std::string& name) const;
+    // The same by a parameter's id; one the controller lacks is skipped without a warning.
+    void setFloat(AnimatorParameterId& id, float value);
+    void setBool(AnimatorParameterId& id, bool value);
 
     // Jumps to a state without a fade; the state keeps its time when already current.
     void play(const std::string& state);
@@ -83,6 +87,8 @@ class Animator : public Component {
     };
     bool ready();
     int findParam(const std::string& name, AnimatorParameterType want) const;
+    // The index of `id` in the bound controller, or -1; also when of another kind than `want`.
+    int indexOf(AnimatorParameterId& id, AnimatorParameterType want);
     const AnimatorParameter* paramInfo(const std::string& name) const;
     void warnOnce(const std::string& what) const;
     int findState(const std::string& name) const;

@@ -121,8 +121,8 @@ float EnemyAI::engagedStop() const { return ranged ? attackDistance * 0.85f : at
 void EnemyAI::setMovement(float v) {
     movementX = v;
     if (!animator) return;
-    if (animator->hasParameter("movementX")) animator->setFloat("movementX", v);
-    if (animator->hasParameter("IsRun")) animator->setBool("IsRun", v == 2);
+    animator->setFloat(movementParam_, v);
+    animator->setBool(runParam_, v == 2);
 }
 
 // Plans a new path only when the goal moved: a chase re-paths as the target

@@ -23,6 +23,7 @@
 // or dead counts as none.
 #include <string>
 
+#include "engine/anim/animator_parameter_id.hpp"
 #include "engine/assets/asset_ref.hpp"
 #include "engine/assets/template_ref.hpp"
 #include "engine/audio/audio_clip.hpp"
@@ -126,4 +127,5 @@ class EnemyAI : public eng::Component {
     eng::Vec3 home_;          // where grazing is centred
     float grazeUntil_ = 0;    // game time of the next walk
     float walkGiveUpAt_ = 0;  // a walk that cannot arrive ends here
+    eng::AnimatorParameterId movementParam_{"movementX"}, runParam_{"IsRun"};
 };

@@ -104,8 +104,8 @@ void SharkAI::onDestroy() {
 void SharkAI::setMovement(float v) {
     movementX = v;
     if (!animator) return;
-    if (animator->hasParameter("movementX")) animator->setFloat("movementX", v);
-    if (animator->hasParameter("IsRun")) animator->setBool("IsRun", v == 2);
+    animator->setFloat(movementParam_, v);
+    animator->setBool(runParam_, v == 2);
 }
 
 void SharkAI::turn() {

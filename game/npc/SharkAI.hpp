@@ -13,6 +13,7 @@
 // running off the level.
 #include <vector>
 
+#include "engine/anim/animator_parameter_id.hpp"
 #include "engine/assets/asset_ref.hpp"
 #include "engine/audio/audio_clip.hpp"
 #include "engine/core/game_object.hpp"
@@ -93,4 +94,5 @@ class SharkAI : public eng::Component {
     static std::vector<eng::Ref<SharkAI>>& live();
     bool wasKinematic_ = false;
     bool removed_ = false;
+    eng::AnimatorParameterId movementParam_{"movementX"}, runParam_{"IsRun"};
 };

@@ -172,6 +172,29 @@ TEST_F(AnimatorTest, UnscaledMachineRunsOnRealTimeWhileTheGameIsSlowedOrStopped)
         eng::Time::setTimeScale(c.timeScale);
         frames(2);
         EXPECT_NEAR(a.currentStateInfo().normalizedTime, c.after, 1e-4)
-            << "time scale " << c.timeScale << (c.mode == eng::AnimatorUpdateMode::Normal ? " normal" : " unscaled");
+            << "time scale " << c.timeScale
+            << (c.mode == eng::AnimatorUpdateMode::Normal ? " normal" : " unscaled");
     }
+}
+
+// Code that sets a parameter every frame names it once; the id finds it again
+// when the controller changes (there at another place), and one the controller
+// lacks or holds as another kind changes nothing.
+TEST_F(AnimatorTest, ParameterIdsFollowTheControllerAndSkipWhatItLacks) {
+    load(kDoor);
+    auto& a = comp<eng::Animator>("Door");
+    eng::AnimatorParameterId speed("movementX"), run("IsRun"), open("Open"), missing("Nope");
+    a.setFloat(speed, 1.5f);
+    a.setBool(run, true);
+    a.setFloat(open, 3);
+    a.setBool(missing, true);
+    EXPECT_FLOAT_EQ(a.getFloat("movementX"), 1.5f);
+    EXPECT_TRUE(a.getBool("IsRun"));
+    EXPECT_FALSE(a.getBool("Open")) << "a trigger takes no number";
+
+    a.controller.setPath("animators/gate.json");
+    a.setFloat(speed, 2);
+    a.setBool(run, true);
+    EXPECT_FLOAT_EQ(a.getFloat("movementX"), 2);
+    EXPECT_TRUE(a.getBool("IsRun"));
 }
