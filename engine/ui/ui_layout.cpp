@@ -81,7 +81,8 @@ struct Plan {
     std::vector<Overlay*> overlays;                         // enabled, on visible objects
     std::vector<Canvas*> roots;                             // in drawing order
     std::vector<std::pair<Graphic*, Component*>> handlers;  // what a hit graphic leads to
-    std::vector<int> sortingOrders;                         // of the roots, as they were
+    std::vector<size_t> listAt, overlayAt;  // each listed graphic's entry, in list order
+    std::vector<int> sortingOrders;         // of the roots, as they were
 };
 Plan& plan() {
     static Plan p;  // kept: a steady frame allocates nothing
@@ -107,8 +108,10 @@ void walk(GameObject& g, int parent, Canvas* root, bool visible, bool overlay) {
             auto* sl = componentAs<Slider>(c.get());
             auto* sel = componentAs<Selectable>(c.get());
             if (sl || sel) p.controls.push_back({static_cast<size_t>(self), c.get(), sl, sel});
-            if (auto* gr = componentAs<Graphic>(c.get()))
+            if (auto* gr = componentAs<Graphic>(c.get())) {
                 (overlay ? overlayList() : list()).push_back(gr);
+                (overlay ? p.overlayAt : p.listAt).push_back(static_cast<size_t>(self));
+            }
         }
     for (Transform* child : g.transform().children())
         walk(child->gameObject(), self, nullptr, visible, overlay);
@@ -126,6 +129,8 @@ void rebuild() {
     p.handlers.clear();
     list().clear();
     overlayList().clear();
+    p.listAt.clear();
+    p.overlayAt.clear();
     std::vector<Canvas*>& roots = p.roots;
     for (Canvas* c : Canvas::all())
         if (c->gameObject().inWorld() && !c->gameObject().destroyPending() && c->isRoot())
@@ -268,13 +273,16 @@ const std::vector<Ref<Graphic>>& UiLayout::overlayDrawList() { return overlayLis
 bool UiLayout::modalShown() { return g_modal; }
 
 namespace {
-Graphic* topmostAt(const std::vector<Ref<Graphic>>& l, Vec2 p) {
-    // Listed while the objects are as the layout found them: active and enabled.
+Graphic* topmostAt(const std::vector<Ref<Graphic>>& l, const std::vector<size_t>& at, Vec2 p) {
+    // Listed while the objects are as the layout found them: active and enabled, and
+    // a graphic with a RectTransform has the rectangle its entry was placed at.
     const bool found = sameObjects();
-    for (auto it = l.rbegin(); it != l.rend(); ++it) {
-        Graphic* g = it->get();
+    const Plan& pl = plan();
+    for (size_t k = l.size(); k-- > 0;) {
+        Graphic* g = l[k].get();
         if (!g || !g->raycastTarget || !(found || g->isActiveAndEnabled())) continue;
-        if (g->rect().contains(p)) return g;
+        const Entry* e = found ? &pl.entries[at[k]] : nullptr;
+        if ((e && e->rt && e->placed ? e->rect : g->rect()).contains(p)) return g;
     }
     return nullptr;
 }
@@ -291,8 +299,8 @@ Component* handlerOf(Graphic& g) {
 }  // namespace
 
 Graphic* UiLayout::raycast(Vec2 p) {
-    if (Graphic* g = topmostAt(overlayList(), p)) return g;
-    return g_modal ? nullptr : topmostAt(list(), p);
+    if (Graphic* g = topmostAt(overlayList(), plan().overlayAt, p)) return g;
+    return g_modal ? nullptr : topmostAt(list(), plan().listAt, p);
 }
 
 Component* UiLayout::handlerAt(Vec2 p) {
