@@ -235,6 +235,7 @@ void BM_CreaturesWalking(benchmark::State& state) {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher(&config);
     btDbvtBroadphase broadphase;
+    broadphase.m_deferedcollide = true;  // as ours: moved objects' pairs found once a step
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &config);
     world.setForceUpdateAllAabbs(false);
