@@ -76,12 +76,15 @@ for path in sorted(glob.glob(os.path.join(sys.argv[1], "*.json"))):
                      "%.2f" % ratio if ratio is not None else "-",
                      bound.strip(), verdict))
 # Linear in the creature count: ten times the creatures at the same density may
-# cost at most about ten times as much (a tenth over for noise).
-walking = {r[1].split("/")[1]: float(r[2].split()[0]) for r in rows
-           if r[1].startswith("BM_CreaturesWalking/creatures:")}
+# cost at most about ten times as much (a tenth over for noise). Beside it, how
+# much the same crowd and bodies grow on the bare libraries.
+walking = {r[1].split("/")[1]: (float(r[2].split()[0]), float(r[3].split()[0])) for r in rows
+           if r[1].startswith("BM_CreaturesWalking/creatures:") and r[3] != "-"}
 if "creatures:100" in walking and "creatures:1000" in walking:
-    growth = walking["creatures:1000"] / walking["creatures:100"]
-    rows.append(("bench_nav", "BM_CreaturesWalking 1000 over 100", "%.3g x" % growth, "-", "-",
+    (ours100, raw100), (ours1000, raw1000) = walking["creatures:100"], walking["creatures:1000"]
+    growth = ours1000 / ours100
+    rows.append(("bench_nav", "BM_CreaturesWalking 1000 over 100", "%.3g x" % growth,
+                 "%.3g x (library)" % (raw1000 / raw100), "-",
                  "<= 11", "ok" if growth <= 11 else "MISSED"))
 if not rows:
     sys.exit(0)
