@@ -125,9 +125,10 @@ Quat Quat::slerp(Quat a, Quat b, float t) {
 }
 
 Quat Quat::rotateTowards(Quat from, Quat to, float maxDegrees) {
+    // Within reach (what a turning creature meets most frames): no slerp needed.
     float a = angle(from, to);
-    if (a == 0.0f) return to;
-    return slerp(from, to, std::min(1.0f, maxDegrees / a));
+    if (a <= maxDegrees) return to;
+    return slerp(from, to, maxDegrees / a);
 }
 
 }  // namespace eng

@@ -65,6 +65,20 @@ TEST(Rotation, InterpolationAndInverse) {
     expectNear(axis, Vec3::up());
 }
 
+TEST(Rotation, RotateTowardsTurnsAtMostTheStepAndLandsOnTheTarget) {
+    // From facing forward towards 90 degrees right, by steps of this size.
+    struct Case {
+        float step, heading;
+    } cases[] = {{30, 30}, {90, 90}, {200, 90}, {0, 0}, {-10, 0}};
+    Quat from = Quat::identity(), to = Quat::euler(0, 90, 0);
+    for (auto& c : cases) {
+        Quat q = Quat::rotateTowards(from, to, c.step);
+        expectNear(q * Vec3::forward(), Quat::euler(0, c.heading, 0) * Vec3::forward());
+    }
+    // Already there: stays there.
+    expectNear(Quat::rotateTowards(to, to, 5) * Vec3::forward(), Vec3::right());
+}
+
 TEST(Mathf, HeadingsAndScalarHelpers) {
     EXPECT_FLOAT_EQ(mathf::deltaAngle(350, 10), 20);
     EXPECT_FLOAT_EQ(mathf::deltaAngle(10, 350), -20);
