@@ -3,8 +3,9 @@
 // refuges on it and 5 bullets in flight, every system the game runs. Beside
 // it, the work such a frame cannot do without: Bullet's fixed steps with the
 // bullets' sweep rays, each character's body and limbs put where they are now
-// (pose, compound children, box), one Detour crowd update over the same agents,
-// and the key sampling of every character's playing motion (the bare curves).
+// (pose, compound children, box), the crosshair's aim ray and the player
+// controller's probes, one Detour crowd update over the same agents, and the key
+// sampling of every character's playing motion (the bare curves).
 #include <DetourCrowd.h>
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
@@ -21,8 +22,10 @@
 #include "engine/nav/internal/nav_mesh.hpp"
 #include "engine/nav/internal/navigation_system.hpp"
 #include "engine/nav/nav_mesh_agent.hpp"
+#include "engine/physics/character_controller.hpp"
 #include "engine/physics/internal/physics_system.hpp"
 #include "engine/physics/rigidbody.hpp"
+#include "engine/render/camera.hpp"
 #include "game/combat/AS_Bullet.hpp"
 #include "game/combat/DamageManager.hpp"
 #include "game/level/GamePlay.hpp"
@@ -129,6 +132,24 @@ void BM_SurvivalFrame(benchmark::State& state) {
             motions.push_back({&clip->curves, clip->length, f * clip->length});
         if (!s.curves.empty()) motions.push_back({&s.curves, s.length, f * s.length});
     }
+    // The frame's own queries beside the bullets' rays: the crosshair's aim ray
+    // down the view, and the player controller's probes where it stands (the
+    // overlap test, then the sweep down by a frame's fall).
+    Camera* cam = Camera::main();
+    auto* walker = findObjectOfType<CharacterController>();
+    float radius = walker ? walker->radius : 0.5f;
+    btCapsuleShape capsule(radius, walker ? std::max(walker->height - 2 * radius, 0.0f) : 1.0f);
+    btCollisionObject probe;
+    probe.setCollisionShape(&capsule);
+    struct Touches : btCollisionWorld::ContactResultCallback {
+        int n = 0;
+        btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper*, int, int,
+                                 const btCollisionObjectWrapper*, int, int) override {
+            ++n;
+            return 0;
+        }
+    };
+    auto bt = [](Vec3 v) { return btVector3(v.x, v.y, v.z); };
     float pending = 0;
     bench::compare(
         state,
@@ -165,6 +186,26 @@ void BM_SurvivalFrame(benchmark::State& state) {
                     compound->recalculateLocalAabb();
                 }
                 world.updateSingleAabb(rb);
+            }
+            if (cam) {
+                Transform& t = cam->transform();
+                btVector3 from = bt(t.position()), to = bt(t.position() + t.forward() * 1000);
+                btCollisionWorld::ClosestRayResultCallback ray(from, to);
+                world.rayTest(from, to, ray);
+                benchmark::DoNotOptimize(ray.m_closestHitFraction);
+            }
+            if (walker) {
+                btTransform at(btQuaternion::getIdentity(),
+                               bt(walker->transform().position() + walker->center));
+                probe.setWorldTransform(at);
+                Touches touches;
+                world.contactTest(&probe, touches);
+                btTransform below = at;
+                below.getOrigin() -= btVector3(0, 9.81f * dt * dt + 0.01f, 0);
+                btCollisionWorld::ClosestConvexResultCallback sweep(at.getOrigin(),
+                                                                    below.getOrigin());
+                world.convexSweepTest(&capsule, at, below, sweep, 0);
+                benchmark::DoNotOptimize(touches.n);
             }
             if (crowd) crowd->update(dt, nullptr);
             Vec3 p;
