@@ -151,6 +151,10 @@ BENCHMARK(BM_CrowdUpdate100)->Unit(benchmark::kMicrosecond);
 // creature should not grow with the count. Beside it, the library calls such a
 // frame makes: a Detour crowd of the same agents on the same mesh, and a Bullet
 // world of as many kinematic capsules put where their agents are and stepped.
+// A creature's work is the same at 100 and at 1,000 (as many instructions), but
+// 1,000 creatures' agents, mesh and bodies do not stay in the core's first-level
+// data cache as 100 do (twice the misses a creature), so each costs about a third
+// more, on the bare libraries as on ours.
 void BM_CreaturesWalking(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     std::string cache = std::filesystem::temp_directory_path().string() + "/brakenfall-bench-nav";
