@@ -2,10 +2,11 @@
 // in on the player over the navigation mesh, 20 civilians running for their
 // refuges on it and 5 bullets in flight, every system the game runs. Beside
 // it, the work such a frame cannot do without: Bullet's fixed steps with the
-// bullets' sweep rays, each character's body and limbs put where they are now
-// (pose, compound children, box), the crosshair's aim ray and the player
-// controller's probes, one Detour crowd update over the same agents, and the key
-// sampling of every character's playing motion (the bare curves).
+// bullets' sweep rays, the crosshair's aim ray and the player controller's
+// probes (reaching what the game's queries reach), each character's body and
+// limbs put where they are now (pose, compound children, box), one Detour crowd
+// update over the same agents, and the key sampling of every character's
+// playing motion (the bare curves).
 #include <DetourCrowd.h>
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
@@ -23,6 +24,7 @@
 #include "engine/nav/internal/navigation_system.hpp"
 #include "engine/nav/nav_mesh_agent.hpp"
 #include "engine/physics/character_controller.hpp"
+#include "engine/physics/collider.hpp"
 #include "engine/physics/internal/physics_system.hpp"
 #include "engine/physics/rigidbody.hpp"
 #include "engine/render/camera.hpp"
@@ -49,8 +51,13 @@ Vec3 onMesh(NavMesh* mesh, Vec3 at) {
 
 // A bullet fired from the player's post high over the field: it flies on
 // without meeting anything, sweeping its path every step as any bullet does.
-std::vector<Ref<AS_Bullet>> fire(Vec3 from, int n) {
-    std::vector<Ref<AS_Bullet>> out;
+// Beside it, where the library's own sweep of its path got to.
+struct InFlight {
+    Ref<AS_Bullet> bullet;
+    Vec3 sweptTo;
+};
+
+void fire(Vec3 from, int n, std::vector<InFlight>& out) {
     for (int i = 0; i < n; ++i) {
         GameObject* b = Engine::get().createObject("Bullet");
         b->layer = AS_Bullet::kBulletLayer;
@@ -60,9 +67,8 @@ std::vector<Ref<AS_Bullet>> fire(Vec3 from, int n) {
         b->addComponent<Rigidbody>()->useGravity = false;
         auto* s = b->addComponent<AS_Bullet>();
         s->DestroyWhenHit = false;
-        out.emplace_back(s);
+        out.push_back({s, from});
     }
-    return out;
 }
 
 void BM_SurvivalFrame(benchmark::State& state) {
@@ -100,7 +106,8 @@ void BM_SurvivalFrame(benchmark::State& state) {
     }
     if (auto* level = GamePlay::instance.get()) level->firstfiredone();  // everyone panics
     Vec3 muzzle = player->transform().position() + Vec3{0, 1.6f, 0};
-    std::vector<Ref<AS_Bullet>> bullets = fire(muzzle, 5);
+    std::vector<InFlight> bullets;
+    fire(muzzle, 5, bullets);
     const float dt = 1.0f / 60;
     for (int i = 0; i < 60; ++i) e.frame(dt);  // everyone under way
 
@@ -133,21 +140,54 @@ void BM_SurvivalFrame(benchmark::State& state) {
         if (!s.curves.empty()) motions.push_back({&s.curves, s.length, f * s.length});
     }
     // The frame's own queries beside the bullets' rays: the crosshair's aim ray
-    // down the view, and the player controller's probes where it stands (the
-    // overlap test, then the sweep down by a frame's fall).
+    // down the view, and in each fixed step the player controller's probes where it
+    // stands (the overlap test, the sweep down by a step's fall, the overlap test
+    // where it ends).
     Camera* cam = Camera::main();
     auto* walker = findObjectOfType<CharacterController>();
     float radius = walker ? walker->radius : 0.5f;
     btCapsuleShape capsule(radius, walker ? std::max(walker->height - 2 * radius, 0.0f) : 1.0f);
     btCollisionObject probe;
     probe.setCollisionShape(&capsule);
+    // The game's queries reach the terrain and every static or kinematic object,
+    // which a callback's default filter passes over; the player's probes pass
+    // through its own rig (its capsule and the colliders below it).
+    std::vector<const btCollisionObject*> rig;
+    for (int i = 0; walker && i < world.getNumCollisionObjects(); ++i) {
+        const btCollisionObject* o = world.getCollisionObjectArray()[i];
+        Collider* c = PhysicsSystem::colliderOf(o, -1);
+        if (c && (&c->transform() == &walker->transform() ||
+                  c->transform().isChildOf(walker->transform())))
+            rig.push_back(o);
+    }
+    auto reaches = [&rig](btBroadphaseProxy* proxy) {
+        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        return std::find(rig.begin(), rig.end(), o) == rig.end();
+    };
     struct Touches : btCollisionWorld::ContactResultCallback {
+        decltype(reaches)& filter;
         int n = 0;
+        explicit Touches(decltype(reaches)& f) : filter(f) {}
+        bool needsCollision(btBroadphaseProxy* proxy) const override { return filter(proxy); }
         btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper*, int, int,
                                  const btCollisionObjectWrapper*, int, int) override {
             ++n;
             return 0;
         }
+    };
+    struct Sweep : btCollisionWorld::ClosestConvexResultCallback {
+        decltype(reaches)& filter;
+        Sweep(const btVector3& from, const btVector3& to, decltype(reaches)& f)
+            : ClosestConvexResultCallback(from, to), filter(f) {}
+        bool needsCollision(btBroadphaseProxy* proxy) const override { return filter(proxy); }
+    };
+    struct Ray : btCollisionWorld::ClosestRayResultCallback {
+        using ClosestRayResultCallback::ClosestRayResultCallback;
+        bool needsCollision(btBroadphaseProxy*) const override { return true; }
+    };
+    struct AllHits : btCollisionWorld::AllHitsRayResultCallback {
+        using AllHitsRayResultCallback::AllHitsRayResultCallback;
+        bool needsCollision(btBroadphaseProxy*) const override { return true; }
     };
     auto bt = [](Vec3 v) { return btVector3(v.x, v.y, v.z); };
     float pending = 0;
@@ -156,26 +196,42 @@ void BM_SurvivalFrame(benchmark::State& state) {
         [&] {
             e.frame(dt);
             // Bullets that flew out of range are fired again, so five stay in flight.
-            int live = 0;
-            for (auto& b : bullets) live += b ? 1 : 0;
-            if (live < 5) {
-                std::vector<Ref<AS_Bullet>> more = fire(muzzle, 5 - live);
-                bullets.erase(
-                    std::remove_if(bullets.begin(), bullets.end(), [](auto& b) { return !b; }),
-                    bullets.end());
-                bullets.insert(bullets.end(), more.begin(), more.end());
-            }
+            std::erase_if(bullets, [](const InFlight& f) { return !f.bullet; });
+            if (bullets.size() < 5) fire(muzzle, 5 - static_cast<int>(bullets.size()), bullets);
         },
         [&] {
+            if (cam) {
+                Transform& t = cam->transform();
+                btVector3 from = bt(t.position()), to = bt(t.position() + t.forward() * 1000);
+                Ray ray(from, to);
+                world.rayTest(from, to, ray);
+                benchmark::DoNotOptimize(ray.m_closestHitFraction);
+            }
+            // The fixed steps a frame of this length holds, each after the player's
+            // probes, then the bullets' sweeps.
             const float step = Time::fixedDeltaTime();
             for (pending += dt; pending >= step; pending -= step) {
+                if (walker) {
+                    btTransform at(btQuaternion::getIdentity(),
+                                   bt(walker->transform().position() + walker->center));
+                    probe.setWorldTransform(at);
+                    Touches touches(reaches);
+                    world.contactTest(&probe, touches);
+                    btTransform below = at;
+                    below.getOrigin() -= btVector3(0, 9.81f * step * step + 0.01f, 0);
+                    Sweep sweep(at.getOrigin(), below.getOrigin(), reaches);
+                    world.convexSweepTest(&capsule, at, below, sweep, 0);
+                    world.contactTest(&probe, touches);
+                    benchmark::DoNotOptimize(touches.n);
+                }
                 world.stepSimulation(step, 1, step);
-                for (auto& b : bullets) {
-                    if (!b) continue;
-                    btVector3 from = btVector3(muzzle.x, muzzle.y, muzzle.z);
-                    Vec3 p = b->transform().position();
-                    btCollisionWorld::AllHitsRayResultCallback hits(from, btVector3(p.x, p.y, p.z));
-                    world.rayTest(from, btVector3(p.x, p.y, p.z), hits);
+                // Each bullet sweeps the way it flew since it was last swept.
+                for (InFlight& f : bullets) {
+                    if (!f.bullet) continue;
+                    Vec3 now = f.bullet->transform().position();
+                    AllHits hits(bt(f.sweptTo), bt(now));
+                    world.rayTest(bt(f.sweptTo), bt(now), hits);
+                    f.sweptTo = now;
                 }
             }
             for (btRigidBody* rb : bodies) {
@@ -186,26 +242,6 @@ void BM_SurvivalFrame(benchmark::State& state) {
                     compound->recalculateLocalAabb();
                 }
                 world.updateSingleAabb(rb);
-            }
-            if (cam) {
-                Transform& t = cam->transform();
-                btVector3 from = bt(t.position()), to = bt(t.position() + t.forward() * 1000);
-                btCollisionWorld::ClosestRayResultCallback ray(from, to);
-                world.rayTest(from, to, ray);
-                benchmark::DoNotOptimize(ray.m_closestHitFraction);
-            }
-            if (walker) {
-                btTransform at(btQuaternion::getIdentity(),
-                               bt(walker->transform().position() + walker->center));
-                probe.setWorldTransform(at);
-                Touches touches;
-                world.contactTest(&probe, touches);
-                btTransform below = at;
-                below.getOrigin() -= btVector3(0, 9.81f * dt * dt + 0.01f, 0);
-                btCollisionWorld::ClosestConvexResultCallback sweep(at.getOrigin(),
-                                                                    below.getOrigin());
-                world.convexSweepTest(&capsule, at, below, sweep, 0);
-                benchmark::DoNotOptimize(touches.n);
             }
             if (crowd) crowd->update(dt, nullptr);
             Vec3 p;
