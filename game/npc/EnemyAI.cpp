@@ -171,8 +171,17 @@ void EnemyAI::SetWayPointTarget() {
 eng::GameObject* EnemyAI::target() const {
     eng::GameObject* t = player.get();
     if (!t || !t->activeInHierarchy()) return nullptr;
-    if (DamageManager* d = receiverOf(*t); d && (d->dead || d->hp < 1)) return nullptr;
+    if (DamageManager* d = targetHealth(*t); d && (d->dead || d->hp < 1)) return nullptr;
     return t;
+}
+
+// Asked twice a frame: the target's own health is kept rather than looked for
+// among its components every time.
+DamageManager* EnemyAI::targetHealth(eng::GameObject& t) const {
+    if (DamageManager* d = targetHealth_.get(); d && &d->gameObject() == &t) return d;
+    DamageManager* d = receiverOf(t);
+    targetHealth_ = d;
+    return d;
 }
 
 void EnemyAI::update() {

@@ -36,6 +36,8 @@ class NavMeshAgent;
 class Rigidbody;
 }  // namespace eng
 
+class DamageManager;
+
 class EnemyAI : public eng::Component {
     ENG_COMPONENT(EnemyAI)
 
@@ -117,6 +119,7 @@ class EnemyAI : public eng::Component {
     bool seesTarget();
     void fire(eng::GameObject& tgt);
     void graze();
+    DamageManager* targetHealth(eng::GameObject& t) const;
 
     bool stoppedBeforeFreeze_ = false;
     bool fleeWarned_ = false;
@@ -128,4 +131,5 @@ class EnemyAI : public eng::Component {
     float grazeUntil_ = 0;    // game time of the next walk
     float walkGiveUpAt_ = 0;  // a walk that cannot arrive ends here
     eng::AnimatorParameterId movementParam_{"movementX"}, runParam_{"IsRun"};
+    mutable eng::Ref<DamageManager> targetHealth_;  // on the target's own object
 };
