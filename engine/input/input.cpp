@@ -92,6 +92,11 @@ std::vector<VirtualInputSource*>& sources() {
     static std::vector<VirtualInputSource*> v;
     return v;
 }
+// Set when a source goes: the publishing round then checks who is still there.
+bool& sourceRemoved() {
+    static bool removed = false;
+    return removed;
+}
 Input::PointerRouter& router() {
     static Input::PointerRouter r;
     return r;
@@ -320,6 +325,7 @@ void Input::addSource(VirtualInputSource* s) {
 void Input::removeSource(VirtualInputSource* s) {
     auto& v = sources();
     v.erase(std::remove(v.begin(), v.end(), s), v.end());
+    sourceRemoved() = true;
 }
 void Input::setPointerRouter(PointerRouter r) { router() = std::move(r); }
 void Input::setTextInputWanted(bool on) { st().textWanted = on; }
@@ -358,17 +364,23 @@ void Input::beginFrame() {
 void Input::routeAndLatch() {
     State& s = st();
     if (router()) router()(s.events);
-    // A copy: a control may remove itself while publishing (kept, not allocated anew).
+    // A copy: a control may remove itself or another while publishing (kept, not
+    // allocated anew); one removed before its turn publishes nothing.
     static std::vector<VirtualInputSource*> srcs;
     srcs = sources();
+    sourceRemoved() = false;
     for (VirtualInputSource* src : srcs)
-        if (std::find(sources().begin(), sources().end(), src) != sources().end())
+        if (!sourceRemoved() ||
+            std::find(sources().begin(), sources().end(), src) != sources().end())
             src->publishInput();
 
     int f = s.frame;
     for (auto& b : s.pad) b.latch(false, f);
-    for (size_t i = 0; i < s.keys.size(); ++i)
-        s.keys[i].latch(s.virtualKeys[i] || boundKeyHeld(static_cast<Key>(i)), f);
+    for (size_t i = 0; i < s.keys.size(); ++i) {
+        Switch& k = s.keys[i];
+        bool extra = s.virtualKeys[i] || boundKeyHeld(static_cast<Key>(i));
+        if (k.raw || k.tap || k.held || extra) k.latch(extra, f);  // else nothing to change
+    }
     for (auto& m : s.mouse) m.latch(false, f);
     for (const std::string& n : s.virtualButtons) s.buttons[n];
     for (auto& [name, b] : s.buttons)

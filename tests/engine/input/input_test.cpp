@@ -79,6 +79,33 @@ TEST_F(InputTest, ScriptedButtonsAxesAndKeys) {
     EXPECT_FLOAT_EQ(Input::getAxis("NoSuchAxis"), 0);
 }
 
+// On-screen controls publish once a frame; one that takes another off screen while
+// publishing (a panel closing) keeps the removed one from publishing that frame.
+TEST_F(InputTest, AControlRemovedWhileOthersPublishPublishesNothing) {
+    struct Source : eng::VirtualInputSource {
+        const char* button;
+        Source* removes = nullptr;
+        explicit Source(const char* b) : button(b) {}
+        void publishInput() override {
+            Input::holdButton(button);
+            if (removes) Input::removeSource(removes);
+        }
+    };
+    Source first("Fire1"), second("Fire2");
+    first.removes = &second;
+    Input::addSource(&first);
+    Input::addSource(&second);
+    frames(1);
+    EXPECT_TRUE(Input::getButton("Fire1"));
+    EXPECT_FALSE(Input::getButton("Fire2"));
+    first.removes = nullptr;
+    Input::addSource(&second);
+    frames(1);
+    EXPECT_TRUE(Input::getButton("Fire2")) << "back on screen";
+    Input::removeSource(&first);
+    Input::removeSource(&second);
+}
+
 TEST(KeyNames, ReadTheWaysScriptsWriteThem) {
     const std::pair<const char*, Key> cases[] = {
         {"R", Key::R},
