@@ -94,7 +94,7 @@ bool AudioSystem::openDevice(bool nullBackEnd) {
     device_ = d;
     loopback_ = false;
     if (const ALCchar* n = alcGetString(d, ALC_DEVICE_SPECIFIER)) deviceName_ = n;
-    makeContext(nullptr);
+    makeContext({});
     if (!context_) {
         alcCloseDevice(d);
         device_ = nullptr;
@@ -126,18 +126,9 @@ bool AudioSystem::openLoopback() {
     loopback_ = true;
     deviceName_ = "loopback";
     // Plain stereo panning and no limiter: the same sounds always give the same mix.
-    const int attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
-                              ALC_STEREO_SOFT,
-                              ALC_FORMAT_TYPE_SOFT,
-                              ALC_FLOAT_SOFT,
-                              ALC_FREQUENCY,
-                              sampleRate_,
-                              ALC_HRTF_SOFT,
-                              ALC_FALSE,
-                              ALC_OUTPUT_LIMITER_SOFT,
-                              ALC_FALSE,
-                              0};
-    makeContext(attributes);
+    makeContext({ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
+                 ALC_FREQUENCY, sampleRate_, ALC_HRTF_SOFT, ALC_FALSE, ALC_OUTPUT_LIMITER_SOFT,
+                 ALC_FALSE});
     if (!context_) {
         alcCloseDevice(d);
         device_ = nullptr;
@@ -155,8 +146,11 @@ bool AudioSystem::use() const {
     return true;
 }
 
-void AudioSystem::makeContext(const int* attributes) {
-    ALCcontext* c = alcCreateContext(dev(device_), attributes);
+void AudioSystem::makeContext(std::vector<int> attributes) {
+    // No effect sends: the game's sounds go straight to the mix, and OpenAL Soft readies
+    // two for each of its 256 voices by default (0.8 MiB).
+    attributes.insert(attributes.end(), {ALC_MAX_AUXILIARY_SENDS, 0, 0});
+    ALCcontext* c = alcCreateContext(dev(device_), attributes.data());
     if (c && alcMakeContextCurrent(c)) {
         context_ = c;
     } else if (c) {

@@ -71,7 +71,7 @@ class AudioSystem : public System {
     bool use() const;  // makes this system's context current; false when closed
     bool openDevice(bool nullBackEnd);
     bool openLoopback();
-    void makeContext(const int* attributes);
+    void makeContext(std::vector<int> attributes);  // ends the list itself
     unsigned bufferFor(AudioClip& clip);
     void applyVoice(Voice& v, const AudioSource& s);
     void free(Voice& v);

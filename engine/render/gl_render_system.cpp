@@ -95,6 +95,10 @@ Program link(bool gles, const char* vs, const char* fs, const char* name,
     glAttachShader(p.id, v);
     glAttachShader(p.id, f);
     glLinkProgram(p.id);
+    // Detached, the shader objects go now; merely deleted, they would stay as long as
+    // the program.
+    glDetachShader(p.id, v);
+    glDetachShader(p.id, f);
     glDeleteShader(v);
     glDeleteShader(f);
     GLint ok = 0;
@@ -277,8 +281,6 @@ class GlRenderSystem : public RenderSystem {
                                      "; the renderer needs OpenGL 3.3 or OpenGL ES 3.0");
         driver_ = std::string(reinterpret_cast<const char*>(glGetString(GL_RENDERER))) + ", " +
                   reinterpret_cast<const char*>(glGetString(GL_VERSION));
-        skyGradient_ = link(gles_, kSkyGradientVertex, kSkyGradientFragment, "sky");
-        skyCube_ = link(gles_, kSkyCubeVertex, kSkyCubeFragment, "sky");
         paint_ = link(gles_, kPainterVertex, kPaint2DFragment, "painter");
         effect_ = link(gles_, kEffectVertex, kPainterFragment, "effect");
 
@@ -330,7 +332,10 @@ class GlRenderSystem : public RenderSystem {
         glDeleteBuffers(1, &paintVbo_);
         glDeleteVertexArrays(1, &effectVao_);
         glDeleteBuffers(1, &effectVbo_);
-        for (Program* p : {&skyGradient_, &skyCube_, &paint_, &effect_}) glDeleteProgram(p->id);
+        for (Program* p : {&skyGradient_, &skyCube_, &paint_, &effect_}) {
+            glDeleteProgram(p->id);
+            *p = {};
+        }
         for (auto& [key, p] : meshPrograms_) glDeleteProgram(p.id);
         meshPrograms_.clear();
         for (auto& [span, p] : backPrograms_) glDeleteProgram(p.id);
@@ -635,7 +640,9 @@ class GlRenderSystem : public RenderSystem {
         glDepthMask(GL_FALSE);
         glDisable(GL_CULL_FACE);
         glBindVertexArray(emptyVao_);
+        // A level has one kind of sky: the other's program is linked only if one comes.
         if (sky.kind == SkyKind::Cube) {
+            if (!skyCube_.id) skyCube_ = link(gles_, kSkyCubeVertex, kSkyCubeFragment, "sky");
             glUseProgram(skyCube_.id);
             glUniformMatrix4fv(skyCube_.at("uInvViewProj"), 1, GL_FALSE, inv.data());
             const Color faces[6] = {sky.right, sky.left, sky.up, sky.down, sky.front, sky.back};
@@ -649,6 +656,7 @@ class GlRenderSystem : public RenderSystem {
             glDrawArrays(GL_TRIANGLES, 0, 3);
         } else {
             Program& p = skyGradient_;
+            if (!p.id) p = link(gles_, kSkyGradientVertex, kSkyGradientFragment, "sky");
             glUseProgram(p.id);
             glUniformMatrix4fv(p.at("uInvViewProj"), 1, GL_FALSE, inv.data());
             glUniform3f(p.at("uTop"), sky.topColor.r, sky.topColor.g, sky.topColor.b);
