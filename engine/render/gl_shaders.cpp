@@ -10,11 +10,14 @@ uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMatrix;
 uniform vec2 uTiling;
+uniform vec4 uColor;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
+flat out vec4 vColor;
 void main() {
     vec4 w = uModel * vec4(aPos, 1.0);
+    vColor = uColor;
     vWorld = w.xyz;
     vNormal = uNormalMatrix * aNormal;
     vUv = vec2(aUv.x, 1.0 - aUv.y) * uTiling;
@@ -23,12 +26,15 @@ void main() {
 )";
 
 // Compiled once per kind of material (TEXTURED, LIT, RIM, FOG_MODE 0..3): the software
-// driver runs both sides of a branch, so each kind gets only its own work.
+// driver runs both sides of a branch, so each kind gets only its own work. Only values
+// shared by the whole camera pass are fragment uniforms; the part's colour comes
+// through the vertices: the software driver keeps a copy of its fragment state (some
+// 40 KiB) for every draw whose fragment uniforms differ from the draw before.
 const char* const kMeshFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
-uniform vec4 uColor;
+flat in vec4 vColor;
 uniform sampler2D uTex;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
@@ -39,7 +45,7 @@ uniform vec3 uFog;
 uniform vec3 uRim;
 out vec4 fragColor;
 void main() {
-    vec4 c = uColor;
+    vec4 c = vColor;
 #ifdef TEXTURED
     c *= texture(uTex, vUv);
 #endif
