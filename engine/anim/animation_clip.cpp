@@ -44,12 +44,26 @@ const bool registered [[maybe_unused]] = [] {
     return true;
 }();
 
-// Index of the last key at or before t (keys sorted, at least one).
+// Index of the last key at or before t (keys sorted, at least one); the first
+// key when t comes before it.
 template <class K>
 size_t keyBefore(const std::vector<K>& keys, float t) {
     auto it = std::upper_bound(keys.begin(), keys.end(), t,
                                [](float v, const K& k) { return v < k.time; });
     return it == keys.begin() ? 0 : static_cast<size_t>(it - keys.begin()) - 1;
+}
+
+// The same, tried first where the playhead found it last and at the key after.
+template <class K>
+size_t keyNear(const std::vector<K>& keys, float t, std::uint32_t& last) {
+    size_t n = keys.size();
+    auto holds = [&](size_t k) {
+        return (k == 0 || keys[k].time <= t) && (k + 1 == n || t < keys[k + 1].time);
+    };
+    size_t i = last;
+    if (i >= n || !holds(i)) i = i + 1 < n && holds(i + 1) ? i + 1 : keyBefore(keys, t);
+    last = static_cast<std::uint32_t>(i);
+    return i;
 }
 
 template <class K>
@@ -58,29 +72,57 @@ float fraction(const K& a, const K& b, float t) {
     return span > 0 ? std::clamp((t - a.time) / span, 0.0f, 1.0f) : 1.0f;
 }
 
+// Keys up to 30 degrees apart blend straight and renormalize: that turns unevenly
+// by at most 0.134 degrees (2 mm at the end of a metre-long limb), for a fraction
+// of the cost of turning evenly. Farther apart, they turn evenly.
+constexpr float kStraightBlendDot = 0.9659258f;  // cos 15 degrees
+
+Quat turn(Quat a, Quat b, float f) {
+    float d = Quat::dot(a, b);
+    if (d < 0) {
+        b = {-b.x, -b.y, -b.z, -b.w};
+        d = -d;
+    }
+    if (d < kStraightBlendDot) return Quat::slerp(a, b, f);
+    Quat q{a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f, a.z + (b.z - a.z) * f,
+           a.w + (b.w - a.w) * f};
+    float s = 1.0f / std::sqrt(Quat::dot(q, q));
+    return {q.x * s, q.y * s, q.z * s, q.w * s};
+}
+
+Vec3 positionAt(const std::vector<PositionKey>& keys, size_t i, float t) {
+    if (i + 1 >= keys.size() || t <= keys[i].time) return keys[i].value;
+    return Vec3::lerpUnclamped(keys[i].value, keys[i + 1].value, fraction(keys[i], keys[i + 1], t));
+}
+
+Quat rotationAt(const std::vector<RotationKey>& keys, size_t i, float t) {
+    if (i + 1 >= keys.size() || t <= keys[i].time) return keys[i].value;
+    return turn(keys[i].value, keys[i + 1].value, fraction(keys[i], keys[i + 1], t));
+}
+
 }  // namespace
 
 bool PartCurve::samplePosition(float t, Vec3& out) const {
     if (positions.empty()) return false;
-    size_t i = keyBefore(positions, t);
-    if (i + 1 >= positions.size() || t <= positions[i].time) {
-        out = positions[i].value;
-    } else {
-        out = Vec3::lerpUnclamped(positions[i].value, positions[i + 1].value,
-                                  fraction(positions[i], positions[i + 1], t));
-    }
+    out = positionAt(positions, keyBefore(positions, t), t);
     return true;
 }
 
 bool PartCurve::sampleRotation(float t, Quat& out) const {
     if (rotations.empty()) return false;
-    size_t i = keyBefore(rotations, t);
-    if (i + 1 >= rotations.size() || t <= rotations[i].time) {
-        out = rotations[i].value;
-    } else {
-        out = Quat::slerp(rotations[i].value, rotations[i + 1].value,
-                          fraction(rotations[i], rotations[i + 1], t));
-    }
+    out = rotationAt(rotations, keyBefore(rotations, t), t);
+    return true;
+}
+
+bool PartCurve::samplePosition(float t, Vec3& out, CurveCursor& at) const {
+    if (positions.empty()) return false;
+    out = positionAt(positions, keyNear(positions, t, at.position), t);
+    return true;
+}
+
+bool PartCurve::sampleRotation(float t, Quat& out, CurveCursor& at) const {
+    if (rotations.empty()) return false;
+    out = rotationAt(rotations, keyNear(rotations, t, at.rotation), t);
     return true;
 }
 

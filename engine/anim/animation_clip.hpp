@@ -12,9 +12,12 @@
 // A part is a descendant of the animated object, found by name, or by a path of
 // names ("Body/Head"); "." is the animated object itself. Rotations are Euler
 // degrees (or [x, y, z, w]); between keys positions move linearly and rotations
-// turn the short way; before the first key and after the last the end key holds.
+// turn the short way (evenly; keys close together, as most are, blend straight
+// and renormalize, off by under a tenth of a degree); before the first key and
+// after the last the end key holds.
 // Events call an operation by name on the animated object's components when the
 // playback passes their time (seconds into the clip); `arg` is the argument as text.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,14 +40,23 @@ struct RotationKey {
     Quat value;
 };
 
+// Where a playhead found a curve's keys last: sampled again a little later it
+// finds them at once; after a jump (a loop, a new state) it searches again.
+struct CurveCursor {
+    std::uint32_t position = 0, rotation = 0;
+};
+
 struct PartCurve {
     ENG_RECORD(PartCurve)
     std::string part;
     std::vector<PositionKey> positions;
     std::vector<RotationKey> rotations;
 
+    // False when the curve has no keys of that kind.
     bool samplePosition(float t, Vec3& out) const;
     bool sampleRotation(float t, Quat& out) const;
+    bool samplePosition(float t, Vec3& out, CurveCursor& at) const;
+    bool sampleRotation(float t, Quat& out, CurveCursor& at) const;
     float lastKeyTime() const;
 };
 

@@ -51,18 +51,17 @@ PoseMixer::Channel* PoseMixer::channel(const std::string& part) {
     return it->second < 0 ? nullptr : &channels_[static_cast<size_t>(it->second)];
 }
 
-PoseMixer::Channel* PoseMixer::channelOf(const PartCurve& curve) {
+PoseMixer::Binding& PoseMixer::bindingOf(const PartCurve& curve) {
     size_t at = cursor_++;
     if (at < order_.size()) {
-        const Binding& b = order_[at];
-        if (b.curve == &curve && b.part == curve.part)
-            return b.channel < 0 ? nullptr : &channels_[static_cast<size_t>(b.channel)];
+        Binding& b = order_[at];
+        if (b.curve == &curve && b.part == curve.part) return b;
     } else {
         order_.resize(at + 1);
     }
     Channel* c = channel(curve.part);
-    order_[at] = {&curve, curve.part, c ? static_cast<int>(c - channels_.data()) : -1};
-    return c;
+    order_[at] = {&curve, curve.part, c ? static_cast<int>(c - channels_.data()) : -1, {}};
+    return order_[at];
 }
 
 void PoseMixer::begin() {
@@ -72,16 +71,17 @@ void PoseMixer::begin() {
 
 void PoseMixer::add(const PartCurve& curve, float t, float weight) {
     if (!root_ || !rootRef_ || weight <= 0) return;
-    Channel* c = channelOf(curve);
-    if (!c) return;
+    Binding& b = bindingOf(curve);
+    if (b.channel < 0) return;
+    Channel* c = &channels_[static_cast<size_t>(b.channel)];
     Vec3 p;
-    if (curve.samplePosition(t, p)) {
+    if (curve.samplePosition(t, p, b.cursor)) {
         c->animatesPosition = true;
         c->position = c->positionWeight > 0 ? c->position + p * weight : p * weight;
         c->positionWeight += weight;
     }
     Quat q;
-    if (curve.sampleRotation(t, q)) {
+    if (curve.sampleRotation(t, q, b.cursor)) {
         c->animatesRotation = true;
         c->rotationWeight += weight;
         // A running blend: each new rotation pulls by its share of the weight so far.
@@ -96,27 +96,45 @@ void PoseMixer::apply() {
     for (Channel& c : channels_) {
         Transform* t = c.part.get();
         if (!t) continue;
-        if (c.animatesPosition) {
+        // The clip player leaves a part no playing clip weighs on where it is.
+        bool leave = fill_ == Fill::Normalize;
+        Vec3 p = c.restPosition;
+        bool moves = c.animatesPosition && !(leave && c.positionWeight <= 0);
+        if (moves) {
             float w = c.positionWeight;
-            if (fill_ == Fill::Normalize) {
-                if (w > 0) t->setLocalPosition(c.position * (1.0f / w));
-            } else if (w >= 1) {
-                t->setLocalPosition(c.position * (1.0f / w));
-            } else {
-                t->setLocalPosition(w > 0 ? c.position + c.restPosition * (1.0f - w)
-                                          : c.restPosition);
-            }
+            if (leave || w >= 1)
+                p = c.position * (1.0f / w);
+            else if (w > 0)
+                p = c.position + c.restPosition * (1.0f - w);
         }
-        if (c.animatesRotation) {
+        Quat q = c.restRotation;
+        bool turns = c.animatesRotation && !(leave && c.rotationWeight <= 0);
+        if (turns) {
             float w = c.rotationWeight;
-            if (fill_ == Fill::Normalize || w >= 1) {
-                if (w > 0) t->setLocalRotation(c.rotation);
-            } else {
-                t->setLocalRotation(w > 0 ? Quat::lerp(c.restRotation, c.rotation, w)
-                                          : c.restRotation);
-            }
+            if (leave || w >= 1)
+                q = c.rotation;
+            else if (w > 0)
+                q = Quat::lerp(c.restRotation, c.rotation, w);
         }
+        write(c, *t, moves, p, turns, q);
     }
+}
+
+void PoseMixer::write(Channel& c, Transform& t, bool moves, Vec3 position, bool turns,
+                      Quat rotation) {
+    bool still = c.wroteAt != 0 && !t.changedSince(c.wroteAt, t.parent());
+    bool wrote = false;
+    if (moves && !(still && position == c.wrotePosition)) {
+        t.setLocalPosition(position);
+        c.wrotePosition = position;
+        wrote = true;
+    }
+    if (turns && !(still && rotation == c.wroteRotation)) {
+        t.setLocalRotation(rotation);
+        c.wroteRotation = rotation;
+        wrote = true;
+    }
+    if (wrote) c.wroteAt = Transform::changeClock();
 }
 
 }  // namespace eng

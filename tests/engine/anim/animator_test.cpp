@@ -198,3 +198,25 @@ TEST_F(AnimatorTest, ParameterIdsFollowTheControllerAndSkipWhatItLacks) {
     EXPECT_FLOAT_EQ(a.getFloat("movementX"), 2);
     EXPECT_TRUE(a.getBool("IsRun"));
 }
+
+// A pose that stays the same is not written again, so the part does not count as
+// moved (its hit zones are not set again); a part something else moved meanwhile
+// is put back into the pose at once.
+TEST_F(AnimatorTest, AHeldPoseLeavesItsPartUntouchedUntilSomethingElseMovesIt) {
+    load(kDoor);
+    auto& a = comp<eng::Animator>("Door");
+    auto& leaf = part("Door/Leaf");
+    a.play("Opening");
+    frames(6);  // past the end of the 0.5 s state: it holds its last pose
+    std::uint64_t held = eng::Transform::changeClock();
+    frames(2);
+    EXPECT_FALSE(leaf.changedSince(held)) << "the held pose is not written again";
+    EXPECT_NEAR(yaw(leaf), 90, 0.5);
+
+    leaf.setLocalEulerAngles({0, 10, 0});
+    frames(1);
+    EXPECT_NEAR(yaw(leaf), 90, 0.5) << "a part moved by something else is posed again";
+    a.play("Closed");
+    frames(1);
+    EXPECT_NEAR(yaw(leaf), 0, 0.5) << "and goes back to rest when its state leaves it";
+}

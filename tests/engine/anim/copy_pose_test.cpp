@@ -1,9 +1,10 @@
 // A dead body takes over the pose of the living model, part by part by name.
+#include "engine/anim/copy_pose.hpp"
+
 #include <string>
 #include <vector>
 
 #include "anim_world.hpp"
-#include "engine/anim/copy_pose.hpp"
 #include "engine/core/game_object.hpp"
 
 namespace {
