@@ -4,7 +4,6 @@
 #include <array>
 #include <cmath>
 #include <map>
-#include <set>
 
 #include "engine/core/assert.hpp"
 #include "engine/core/time.hpp"
@@ -35,7 +34,36 @@ struct Switch {
     }
 };
 
+// The gamepad and keyboard bindings of the named buttons, and the keyboard and
+// gamepad parts of the engine's axes: found from the name once, when it is first used.
+enum class Bound { None, Jump, Fire1, Fire2 };
+enum class Builtin { None, Horizontal, Vertical, MouseX, MouseY, ScrollWheel };
+
+Bound boundOf(std::string_view name) {
+    if (name == "Jump") return Bound::Jump;
+    if (name == "Fire1") return Bound::Fire1;
+    if (name == "Fire2") return Bound::Fire2;
+    return Bound::None;
+}
+Builtin builtinOf(std::string_view name) {
+    if (name == "Horizontal") return Builtin::Horizontal;
+    if (name == "Vertical") return Builtin::Vertical;
+    if (name == "Mouse X") return Builtin::MouseX;
+    if (name == "Mouse Y") return Builtin::MouseY;
+    if (name == "Mouse ScrollWheel") return Builtin::ScrollWheel;
+    return Builtin::None;
+}
+
+struct Button {
+    std::string name;
+    Bound bound = Bound::None;
+    Switch sw;
+    bool virt = false;  // held by an on-screen control this frame
+};
+
 struct Axis {
+    std::string name;
+    Builtin builtin = Builtin::None;
     float virt = 0;  // on-screen controls, this frame
     bool overridden = false;
     float override = 0;
@@ -68,18 +96,39 @@ struct State {
     bool padConnected = false;
     std::array<Switch, static_cast<size_t>(GamepadButton::Count)> pad{};
     std::array<float, static_cast<size_t>(GamepadAxis::Count)> padAxes{};
-    std::map<std::string, Switch, std::less<>> buttons;
-    std::set<std::string, std::less<>> virtualButtons;
-    std::map<std::string, Axis, std::less<>> axes;
+    // By id; the names' indices beside them.
+    std::vector<Button> buttons;
+    std::vector<Axis> axes;
+    std::map<std::string, int, std::less<>> buttonIndex, axisIndex;
     std::vector<PointerEvent> events;
     std::vector<std::function<void()>> queue;
     int frame = 0;
     bool textWanted = false;
 
     State() {
-        for (const char* b : {"Fire1", "Fire2", "Jump"}) buttons[b];
+        for (const char* b : {"Fire1", "Fire2", "Jump"}) button(b);
         for (const char* a : {"Horizontal", "Vertical", "Mouse X", "Mouse Y", "Mouse ScrollWheel"})
-            axes[a];
+            axis(a);
+    }
+    int button(std::string_view name) {
+        auto it = buttonIndex.find(name);
+        if (it != buttonIndex.end()) return it->second;
+        Button b;
+        b.name = name;
+        b.bound = boundOf(name);
+        buttons.push_back(std::move(b));
+        return buttonIndex.emplace(std::string(name), static_cast<int>(buttons.size() - 1))
+            .first->second;
+    }
+    int axis(std::string_view name) {
+        auto it = axisIndex.find(name);
+        if (it != axisIndex.end()) return it->second;
+        Axis a;
+        a.name = name;
+        a.builtin = builtinOf(name);
+        axes.push_back(std::move(a));
+        return axisIndex.emplace(std::string(name), static_cast<int>(axes.size() - 1))
+            .first->second;
     }
 };
 
@@ -118,13 +167,26 @@ float moveTowards(float v, float target, float step) {
     return v + std::copysign(step, target - v);
 }
 
+// Reading by a name no one has used makes nothing.
+const Switch* findButton(ButtonId id) {
+    const State& s = st();
+    return id.index >= 0 && static_cast<size_t>(id.index) < s.buttons.size()
+               ? &s.buttons[static_cast<size_t>(id.index)].sw
+               : nullptr;
+}
 const Switch* findButton(std::string_view name) {
-    auto it = st().buttons.find(name);
-    return it == st().buttons.end() ? nullptr : &it->second;
+    auto it = st().buttonIndex.find(name);
+    return it == st().buttonIndex.end() ? nullptr : findButton(ButtonId{it->second});
+}
+const Axis* findAxis(AxisId id) {
+    const State& s = st();
+    return id.index >= 0 && static_cast<size_t>(id.index) < s.axes.size()
+               ? &s.axes[static_cast<size_t>(id.index)]
+               : nullptr;
 }
 const Axis* findAxis(std::string_view name) {
-    auto it = st().axes.find(name);
-    return it == st().axes.end() ? nullptr : &it->second;
+    auto it = st().axisIndex.find(name);
+    return it == st().axisIndex.end() ? nullptr : findAxis(AxisId{it->second});
 }
 TouchState* liveTouch(int id) {
     for (auto& t : st().touches)
@@ -137,14 +199,19 @@ TouchState* liveTouch(int id) {
 bool keyHeld(Key k) { return st().keys[idx(k)].held; }
 bool padHeld(GamepadButton b) { return st().pad[idx(b)].held; }
 
-// Gamepad and keyboard bindings of the named buttons.
-bool boundButtonHeld(const std::string& name) {
+bool boundButtonHeld(Bound b) {
     const State& s = st();
-    if (name == "Jump") return keyHeld(Key::Space) || padHeld(GamepadButton::A);
-    if (name == "Fire1") return s.padAxes[idx(GamepadAxis::RightTrigger)] > kTriggerPressed;
-    if (name == "Fire2")
-        return s.padAxes[idx(GamepadAxis::LeftTrigger)] > kTriggerPressed ||
-               padHeld(GamepadButton::RightShoulder);
+    switch (b) {
+        case Bound::Jump:
+            return keyHeld(Key::Space) || padHeld(GamepadButton::A);
+        case Bound::Fire1:
+            return s.padAxes[idx(GamepadAxis::RightTrigger)] > kTriggerPressed;
+        case Bound::Fire2:
+            return s.padAxes[idx(GamepadAxis::LeftTrigger)] > kTriggerPressed ||
+                   padHeld(GamepadButton::RightShoulder);
+        case Bound::None:
+            break;
+    }
     return false;
 }
 bool boundKeyHeld(Key k) {
@@ -160,26 +227,33 @@ bool boundKeyHeld(Key k) {
     }
 }
 
-// The keyboard and gamepad part of the engine axes.
-void builtinAxis(const std::string& name, float& keyboard, float& pad) {
+void builtinAxis(Builtin b, float& keyboard, float& pad) {
     const State& s = st();
     auto held = [&](Key k) { return s.keys[idx(k)].raw || s.keys[idx(k)].held; };
-    if (name == "Horizontal") {
-        keyboard = (held(Key::D) || held(Key::RightArrow) ? 1.0f : 0.0f) -
-                   (held(Key::A) || held(Key::LeftArrow) ? 1.0f : 0.0f);
-        pad = deadZone(s.padAxes[idx(GamepadAxis::LeftX)]);
-    } else if (name == "Vertical") {
-        keyboard = (held(Key::W) || held(Key::UpArrow) ? 1.0f : 0.0f) -
-                   (held(Key::S) || held(Key::DownArrow) ? 1.0f : 0.0f);
-        pad = -deadZone(s.padAxes[idx(GamepadAxis::LeftY)]);
-    } else if (name == "Mouse X") {
-        pad = deadZone(s.padAxes[idx(GamepadAxis::RightX)]) * kStickLookRate *
-              Time::unscaledDeltaTime();
-    } else if (name == "Mouse Y") {
-        pad = -deadZone(s.padAxes[idx(GamepadAxis::RightY)]) * kStickLookRate *
-              Time::unscaledDeltaTime();
-    } else if (name == "Mouse ScrollWheel") {
-        pad = s.scroll.y * 0.1f;
+    switch (b) {
+        case Builtin::Horizontal:
+            keyboard = (held(Key::D) || held(Key::RightArrow) ? 1.0f : 0.0f) -
+                       (held(Key::A) || held(Key::LeftArrow) ? 1.0f : 0.0f);
+            pad = deadZone(s.padAxes[idx(GamepadAxis::LeftX)]);
+            break;
+        case Builtin::Vertical:
+            keyboard = (held(Key::W) || held(Key::UpArrow) ? 1.0f : 0.0f) -
+                       (held(Key::S) || held(Key::DownArrow) ? 1.0f : 0.0f);
+            pad = -deadZone(s.padAxes[idx(GamepadAxis::LeftY)]);
+            break;
+        case Builtin::MouseX:
+            pad = deadZone(s.padAxes[idx(GamepadAxis::RightX)]) * kStickLookRate *
+                  Time::unscaledDeltaTime();
+            break;
+        case Builtin::MouseY:
+            pad = -deadZone(s.padAxes[idx(GamepadAxis::RightY)]) * kStickLookRate *
+                  Time::unscaledDeltaTime();
+            break;
+        case Builtin::ScrollWheel:
+            pad = s.scroll.y * 0.1f;
+            break;
+        case Builtin::None:
+            break;
     }
 }
 
@@ -187,27 +261,36 @@ void builtinAxis(const std::string& name, float& keyboard, float& pad) {
 
 // ---- reading ------------------------------------------------------------------
 
-float Input::getAxis(std::string_view name) {
-    const Axis* a = findAxis(name);
+ButtonId Input::buttonId(std::string_view name) { return {st().button(name)}; }
+AxisId Input::axisId(std::string_view name) { return {st().axis(name)}; }
+
+namespace {
+template <class Name>
+float axisValue(Name n) {
+    const Axis* a = findAxis(n);
     return a ? a->value : 0.0f;
 }
-float Input::getAxisRaw(std::string_view name) {
-    const Axis* a = findAxis(name);
+template <class Name>
+float axisRaw(Name n) {
+    const Axis* a = findAxis(n);
     return a ? a->raw : 0.0f;
 }
+bool isHeld(const Switch* s) { return s && s->held; }
+bool wentDown(const Switch* s) { return s && s->downFrame == Time::frameCount(); }
+bool wentUp(const Switch* s) { return s && s->upFrame == Time::frameCount(); }
+}  // namespace
 
-bool Input::getButton(std::string_view name) {
-    const Switch* s = findButton(name);
-    return s && s->held;
-}
-bool Input::getButtonDown(std::string_view name) {
-    const Switch* s = findButton(name);
-    return s && s->downFrame == Time::frameCount();
-}
-bool Input::getButtonUp(std::string_view name) {
-    const Switch* s = findButton(name);
-    return s && s->upFrame == Time::frameCount();
-}
+float Input::getAxis(AxisId a) { return axisValue(a); }
+float Input::getAxis(std::string_view name) { return axisValue(name); }
+float Input::getAxisRaw(AxisId a) { return axisRaw(a); }
+float Input::getAxisRaw(std::string_view name) { return axisRaw(name); }
+
+bool Input::getButton(ButtonId b) { return isHeld(findButton(b)); }
+bool Input::getButton(std::string_view name) { return isHeld(findButton(name)); }
+bool Input::getButtonDown(ButtonId b) { return wentDown(findButton(b)); }
+bool Input::getButtonDown(std::string_view name) { return wentDown(findButton(name)); }
+bool Input::getButtonUp(ButtonId b) { return wentUp(findButton(b)); }
+bool Input::getButtonUp(std::string_view name) { return wentUp(findButton(name)); }
 
 bool Input::getKey(Key k) { return validKey(k) && st().keys[idx(k)].held; }
 bool Input::getKeyDown(Key k) {
@@ -289,33 +372,41 @@ void Input::injectGamepadAxis(GamepadAxis a, float v) {
     st().queue.push_back([=] { applyGamepadAxis(a, v); });
 }
 void Input::setButton(std::string_view name, bool down) {
-    st().queue.push_back([n = std::string(name), down] { st().buttons[n].set(down); });
+    const int b = st().button(name);
+    st().queue.push_back([b, down] { st().buttons[static_cast<size_t>(b)].sw.set(down); });
 }
 void Input::setAxis(std::string_view name, float value) {
-    st().queue.push_back([n = std::string(name), value] {
-        Axis& a = st().axes[n];
+    const int i = st().axis(name);
+    st().queue.push_back([i, value] {
+        Axis& a = st().axes[static_cast<size_t>(i)];
         a.overridden = true;
         a.override = value;
     });
 }
 void Input::clearAxis(std::string_view name) {
-    st().queue.push_back([n = std::string(name)] { st().axes[n].overridden = false; });
+    const int i = st().axis(name);
+    st().queue.push_back([i] { st().axes[static_cast<size_t>(i)].overridden = false; });
 }
-void Input::reset() { st() = State(); }
+void Input::reset() {
+    // A fresh state names the engine's buttons and axes first, as the old one did;
+    // the names used since follow in the same order, at the same ids.
+    State& s = st();
+    State fresh;
+    for (const Button& b : s.buttons) fresh.button(b.name);
+    for (const Axis& a : s.axes) fresh.axis(a.name);
+    s = std::move(fresh);
+}
 
 // ---- on-screen controls ---------------------------------------------------------
 
 void Input::holdButton(std::string_view name) {
-    if (!name.empty()) st().virtualButtons.emplace(name);
+    if (!name.empty()) st().buttons[static_cast<size_t>(st().button(name))].virt = true;
 }
 void Input::holdKey(Key k) {
     if (validKey(k)) st().virtualKeys[idx(k)] = true;
 }
 void Input::addAxis(std::string_view name, float value) {
-    if (name.empty()) return;
-    auto it = st().axes.find(name);
-    if (it == st().axes.end()) it = st().axes.emplace(std::string(name), Axis{}).first;
-    it->second.virt += value;
+    if (!name.empty()) st().axes[static_cast<size_t>(st().axis(name))].virt += value;
 }
 void Input::addSource(VirtualInputSource* s) {
     auto& v = sources();
@@ -339,9 +430,9 @@ void Input::beginFrame() {
     s.events.clear();
     s.text.clear();
     s.scroll = {};
-    s.virtualButtons.clear();
+    for (Button& b : s.buttons) b.virt = false;
     s.virtualKeys.fill(false);
-    for (auto& [name, a] : s.axes) a.virt = 0;
+    for (Axis& a : s.axes) a.virt = 0;
     // Touches that ended were reported for one frame; the others stand still until moved.
     std::erase_if(s.touches, [](const TouchState& t) {
         return t.t.phase == TouchPhase::Ended || t.t.phase == TouchPhase::Canceled;
@@ -382,14 +473,12 @@ void Input::routeAndLatch() {
         if (k.raw || k.tap || k.held || extra) k.latch(extra, f);  // else nothing to change
     }
     for (auto& m : s.mouse) m.latch(false, f);
-    for (const std::string& n : s.virtualButtons) s.buttons[n];
-    for (auto& [name, b] : s.buttons)
-        b.latch(s.virtualButtons.count(name) > 0 || boundButtonHeld(name), f);
+    for (Button& b : s.buttons) b.sw.latch(b.virt || boundButtonHeld(b.bound), f);
 
     float dt = Time::unscaledDeltaTime();
-    for (auto& [name, a] : s.axes) {
+    for (Axis& a : s.axes) {
         float keyboard = 0, pad = 0;
-        builtinAxis(name, keyboard, pad);
+        builtinAxis(a.builtin, keyboard, pad);
         if (keyboard == 0) {
             a.eased = moveTowards(a.eased, 0, kKeyboardSensitivity * dt);
         } else {

@@ -14,6 +14,9 @@
 // Everything is latched at the start of the frame by the InputSystem: a press and
 // release that both fall between two frames still reads as held for one frame.
 //
+// Code that reads the same button or axis every frame finds it once and reads it by
+// its id: `static const AxisId look = Input::axisId("Mouse X"); Input::getAxis(look)`.
+//
 // Default gamepad bindings: A -> "Jump", right trigger -> "Fire1", left trigger and
 // right shoulder -> "Fire2", X -> key R, Y -> key Q, left shoulder -> key LeftShift.
 //
@@ -65,6 +68,15 @@ struct PointerEvent {
     Vec2 position;
 };
 
+// A named button or axis found once (Input::buttonId, Input::axisId). An id stays
+// good for the whole run, across Input::reset; a default one reads as not held / 0.
+struct ButtonId {
+    int index = -1;
+};
+struct AxisId {
+    int index = -1;
+};
+
 // Something that emits named axes, buttons or keys each frame (an on-screen control).
 class VirtualInputSource {
   public:
@@ -76,12 +88,21 @@ class VirtualInputSource {
 class Input {
   public:
     // ---- reading ------------------------------------------------------------
+    // The id of the named button or axis, made if no one has used the name yet.
+    static ButtonId buttonId(std::string_view name);
+    static AxisId axisId(std::string_view name);
+
+    static float getAxis(AxisId a);
     static float getAxis(std::string_view name);
     // The same without easing of keyboard axes.
+    static float getAxisRaw(AxisId a);
     static float getAxisRaw(std::string_view name);
 
+    static bool getButton(ButtonId b);
     static bool getButton(std::string_view name);
+    static bool getButtonDown(ButtonId b);
     static bool getButtonDown(std::string_view name);
+    static bool getButtonUp(ButtonId b);
     static bool getButtonUp(std::string_view name);
 
     static bool getKey(Key k);
@@ -132,7 +153,7 @@ class Input {
     // Holds an axis at `value` until cleared (value wins over other sources when larger).
     static void setAxis(std::string_view name, float value);
     static void clearAxis(std::string_view name);
-    // Forgets all state and everything injected (tests).
+    // Forgets all state and everything injected (tests); the ids stay good.
     static void reset();
 
     // ---- on-screen controls ----------------------------------------------------

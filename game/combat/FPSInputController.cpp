@@ -46,6 +46,21 @@ void FPSInputController::describe(eng::TypeBuilder<FPSInputController>& t) {
 
 namespace {
 constexpr float kAimRayLength = 1000;
+
+// The controls read every frame, found by name once.
+struct Controls {
+    eng::AxisId lookX = eng::Input::axisId("Mouse X");
+    eng::AxisId lookY = eng::Input::axisId("Mouse Y");
+    eng::AxisId horizontal = eng::Input::axisId("Horizontal");
+    eng::AxisId vertical = eng::Input::axisId("Vertical");
+    eng::ButtonId jump = eng::Input::buttonId("Jump");
+    eng::ButtonId fire = eng::Input::buttonId("Fire1");
+    eng::ButtonId zoom = eng::Input::buttonId("Fire2");
+};
+const Controls& controls() {
+    static const Controls c;
+    return c;
+}
 }  // namespace
 
 void FPSInputController::start() {
@@ -127,12 +142,13 @@ void FPSInputController::update() {
     if (FPSmotor) {
         // The player's own sensitivity (through the scope or not) and inversion.
         bool zoomed = mygun && mygun->Zooming;
+        const Controls& in = controls();
         FPSmotor->mouseDirection = {
-            eng::Input::getAxis("Mouse X") * PlayerOptions::lookScaleX(zoomed),
-            eng::Input::getAxis("Mouse Y") * PlayerOptions::lookScaleY(zoomed)};
-        FPSmotor->Move({eng::Input::getAxis("Horizontal"), 0, eng::Input::getAxis("Vertical")});
+            eng::Input::getAxis(in.lookX) * PlayerOptions::lookScaleX(zoomed),
+            eng::Input::getAxis(in.lookY) * PlayerOptions::lookScaleY(zoomed)};
+        FPSmotor->Move({eng::Input::getAxis(in.horizontal), 0, eng::Input::getAxis(in.vertical)});
         eng::CharacterMotor* motor = FPSmotor->motor.get();
-        if (motor) motor->inputJump = eng::Input::getButton("Jump");
+        if (motor) motor->inputJump = eng::Input::getButton(in.jump);
         bool held = eng::Input::getKey(eng::Key::LeftShift);
         if (held && motor) motor->boostMultiplier = 1.7f;
         FPSmotor->breathLimit = PlayerOptions::on(PlayerOptions::breathLimit);
@@ -145,7 +161,7 @@ void FPSInputController::update() {
         FPSmotor->breathHolderValtarget = breathHeld_ ? 0.0f : 1.0f;
     }
 
-    if (eng::Input::getButton("Fire1") || eng::Input::getKeyDown(eng::Key::LeftControl)) {
+    if (eng::Input::getButton(controls().fire) || eng::Input::getKeyDown(eng::Key::LeftControl)) {
         LevelCalls* calls = LevelCalls::current();
         if (calls) calls->firstfiredone();
         if (gunHanddle) gunHanddle->Shoot();
@@ -153,7 +169,7 @@ void FPSInputController::update() {
     }
 
     if (!gunHanddle) return;
-    if (eng::Input::getButtonDown("Fire2")) gunHanddle->Zoom();
+    if (eng::Input::getButtonDown(controls().zoom)) gunHanddle->Zoom();
     if (eng::Input::getKeyDown(eng::Key::R)) gunHanddle->Reload();
     if (eng::Input::getKeyDown(eng::Key::Q)) gunHanddle->SwitchGun();
     if (eng::Input::getKeyDown(eng::Key::Z)) gunHanddle->OffsetAdjust({0, -1});

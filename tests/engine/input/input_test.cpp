@@ -79,6 +79,34 @@ TEST_F(InputTest, ScriptedButtonsAxesAndKeys) {
     EXPECT_FLOAT_EQ(Input::getAxis("NoSuchAxis"), 0);
 }
 
+// Code that reads a control every frame finds it once; its id reads what the name
+// reads, for a name first met through the id too, and stays good across a reset.
+TEST_F(InputTest, IdsReadWhatTheirNamesRead) {
+    const eng::ButtonId crouch = Input::buttonId("Crouch"), jump = Input::buttonId("Jump");
+    const eng::AxisId lean = Input::axisId("Lean"), horizontal = Input::axisId("Horizontal");
+    EXPECT_EQ(Input::buttonId("Crouch").index, crouch.index);
+    Input::reset();
+    Input::setButton("Prone", false);  // a new name after the reset takes a new id
+    Input::setButton("Crouch", true);
+    Input::setAxis("Lean", 0.25f);
+    Input::injectKey(Key::D, true);
+    Input::injectKey(Key::Space, true);
+    frames(1);
+    EXPECT_TRUE(Input::getButtonDown(crouch));
+    EXPECT_TRUE(Input::getButton(jump));  // bound to Space
+    EXPECT_FLOAT_EQ(Input::getAxis(lean), 0.25f);
+    EXPECT_FLOAT_EQ(Input::getAxisRaw(horizontal), 1);
+    EXPECT_FLOAT_EQ(Input::getAxis(horizontal), Input::getAxis("Horizontal"));
+    Input::setButton("Crouch", false);
+    frames(1);
+    EXPECT_TRUE(Input::getButtonUp(crouch));
+    EXPECT_FALSE(Input::getButton(crouch));
+    for (int bad : {-1, 100000}) {
+        EXPECT_FALSE(Input::getButton(eng::ButtonId{bad}));
+        EXPECT_FLOAT_EQ(Input::getAxis(eng::AxisId{bad}), 0);
+    }
+}
+
 // On-screen controls publish once a frame; one that takes another off screen while
 // publishing (a panel closing) keeps the removed one from publishing that frame.
 TEST_F(InputTest, AControlRemovedWhileOthersPublishPublishesNothing) {
