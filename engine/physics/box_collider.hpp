@@ -10,12 +10,10 @@ class BoxCollider : public Collider {
     Vec3 center;
     Vec3 size{1, 1, 1};
 
+    BoxCollider() { watchShape(center, size); }
     void collectTriangles(std::vector<Vec3>& vertices, std::vector<int>& indices) const override;
 
   protected:
-    ShapeKey shapeKey() const override {
-        return {center.x, center.y, center.z, size.x, size.y, size.z};
-    }
     std::unique_ptr<NativeShape> buildShape(Vec3 scale, Vec3& offset) const override;
 };
 

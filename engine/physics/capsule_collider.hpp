@@ -13,12 +13,10 @@ class CapsuleCollider : public Collider {
     float height = 2;
     int direction = 1;
 
+    CapsuleCollider() { watchShape(center, radius, height, direction); }
     void collectTriangles(std::vector<Vec3>& vertices, std::vector<int>& indices) const override;
 
   protected:
-    ShapeKey shapeKey() const override {
-        return {center.x, center.y, center.z, radius, height, static_cast<float>(direction)};
-    }
     std::unique_ptr<NativeShape> buildShape(Vec3 scale, Vec3& offset) const override;
 };
 

@@ -26,6 +26,7 @@ class CharacterController : public Collider {
     float skinWidth = 0.08f;
     float minMoveDistance = 0.001f;
 
+    CharacterController() { watchShape(center, radius, height); }
     // Moves by `motion` (world units, not per second). Returns the CollisionFlags bits.
     int move(Vec3 motion);
     // Moves at `speed` (units per second, y ignored) with gravity; true when grounded.
@@ -37,7 +38,6 @@ class CharacterController : public Collider {
     Vec3 velocity() const { return velocity_; }
 
   protected:
-    ShapeKey shapeKey() const override { return {center.x, center.y, center.z, radius, height}; }
     std::unique_ptr<NativeShape> buildShape(Vec3 scale, Vec3& offset) const override;
     bool isCharacter() const override { return true; }
     bool upright() const override { return true; }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/core/assert.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/physics/internal/bullet_convert.hpp"
 #include "engine/physics/internal/physics_system.hpp"
@@ -45,13 +46,27 @@ void Collider::syncNow() {
         if (PhysicsSystem* s = PhysicsSystem::current()) s->syncStandalone(*this);
 }
 
-bool Collider::shapeStale() const {
+Collider::ShapeKey Collider::shapeKey() const {
+    ShapeKey key{};
+    if (watched_) std::memcpy(key.data(), watched_, 4 * watchedWords_);
+    return key;
+}
+
+void Collider::watchShapeBytes(const char* from, std::size_t span, std::size_t bytes) {
+    // Fields with a gap between them (or out of order) would be compared with
+    // whatever lies in the gap: a programmer error in the collider type.
+    if (!ENG_ASSERT(span == bytes, "shape fields not side by side")) return;
+    watched_ = from;
+    watchedWords_ = static_cast<std::uint8_t>(bytes / 4);
+}
+
+bool Collider::keyStale() const {
     // Bit for bit: a parameter left at NaN is no change at every look.
     ShapeKey key = shapeKey();
-    if (shapeVersion_ != builtVersion_ || std::memcmp(&key, &builtKey_, sizeof key) != 0)
-        return true;
-    // World scales change only by a local scale or a parent changing somewhere.
-    if (scaleChecked_ == Transform::scaleEpoch()) return false;
+    return std::memcmp(&key, &builtKey_, sizeof key) != 0;
+}
+
+bool Collider::scaleStale() const {
     if (scaleFromLocals() != builtScale_) return true;
     scaleChecked_ = Transform::scaleEpoch();
     return false;

@@ -5,10 +5,12 @@
 // and follows its transform when code moves it.
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
 #include "engine/core/component.hpp"
+#include "engine/core/transform.hpp"
 #include "engine/math/quat.hpp"
 #include "engine/physics/bounds.hpp"
 
@@ -47,9 +49,22 @@ class Collider : public Component {
     void onDisable() override;
 
   protected:
-    // The shape's parameters; a change of any of them rebuilds the shape.
+    // The shape's parameters; a change of any of them rebuilds the shape. A shape
+    // made from its own plain fields names them once, from its constructor, with
+    // watchShape; they are then compared where they lie, bit for bit, at every look.
+    // One made from more than its fields gives them here instead.
     using ShapeKey = std::array<float, 8>;
-    virtual ShapeKey shapeKey() const { return {}; }
+    virtual ShapeKey shapeKey() const;
+    // `fields` are members of this component declared side by side, in order.
+    template <class First, class... Rest>
+    void watchShape(const First& first, const Rest&... rest) {
+        const char* from = reinterpret_cast<const char*>(&first);
+        const char* end = from + sizeof first;
+        ((end = reinterpret_cast<const char*>(&rest) + sizeof rest), ...);
+        constexpr std::size_t bytes = (sizeof(First) + ... + sizeof(Rest));
+        static_assert(bytes <= sizeof(ShapeKey) && bytes % 4 == 0);
+        watchShapeBytes(from, static_cast<std::size_t>(end - from), bytes);
+    }
     // Builds the shape for the object's world scale. `offset` receives the shape's
     // centre in the object's space, already scaled.
     virtual std::unique_ptr<NativeShape> buildShape(Vec3 scale, Vec3& offset) const = 0;
@@ -73,8 +88,28 @@ class Collider : public Component {
   private:
     friend class PhysicsSystem;
     friend class Rigidbody;
-    // The shape no longer matches its parameters or the object's scale.
-    bool shapeStale() const;
+    void watchShapeBytes(const char* from, std::size_t span, std::size_t bytes);
+    // The shape no longer matches its parameters, its trigger flag or the object's
+    // scale. Looked at for every collider at every sync: the common case, nothing
+    // changed, takes no call.
+    bool shapeStale() const {
+        if (isTrigger != builtTrigger_ || shapeVersion_ != builtVersion_) return true;
+        if (watched_ ? watchedChanged() : keyStale()) return true;
+        // World scales change only by a local scale or a parent changing somewhere.
+        return scaleChecked_ != Transform::scaleEpoch() && scaleStale();
+    }
+    bool watchedChanged() const {
+        // Word by word (the fields are 4-byte numbers): shorter than a call to memcmp.
+        for (int i = 0; i < watchedWords_; ++i) {
+            std::uint32_t now, built;
+            std::memcpy(&now, watched_ + 4 * i, 4);
+            std::memcpy(&built, reinterpret_cast<const char*>(builtKey_.data()) + 4 * i, 4);
+            if (now != built) return true;
+        }
+        return false;
+    }
+    bool keyStale() const;
+    bool scaleStale() const;
     void rebuildShape();
     // The object's world scale from the local scales up the hierarchy: the same
     // figure as lossyScale() without working out the world pose of a moving limb.
@@ -86,6 +121,8 @@ class Collider : public Component {
     std::unique_ptr<NativeShape> shape_;
     std::unique_ptr<NativeBody> object_;  // own Bullet object (static, trigger, character)
     ShapeKey builtKey_{};
+    const char* watched_ = nullptr;  // the watched fields (watchShape), or null
+    std::uint8_t watchedWords_ = 0;
     Vec3 builtScale_;
     int builtVersion_ = -1;
     mutable std::uint64_t scaleChecked_ = ~0ull;  // the scale epoch it was last found right at

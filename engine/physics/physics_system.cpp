@@ -581,7 +581,7 @@ void PhysicsSystem::syncTransforms() {
     // transform changed since they were last put in place (a change of scale
     // rebuilds the shapes below it, poses and all).
     for (Collider* c : colliders_) {
-        if (c->isTrigger != c->builtTrigger_ || c->shapeStale()) {
+        if (c->shapeStale()) {
             c->needsAttach_ = true;
             pendingColliders_.push_back(c);
             dirty_ = true;

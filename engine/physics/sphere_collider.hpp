@@ -10,10 +10,10 @@ class SphereCollider : public Collider {
     Vec3 center;
     float radius = 0.5f;
 
+    SphereCollider() { watchShape(center, radius); }
     void collectTriangles(std::vector<Vec3>& vertices, std::vector<int>& indices) const override;
 
   protected:
-    ShapeKey shapeKey() const override { return {center.x, center.y, center.z, radius}; }
     std::unique_ptr<NativeShape> buildShape(Vec3 scale, Vec3& offset) const override;
 };
 

@@ -5,10 +5,14 @@
 #include <functional>
 #include <map>
 
+#include "engine/assets/field_text.hpp"
 #include "engine/physics/box_collider.hpp"
+#include "engine/physics/capsule_collider.hpp"
+#include "engine/physics/character_controller.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/physics/rigidbody.hpp"
+#include "engine/physics/sphere_collider.hpp"
 #include "physics_scene.hpp"
 
 using namespace eng;
@@ -110,6 +114,77 @@ TEST_F(Queries, CollidersFollowScaleChangesAboveThem) {
         ASSERT_TRUE(Physics::raycast({0, 0, 0}, {0, 0, 1}, hit, 50)) << s.what;
         EXPECT_EQ(hit.gameObject()->name, "Box") << s.what;
         EXPECT_NEAR(hit.distance, s.nearFace, 1e-3) << s.what;
+    }
+}
+
+// A shape's parameters are looked at where each kind of collider keeps them, so
+// every one of them, written by code or as text (the driver's `set`), reshapes the
+// collider by the next step: here the near face of a collider at z = 10.
+TEST_F(Queries, ShapeParametersWrittenAnyWayReshapeByTheNextStep) {
+    struct Write {
+        const char* what;
+        const char* component;                  // as loaded, at z = 10 on its own
+        std::function<void(GameObject&)> code;  // or, when empty, `field` = `text`
+        const char* field;
+        const char* text;
+        float loadedFace, nearFace;
+    };
+    const Write writes[] = {
+        {"box size by code", R"({"type": "BoxCollider", "size": [1, 1, 2]})",
+         [](GameObject& g) { g.getComponent<BoxCollider>()->size.z = 4; }, "", "", 9, 8},
+        {"box centre as text",
+         R"({"type": "BoxCollider"})",
+         {},
+         "BoxCollider.center",
+         "[0, 0, -1]",
+         9.5f,
+         8.5f},
+        {"sphere radius by code", R"({"type": "SphereCollider"})",
+         [](GameObject& g) { g.getComponent<SphereCollider>()->radius = 2; }, "", "", 9.5f, 8},
+        {"sphere radius as text",
+         R"({"type": "SphereCollider", "radius": 1})",
+         {},
+         "SphereCollider.radius",
+         "3",
+         9,
+         7},
+        {"capsule turned along the ray by code", R"({"type": "CapsuleCollider", "height": 4})",
+         [](GameObject& g) { g.getComponent<CapsuleCollider>()->direction = 2; }, "", "", 9.5f, 8},
+        {"capsule height as text",
+         R"({"type": "CapsuleCollider", "direction": 2})",
+         {},
+         "CapsuleCollider.height",
+         "6",
+         9,
+         7},
+        {"character radius as text",
+         R"({"type": "CharacterController"})",
+         {},
+         "CharacterController.radius",
+         "1.5",
+         9.5f,
+         8.5f},
+    };
+    for (const Write& w : writes) {
+        load(std::string(R"({"name": "Thing", "position": [0, 0, 10], "components": [)") +
+             w.component + "]}");
+        physics_test::run(1);
+        auto nearFace = [] {
+            RaycastHit hit;
+            return Physics::raycast({0, 0, 0}, {0, 0, 1}, hit, 50) ? hit.distance : -1.0f;
+        };
+        EXPECT_NEAR(nearFace(), w.loadedFace, 0.01) << w.what << ", as loaded";
+        if (w.code) {
+            w.code(physics_test::object("Thing"));
+        } else {
+            std::string error;
+            auto handle = resolveField(std::string("Thing:") + w.field, &error);
+            ASSERT_TRUE(handle) << w.what << ": " << error;
+            ASSERT_TRUE(fieldFromText(*handle->info, handle->storage, w.text, &error))
+                << w.what << ": " << error;
+        }
+        physics_test::run(1);
+        EXPECT_NEAR(nearFace(), w.nearFace, 0.01) << w.what;
     }
 }
 
