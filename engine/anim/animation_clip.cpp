@@ -97,7 +97,10 @@ Vec3 positionAt(const std::vector<PositionKey>& keys, size_t i, float t) {
 
 Quat rotationAt(const std::vector<RotationKey>& keys, size_t i, float t) {
     if (i + 1 >= keys.size() || t <= keys[i].time) return keys[i].value;
-    return turn(keys[i].value, keys[i + 1].value, fraction(keys[i], keys[i + 1], t));
+    const Quat& a = keys[i].value;
+    const Quat& b = keys[i + 1].value;
+    if (a == b) return a;  // a part held still between the keys (many are, all along)
+    return turn(a, b, fraction(keys[i], keys[i + 1], t));
 }
 
 }  // namespace

@@ -49,6 +49,7 @@ bool Animator::ready() {
     }
     current_ = {c->defaultStateIndex, 0};
     next_ = {};
+    posed_ = {};
     mixer_.bind(transform());
     return true;
 }
@@ -290,18 +291,31 @@ void Animator::step(float seconds) {
 }
 
 void Animator::pose() {
-    mixer_.begin();
-    auto sample = [&](const Playing& p, float weight) {
+    auto at = [&](const Playing& p) {
         const AnimatorState& s = bound_->states[static_cast<size_t>(p.state)];
-        float f =
-            s.loop ? p.normalized - std::floor(p.normalized) : std::clamp(p.normalized, 0.0f, 1.0f);
+        return s.loop ? p.normalized - std::floor(p.normalized)
+                      : std::clamp(p.normalized, 0.0f, 1.0f);
+    };
+    Posed now{current_.state, -1, at(current_), 0, 0};
+    if (isInTransition()) {
+        now.next = next_.state;
+        now.nextAt = at(next_);
+        now.fade = std::clamp(fadeElapsed_ / fadeDuration_, 0.0f, 1.0f);
+    }
+    if (now == posed_) {
+        mixer_.apply();  // puts back only what something else moved
+        return;
+    }
+    posed_ = now;
+    mixer_.begin();
+    auto sample = [&](int state, float f, float weight) {
+        const AnimatorState& s = bound_->states[static_cast<size_t>(state)];
         if (const AnimationClip* clip = s.clip.get())
             for (const PartCurve& c : clip->curves) mixer_.add(c, f * clip->length, weight);
         for (const PartCurve& c : s.curves) mixer_.add(c, f * s.length, weight);
     };
-    float w = isInTransition() ? std::clamp(fadeElapsed_ / fadeDuration_, 0.0f, 1.0f) : 0.0f;
-    sample(current_, 1.0f - w);
-    if (isInTransition()) sample(next_, w);
+    sample(now.current, now.currentAt, 1.0f - now.fade);
+    if (now.next >= 0) sample(now.next, now.nextAt, now.fade);
     mixer_.apply();
 }
 

@@ -105,6 +105,15 @@ class Animator : public Component {
     Playing next_;  // the state faded to, while fading
     float fadeElapsed_ = 0, fadeDuration_ = 0;
     PoseMixer mixer_{PoseMixer::Fill::Rest};
+    // What the last pose sampled: the states, the places in their motions and the
+    // fade's weight. When nothing of it moves (the game paused, a state held at its
+    // end) the parts keep the pose worked out then.
+    struct Posed {
+        int current = -1, next = -1;
+        float currentAt = 0, nextAt = 0, fade = 0;
+        bool operator==(const Posed&) const = default;
+    };
+    Posed posed_;
     mutable std::vector<std::string> warned_;
 };
 
