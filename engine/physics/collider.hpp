@@ -118,31 +118,35 @@ class Collider : public Component {
     // transform, scale `bodyScale`), from local poses only.
     void poseIn(const Transform& body, Vec3 bodyScale, Vec3& position, Quat& rotation) const;
 
-    std::unique_ptr<NativeShape> shape_;
-    std::unique_ptr<NativeBody> object_;  // own Bullet object (static, trigger, character)
-    ShapeKey builtKey_{};
-    const char* watched_ = nullptr;  // the watched fields (watchShape), or null
-    std::uint8_t watchedWords_ = 0;
-    Vec3 builtScale_;
-    int builtVersion_ = -1;
-    mutable std::uint64_t scaleChecked_ = ~0ull;  // the scale epoch it was last found right at
+    // What every sync looks at for every collider, kept next to `isTrigger` in the
+    // collider's first two cache lines: the walk over hundreds of limbs is bound by
+    // the memory it touches, not by the comparisons.
     bool builtTrigger_ = false;
+    bool inWorld_ = false;
+    std::uint8_t watchedWords_ = 0;
+    int shapeVersion_ = 0;
+    int builtVersion_ = -1;
+    int childIndex_ = -1;  // index in the body's compound shape
+    ShapeKey builtKey_{};
+    const char* watched_ = nullptr;               // the watched fields (watchShape), or null
+    std::unique_ptr<NativeBody> object_;          // own Bullet object (static, trigger, character)
+    mutable std::uint64_t scaleChecked_ = ~0ull;  // the scale epoch it was last found right at
+    std::uint64_t syncedAt_ = 0;  // the transforms' change clock when last put in place
+
+    std::unique_ptr<NativeShape> shape_;
+    Rigidbody* body_ = nullptr;  // attached body (solid child or trigger)
+    Vec3 childPos_;              // its pose in the compound, as last given
+    Quat childRot_;
+    Vec3 builtScale_;
     Vec3 offset_;
     Vec3 lastPos_;
     Quat lastRot_;
-    std::uint64_t syncedAt_ = 0;  // the transforms' change clock when last put in place
-    Rigidbody* body_ = nullptr;   // attached body (solid child or trigger)
-    int childIndex_ = -1;         // index in the body's compound shape
-    Vec3 childPos_;               // its pose in the compound, as last given
-    Quat childRot_;
     int group_ = 0;
     int builtLayer_ = 0;    // the layer its own Bullet object's pairs were found on
     int index_ = -1;        // in the system's list
     std::uint32_t id_ = 0;  // stable order of events
-    int shapeVersion_ = 0;
     bool registered_ = false;
     bool needsAttach_ = false;
-    bool inWorld_ = false;
 };
 
 }  // namespace eng
