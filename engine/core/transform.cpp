@@ -51,14 +51,12 @@ Vec3 Transform::lossyScale() const {
 }
 
 void Transform::setPosition(Vec3 p) {
-    localPosition_ = parent_ ? parent_->inverseTransformPoint(p) : p;
-    moved();
+    place(localPosition_, parent_ ? parent_->inverseTransformPoint(p) : p);
 }
 
 void Transform::setRotation(Quat q) {
-    localRotation_ =
-        parent_ ? (Quat::inverse(parent_->rotation()) * q).normalized() : q.normalized();
-    moved();
+    place(localRotation_,
+          parent_ ? (Quat::inverse(parent_->rotation()) * q).normalized() : q.normalized());
 }
 
 Mat4 Transform::localToWorldMatrix() const {

@@ -2,6 +2,7 @@
 // Position, rotation and scale of a scene object, and its place in the hierarchy.
 // Every GameObject has exactly one Transform; it lives and dies with its object.
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -25,14 +26,10 @@ class Transform : public Object {
     Quat localRotation() const { return localRotation_; }
     Vec3 localScale() const { return localScale_; }
     Vec3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-    void setLocalPosition(Vec3 p) {
-        localPosition_ = p;
-        moved();
-    }
-    void setLocalRotation(Quat q) {
-        localRotation_ = q.normalized();
-        moved();
-    }
+    // Setting the pose it already has, bit for bit, is no change: the stamps below
+    // stay, and what follows the pose has nothing to do.
+    void setLocalPosition(Vec3 p) { place(localPosition_, p); }
+    void setLocalRotation(Quat q) { place(localRotation_, q.normalized()); }
     void setLocalScale(Vec3 s) {
         localScale_ = s;
         ++scaleEpoch_;
@@ -133,6 +130,12 @@ class Transform : public Object {
     void moved() {
         stamp_ = ++changeClock_;
         if (worldValid_) forgetWorld();
+    }
+    template <class V>
+    void place(V& field, const V& value) {
+        if (std::memcmp(&field, &value, sizeof value) == 0) return;
+        field = value;
+        moved();
     }
     void forgetWorld();
     void updateWorld() const;

@@ -174,3 +174,52 @@ TEST_F(Transforms, AWorldPoseReadOnceFollowsEveryChangeAbove) {
         near(t.position(), t.localToWorldMatrix().transformPoint({0, 0, 0}));
     }
 }
+
+// A pose set to what it already is, bit for bit, is no change: what follows the
+// transforms' stamps (physics, animation) is left alone. Any other bits are one,
+// a turn of the sign of a zero too.
+TEST_F(Transforms, SettingThePoseItHasIsNoChange) {
+    auto& e = eng::Engine::get();
+    auto* root = e.createObject("Root");
+    auto* arm = e.createObject("Arm", &root->transform());
+    root->transform().setPosition({1, 2, 3});
+    arm->transform().setLocalPosition({0, 0, 1});
+    arm->transform().setLocalRotation(eng::Quat::euler(0, 30, 0));
+    eng::Transform& t = arm->transform();
+    const eng::Vec3 worldPos = t.position();
+    const eng::Quat worldRot = t.rotation();
+    struct Case {
+        const char* what;
+        std::function<void()> set;
+        bool change;
+    } cases[] = {
+        {"same local position", [&] { t.setLocalPosition(t.localPosition()); }, false},
+        {"same local rotation", [&] { t.setLocalRotation(t.localRotation()); }, false},
+        {"same world position", [&] { t.setPosition(worldPos); }, false},
+        {"same world rotation", [&] { t.setRotation(worldRot); }, false},
+        {"same root position",
+         [&] {
+             root->transform().setPosition({1, 2, 3});
+         },
+         false},
+        {"another position",
+         [&] {
+             t.setLocalPosition({0, 0, 2});
+         },
+         true},
+        {"a zero's sign",
+         [&] {
+             t.setLocalPosition({-0.0f, 0, 2});
+         },
+         true},
+        {"another rotation", [&] { t.setLocalRotation(eng::Quat::euler(0, 31, 0)); }, true},
+        {"root turned", [&] { root->transform().setRotation(eng::Quat::euler(0, 5, 0)); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::uint64_t before = eng::Transform::changeClock();
+        c.set();
+        EXPECT_EQ(t.changedSince(before), c.change);
+    }
+    near(t.position(), root->transform().transformPoint({-0.0f, 0, 2}));
+}
