@@ -72,6 +72,24 @@ float fraction(const K& a, const K& b, float t) {
     return span > 0 ? std::clamp((t - a.time) / span, 0.0f, 1.0f) : 1.0f;
 }
 
+// acos on [0, 1] and sin on [0, pi/2], to float precision, without the library's
+// general-purpose calls: turning evenly between keys far apart is mostly these.
+float acosUnit(float x) {
+    float p = -0.0012624911f;
+    for (float c : {0.0066700901f, -0.0170881256f, 0.0308918810f, -0.0501743046f, 0.0889789874f,
+                    -0.2145988016f, 1.5707963050f})
+        p = p * x + c;
+    return std::sqrt(std::max(1.0f - x, 0.0f)) * p;
+}
+
+float sinQuarter(float x) {
+    float x2 = x * x;
+    return x *
+           (1 + x2 * (-1.0f / 6 +
+                      x2 * (1.0f / 120 +
+                            x2 * (-1.0f / 5040 + x2 * (1.0f / 362880 + x2 * (-1.0f / 39916800))))));
+}
+
 // Keys up to 30 degrees apart blend straight and renormalize: that turns unevenly
 // by at most 0.134 degrees (2 mm at the end of a metre-long limb), for a fraction
 // of the cost of turning evenly. Farther apart, they turn evenly.
@@ -83,9 +101,13 @@ Quat turn(Quat a, Quat b, float f) {
         b = {-b.x, -b.y, -b.z, -b.w};
         d = -d;
     }
-    if (d < kStraightBlendDot) return Quat::slerp(a, b, f);
-    Quat q{a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f, a.z + (b.z - a.z) * f,
-           a.w + (b.w - a.w) * f};
+    float wa = 1 - f, wb = f;
+    if (d < kStraightBlendDot) {
+        float half = acosUnit(d);  // half the turn between the keys, up to pi/2
+        wa = sinQuarter(wa * half);
+        wb = sinQuarter(wb * half);
+    }
+    Quat q{a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb};
     float s = 1.0f / std::sqrt(Quat::dot(q, q));
     return {q.x * s, q.y * s, q.z * s, q.w * s};
 }

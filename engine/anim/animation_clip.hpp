@@ -12,9 +12,9 @@
 // A part is a descendant of the animated object, found by name, or by a path of
 // names ("Body/Head"); "." is the animated object itself. Rotations are Euler
 // degrees (or [x, y, z, w]); between keys positions move linearly and rotations
-// turn the short way (evenly; keys close together, as most are, blend straight
-// and renormalize, off by under a tenth of a degree); before the first key and
-// after the last the end key holds.
+// turn the short way at an even pace (keys up to 30 degrees apart, as most are,
+// blend straight, off that pace by at most a seventh of a degree); before the
+// first key and after the last the end key holds.
 // Events call an operation by name on the animated object's components when the
 // playback passes their time (seconds into the clip); `arg` is the argument as text.
 #include <cstdint>

@@ -73,9 +73,9 @@ TEST(PartCurveSampling, RotationsTurnTheShortWayAtAnEvenPace) {
         bool flipped;   // the second key written as its negative (the same rotation)
         float within;   // degrees off the even pace at most
     };
-    const Case cases[] = {{2, false, 0.001f}, {12, false, 0.01f}, {30, false, 0.135f},
-                          {30, true, 0.135f}, {31, false, 0.01f}, {80, false, 0.01f},
-                          {170, true, 0.01f}};
+    const Case cases[] = {{2, false, 0.001f}, {12, false, 0.01f},  {30, false, 0.135f},
+                          {30, true, 0.135f}, {31, false, 0.001f}, {80, false, 0.001f},
+                          {170, true, 0.001f}};
     Vec3 axis = Vec3{1, 2, -0.5f}.normalized();
     for (const Case& k : cases) {
         Quat a = Quat::euler(10, 20, 30);
