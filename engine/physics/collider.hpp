@@ -135,8 +135,6 @@ class Collider : public Component {
 
     std::unique_ptr<NativeShape> shape_;
     Rigidbody* body_ = nullptr;  // attached body (solid child or trigger)
-    Vec3 childPos_;              // its pose in the compound, as last given
-    Quat childRot_;
     Vec3 builtScale_;
     Vec3 offset_;
     Vec3 lastPos_;

@@ -378,6 +378,7 @@ void PhysicsSystem::detach(Collider& c) {
             // shape can go.
             removeBodyFromWorld(*rb);
             std::erase(rb->solids_, &c);
+            rb->limbs_.clear();
             markBodyDirty(*rb);
         }
         std::erase(rb->triggers_, &c);
@@ -459,7 +460,7 @@ void PhysicsSystem::rebuildBody(Rigidbody& b) {
 
     btCollisionShape* shape = nullptr;
     b.compound_.reset();
-    b.compoundChildren_ = false;
+    b.limbs_.clear();
     std::erase_if(b.solids_, [](Collider* c) { return !c->shape_; });
     if (b.solids_.empty()) {
         if (!b.placeholder_) b.placeholder_ = bt::own(std::make_unique<btSphereShape>(0.5f));
@@ -476,11 +477,14 @@ void PhysicsSystem::rebuildBody(Rigidbody& b) {
         Vec3 scale = t.lossyScale();
         for (size_t i = 0; i < b.solids_.size(); ++i) {
             Collider* c = b.solids_[i];
-            c->poseIn(t, scale, c->childPos_, c->childRot_);
-            c->syncedAt_ = Transform::changeClock();
-            b.compound_->addChildShape(bt::pose(c->childPos_, c->childRot_), c->shape_->bt.get());
+            Vec3 p;
+            Quat q;
+            c->poseIn(t, scale, p, q);
+            b.compound_->addChildShape(bt::pose(p, q), c->shape_->bt.get());
             c->childIndex_ = static_cast<int>(i);
-            if (&c->gameObject() != &b.gameObject() || c->upright()) b.compoundChildren_ = true;
+            if (&c->gameObject() != &b.gameObject() || c->upright())
+                b.limbs_.push_back({c, &c->transform(), Transform::changeClock(), p, q,
+                                    c->childIndex_, c->upright()});
         }
         shape = b.compound_.get();
     }
@@ -631,22 +635,26 @@ void PhysicsSystem::syncBody(Rigidbody& b) {
         }
     }
     bool reshaped = false;
-    if (b.compoundChildren_) {
+    if (!b.limbs_.empty()) {
         // Only limbs that moved against the body: a walking body carries the rest.
-        Vec3 scale = t.lossyScale();
-        for (Collider* c : b.solids_) {
-            if (&c->gameObject() == &b.gameObject() && !c->upright()) continue;
+        Vec3 scale;
+        bool scaled = false;
+        for (Rigidbody::Limb& l : b.limbs_) {
             // A limb's pose in the body hangs on the transforms between them; an
             // upright one's on the body's turning too.
-            if (!c->transform().changedSince(c->syncedAt_, c->upright() ? nullptr : &t)) continue;
-            c->syncedAt_ = now;
+            if (!l.transform->changedSince(l.syncedAt, l.upright ? nullptr : &t)) continue;
+            l.syncedAt = now;
+            if (!scaled) {
+                scale = t.lossyScale();
+                scaled = true;
+            }
             Vec3 cp;
             Quat cq;
-            c->poseIn(t, scale, cp, cq);
-            if (cp == c->childPos_ && cq == c->childRot_) continue;
-            c->childPos_ = cp;
-            c->childRot_ = cq;
-            b.compound_->updateChildTransform(c->childIndex_, bt::pose(cp, cq), false);
+            l.collider->poseIn(t, scale, cp, cq);
+            if (cp == l.position && cq == l.rotation) continue;
+            l.position = cp;
+            l.rotation = cq;
+            b.compound_->updateChildTransform(l.index, bt::pose(cp, cq), false);
             reshaped = true;
         }
         if (reshaped) {

@@ -3,6 +3,7 @@
 // have no nearer Rigidbody. A dynamic body writes its object's pose after every
 // physics step; moving the object from code teleports it (keeping its velocity).
 // A kinematic body follows its object, pushes dynamic bodies and is not pushed.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -85,6 +86,19 @@ class Rigidbody : public Component {
     std::unique_ptr<NativeShape> placeholder_;  // a body with no solid collider
     std::vector<Collider*> solids_;             // by compound child index
     std::vector<Collider*> triggers_;           // trigger colliders riding on the body
+    // The solids on objects of their own below the body (and the upright ones), whose
+    // poses in the compound each sync looks at: side by side, so that a limb that did
+    // not move costs one look at its transform's stamp.
+    struct Limb {
+        Collider* collider;
+        const Transform* transform;
+        std::uint64_t syncedAt;  // the transforms' change clock when last put in place
+        Vec3 position;           // its pose in the compound, as last given
+        Quat rotation;
+        int index;  // in the compound
+        bool upright;
+    };
+    std::vector<Limb> limbs_;
     // Parameters as last given to Bullet.
     float builtMass_ = -1;
     float builtDrag_ = -1;
@@ -102,7 +116,6 @@ class Rigidbody : public Component {
     bool registered_ = false;
     bool shapeDirty_ = false;
     bool inWorld_ = false;
-    bool compoundChildren_ = false;  // some child collider sits on another object
 };
 
 }  // namespace eng
