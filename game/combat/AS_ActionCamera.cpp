@@ -205,8 +205,9 @@ void AS_ActionCamera::cameraUpdate() {
             if (FPSInputController* in = FPSInputController::instance.get())
                 if (in->zoomimage) in->zoomimage->setActive(false);
     }
-    eng::Vec3 look = lookAtPosition + LookAtOffset;
-    if ((look - tr.position()).magnitude() > 1e-4f) tr.lookAt(look);
+    eng::Vec3 look = lookAtPosition + LookAtOffset - tr.position();
+    if (look.magnitude() > 1e-4f)
+        tr.setRotation(facing_(look, [](eng::Vec3 d) { return eng::Quat::lookRotation(d); }));
     if (Follow) cameraPosition = lookAtPosition - tr.forward() * lengthCast + CameraOffset;
     lengthCast = Length * LengthMult;
 }

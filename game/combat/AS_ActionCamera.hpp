@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "engine/core/game_object.hpp"
+#include "engine/core/last_result.hpp"
 #include "game/combat/ActionCamCalls.hpp"
 
 namespace eng {
@@ -119,5 +120,6 @@ class AS_ActionCamera : public eng::Component, public ActionCamCalls {
         bool listenerEnabled = false;
     };
     std::vector<Remembered> cams_;
-    bool hidUI_ = false;  // the take-over hid the head-up display
+    bool hidUI_ = false;                            // the take-over hid the head-up display
+    eng::LastResult<eng::Vec3, eng::Quat> facing_;  // the turn that looks along a way
 };

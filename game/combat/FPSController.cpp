@@ -125,14 +125,18 @@ void FPSController::update() {
     rotationY = ClampAngle(rotationY, minimumY, maximumY);
     rotationYtemp = ClampAngle(rotationYtemp, minimumY, maximumY);
 
-    eng::Quat yaw = eng::Quat::angleAxis(rotationX, eng::Vec3::up());
-    eng::Quat pitch = eng::Quat::angleAxis(rotationY + stunY, eng::Vec3::left());
-    turned().setLocalRotation(originalRotation * yaw * pitch);
+    turned().setLocalRotation(
+        turn_({rotationX, rotationY + stunY, originalRotation}, [](const Turn& a) {
+            eng::Quat yaw = eng::Quat::angleAxis(a.yaw, eng::Vec3::up());
+            eng::Quat pitch = eng::Quat::angleAxis(a.pitch, eng::Vec3::left());
+            return a.rest * yaw * pitch;
+        }));
 
     breathHolderVal += (breathTarget(dt) - breathHolderVal) * eng::mathf::easeShare(0.1f, real);
 
     if (FPSCamera) {
-        eng::Vec3 now = FPSCamera->transform().eulerAngles();
+        eng::Vec3 now = cameraAngles_(FPSCamera->transform().rotation(),
+                                      [](eng::Quat q) { return q.eulerAngles(); });
         rotationDif = now - lastRotation;
         lastRotation = now;
     }
@@ -184,8 +188,9 @@ void FPSController::fixedUpdate() {
     eng::Transform& cam = FPSCamera->transform();
     eng::Vec3 target = localCameraPositionTemp + eng::Vec3{b * 0.2f * A, a * 0.3f * A, 0};
     cam.setLocalPosition(eng::Vec3::lerp(cam.localPosition(), target, k));
-    eng::Quat rest =
-        eng::Quat::euler(localCameraRotationTemp.eulerAngles() + localCameraRotationOffset);
+    const eng::Quat& rest = cameraRest_(
+        {localCameraRotationTemp, localCameraRotationOffset},
+        [](const CameraRest& r) { return eng::Quat::euler(r.rotation.eulerAngles() + r.offset); });
     cam.setLocalRotation(eng::Quat::lerp(cam.localRotation(), rest, k));
 }
 
@@ -197,7 +202,8 @@ void FPSController::Move(eng::Vec3 directionVector) {
         float m = std::min(1.0f, L);
         v = v / L * (m * m);
     }
-    eng::Quat heading = eng::Quat::euler(0, turned().eulerAngles().y, 0);
+    const eng::Quat& heading = heading_(
+        turned().rotation(), [](eng::Quat q) { return eng::Quat::euler(0, q.eulerAngles().y, 0); });
     if (motor) motor->inputMoveDirection = heading * v;
 }
 

@@ -6,6 +6,7 @@
 // offset; movement goes through the character motor; the gun-view camera is
 // switched off while zoomed.
 #include "engine/core/component.hpp"
+#include "engine/core/last_result.hpp"
 #include "engine/math/quat.hpp"
 
 namespace eng {
@@ -76,4 +77,18 @@ class FPSController : public eng::Component {
     eng::Transform& turned() const;
     // The breath factor the sway eases toward this frame, after the limit.
     float breathTarget(float dt);
+
+    // The angle conversions of a frame, kept while their angles stay.
+    struct Turn {
+        float yaw, pitch;
+        eng::Quat rest;
+    };
+    struct CameraRest {
+        eng::Quat rotation;
+        eng::Vec3 offset;
+    };
+    eng::LastResult<Turn, eng::Quat> turn_;
+    eng::LastResult<eng::Quat, eng::Vec3> cameraAngles_;
+    eng::LastResult<eng::Quat, eng::Quat> heading_;
+    eng::LastResult<CameraRest, eng::Quat> cameraRest_;
 };

@@ -173,10 +173,11 @@ void Gun::UpdateFixedGun() {
     tr.setLocalPosition(
         eng::Vec3::lerp(tr.localPosition(), target, std::clamp(dt * 4, 0.0f, 1.0f)));
 
-    eng::Vec3 rest = rotationTemp.eulerAngles();
+    const eng::Vec3& rest = restAngles_(rotationTemp, [](eng::Quat q) { return q.eulerAngles(); });
     eng::Vec3 lag{rest.x + FPSmotor->rotationDif.x, rest.y + FPSmotor->rotationDif.y,
                   rest.z + 7 * FPSmotor->direction.x};
-    tr.setLocalRotation(eng::Quat::lerp(tr.localRotation(), eng::Quat::euler(lag), dt * 3));
+    tr.setLocalRotation(eng::Quat::lerp(
+        tr.localRotation(), lag_(lag, [](eng::Vec3 e) { return eng::Quat::euler(e); }), dt * 3));
 }
 
 void Gun::play(const eng::AssetRef<eng::AudioClip>& clip) {

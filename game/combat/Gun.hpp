@@ -14,6 +14,7 @@
 #include "engine/assets/template_ref.hpp"
 #include "engine/audio/audio_clip.hpp"
 #include "engine/core/component.hpp"
+#include "engine/core/last_result.hpp"
 #include "engine/render/image.hpp"
 
 namespace eng {
@@ -132,4 +133,9 @@ class Gun : public eng::Component {
     void EjectShell();
     void play(const eng::AssetRef<eng::AudioClip>& clip);
     void showCrosshairPicture(const eng::AssetRef<eng::Image>& picture);
+
+  private:
+    // The sway step's angle conversions, kept while their angles stay.
+    eng::LastResult<eng::Quat, eng::Vec3> restAngles_;
+    eng::LastResult<eng::Vec3, eng::Quat> lag_;
 };

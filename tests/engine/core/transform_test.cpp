@@ -1,5 +1,8 @@
+#include <cstring>
 #include <functional>
+#include <limits>
 
+#include "engine/core/last_result.hpp"
 #include "fixture.hpp"
 #include "tests/support/asserts.hpp"
 
@@ -222,4 +225,31 @@ TEST_F(Transforms, SettingThePoseItHasIsNoChange) {
         EXPECT_EQ(t.changedSince(before), c.change);
     }
     near(t.position(), root->transform().transformPoint({-0.0f, 0, 2}));
+}
+
+// A kept angle conversion answers as asking anew would, and is asked again for any
+// other bits: a zero's sign turns what follows from it (atan2), a NaN stays a NaN.
+TEST(LastResults, AskAgainOnlyForOtherBits) {
+    int asked = 0;
+    eng::LastResult<eng::Vec3, eng::Quat> turn;
+    auto ask = [&](eng::Vec3 e) {
+        return turn(e, [&](eng::Vec3 v) {
+            ++asked;
+            return eng::Quat::euler(v);
+        });
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        eng::Vec3 angles;
+        int asked;
+    } steps[] = {
+        {{0, 30, 0}, 1},    {{0, 30, 0}, 1},  {{0, 31, 0}, 2},  {{0, 0, 0}, 3},
+        {{-0.0f, 0, 0}, 4}, {{nan, 0, 0}, 5}, {{nan, 0, 0}, 5}, {{0, 30, 0}, 6},
+    };
+    for (const auto& s : steps) {
+        const eng::Quat got = ask(s.angles);
+        EXPECT_EQ(asked, s.asked);
+        const eng::Quat anew = eng::Quat::euler(s.angles);
+        EXPECT_EQ(std::memcmp(&got, &anew, sizeof got), 0);
+    }
 }
