@@ -19,10 +19,6 @@ LocalAdService::~LocalAdService() {
     if (GameObject* o = overlayObject_.get()) Engine::get().destroy(*o);
 }
 
-LocalAdService* LocalAdService::current() {
-    return dynamic_cast<LocalAdService*>(&AdService::get());
-}
-
 HouseAdOverlay* LocalAdService::overlay() {
     if (GameObject* o = overlayObject_.get()) return o->getComponent<HouseAdOverlay>();
     if (overlayFailed_) return nullptr;
