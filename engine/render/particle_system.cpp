@@ -58,6 +58,10 @@ void ParticleSystem::Clear() {
 }
 
 void ParticleSystem::Emit(int count) {
+    // Most frames of a steady rate owe no whole particle yet.
+    int room = std::max(0, std::min(maxParticles, kParticleLimit) - particleCount());
+    count = std::min(count, room);
+    if (count <= 0) return;
     Transform& t = transform();
     Vec3 origin = t.position();
     Vec3 forward = t.forward().normalized(), right = t.right().normalized(),
@@ -65,8 +69,6 @@ void ParticleSystem::Emit(int count) {
     // Evenly over the spherical cap within the spread: cos of the angle uniform.
     float cosMax = std::cos(mathf::clamp(spreadAngle, 0.0f, 180.0f) * mathf::kDeg2Rad);
     float shrink = mathf::clamp01(randomness);
-    int room = std::max(0, std::min(maxParticles, kParticleLimit) - particleCount());
-    count = std::min(count, room);
     for (int i = 0; i < count; ++i) {
         float c = 1 - Random::value() * (1 - cosMax);
         float s = std::sqrt(std::max(0.0f, 1 - c * c));
