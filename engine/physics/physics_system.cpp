@@ -33,6 +33,8 @@ namespace {
 PhysicsSystem* g_system = nullptr;
 // Compound shapes of more children than this keep a tree of their boxes.
 constexpr int kCompoundTreeFrom = 16;
+// How far ahead the walk over the colliders asks for their memory.
+constexpr size_t kLookAhead = 8;
 
 Rigidbody* bodyOf(const btCollisionObject* o) {
     switch (static_cast<PhysicsOwner>(o->getUserIndex())) {
@@ -584,7 +586,18 @@ void PhysicsSystem::syncTransforms() {
     // of their own are put in place now. Poses are looked at only where a
     // transform changed since they were last put in place (a change of scale
     // rebuilds the shapes below it, poses and all).
-    for (Collider* c : colliders_) {
+    const size_t count = colliders_.size();
+    for (size_t i = 0; i < count; ++i) {
+        // The walk waits on memory, one collider after another: ask for those a few
+        // places ahead (their fields, then the shape fields they point at) meanwhile.
+        if (i + kLookAhead < count) {
+            const bool* ahead = &colliders_[i + kLookAhead]->isTrigger;
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + 64);
+        }
+        if (i + kLookAhead / 2 < count)
+            __builtin_prefetch(colliders_[i + kLookAhead / 2]->watched_);
+        Collider* c = colliders_[i];
         if (c->shapeStale()) {
             c->needsAttach_ = true;
             pendingColliders_.push_back(c);
