@@ -5,7 +5,8 @@
 # library, where it has one), the ratio of the two and the goal it is held to.
 # FILTER is a regular expression over benchmark names (Google Benchmark's).
 # The windowed game's peak memory and frame rate per quality follow in a second
-# table (tools/peak-memory.sh, names WindowedPeakMemory and WindowedFrameRate).
+# table (tools/peak-memory.sh, names WindowedPeakMemory and WindowedFrameRate; campaign
+# level 1 unless PEAK_MEMORY_LEVEL names others, see that script).
 # Software rendering takes every core: LP_NUM_THREADS defaults to 4 here.
 set -euo pipefail
 cd "$(dirname "$0")/.."
