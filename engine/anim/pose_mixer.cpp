@@ -96,45 +96,27 @@ void PoseMixer::apply() {
     for (Channel& c : channels_) {
         Transform* t = c.part.get();
         if (!t) continue;
-        // The clip player leaves a part no playing clip weighs on where it is.
-        bool leave = fill_ == Fill::Normalize;
-        Vec3 p = c.restPosition;
-        bool moves = c.animatesPosition && !(leave && c.positionWeight <= 0);
-        if (moves) {
+        if (c.animatesPosition) {
             float w = c.positionWeight;
-            if (leave || w >= 1)
-                p = c.position * (1.0f / w);
-            else if (w > 0)
-                p = c.position + c.restPosition * (1.0f - w);
+            if (fill_ == Fill::Normalize) {
+                if (w > 0) t->setLocalPosition(c.position * (1.0f / w));
+            } else if (w >= 1) {
+                t->setLocalPosition(c.position * (1.0f / w));
+            } else {
+                t->setLocalPosition(w > 0 ? c.position + c.restPosition * (1.0f - w)
+                                          : c.restPosition);
+            }
         }
-        Quat q = c.restRotation;
-        bool turns = c.animatesRotation && !(leave && c.rotationWeight <= 0);
-        if (turns) {
+        if (c.animatesRotation) {
             float w = c.rotationWeight;
-            if (leave || w >= 1)
-                q = c.rotation;
-            else if (w > 0)
-                q = Quat::lerp(c.restRotation, c.rotation, w);
+            if (fill_ == Fill::Normalize || w >= 1) {
+                if (w > 0) t->setLocalRotation(c.rotation);
+            } else {
+                t->setLocalRotation(w > 0 ? Quat::lerp(c.restRotation, c.rotation, w)
+                                          : c.restRotation);
+            }
         }
-        write(c, *t, moves, p, turns, q);
     }
-}
-
-void PoseMixer::write(Channel& c, Transform& t, bool moves, Vec3 position, bool turns,
-                      Quat rotation) {
-    bool still = c.wroteAt != 0 && !t.changedSince(c.wroteAt, t.parent());
-    bool wrote = false;
-    if (moves && !(still && position == c.wrotePosition)) {
-        t.setLocalPosition(position);
-        c.wrotePosition = position;
-        wrote = true;
-    }
-    if (turns && !(still && rotation == c.wroteRotation)) {
-        t.setLocalRotation(rotation);
-        c.wroteRotation = rotation;
-        wrote = true;
-    }
-    if (wrote) c.wroteAt = Transform::changeClock();
 }
 
 }  // namespace eng

@@ -5,8 +5,6 @@
 // filling missing weight with the part's rest pose (the pose it had when first
 // animated), so a state that leaves a part alone puts it back. The clip player
 // writes only the parts its playing clips animate, by their normalized weights.
-#include <cstdint>
-#include <limits>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -43,13 +41,6 @@ class PoseMixer {
         Vec3 position;
         Quat rotation;
         float positionWeight = 0, rotationWeight = 0;
-        // The pose last written (NaN: none yet, equal to nothing) and the change
-        // clock just after: a part nothing moved since is not written again with
-        // the same pose, so it does not count as moved (its colliders stay put).
-        static constexpr float kNone = std::numeric_limits<float>::quiet_NaN();
-        Vec3 wrotePosition{kNone, kNone, kNone};
-        Quat wroteRotation{kNone, kNone, kNone, kNone};
-        std::uint64_t wroteAt = 0;
     };
     struct Binding {
         const PartCurve* curve = nullptr;
@@ -62,7 +53,6 @@ class PoseMixer {
     // same order frame after frame, so each is looked up by name only once, and
     // each keeps its own playhead's place in the keys.
     Binding& bindingOf(const PartCurve& curve);
-    void write(Channel& c, Transform& t, bool moves, Vec3 position, bool turns, Quat rotation);
 
     Fill fill_;
     Ref<Transform> rootRef_;
