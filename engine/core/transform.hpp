@@ -31,6 +31,7 @@ class Transform : public Object {
     void setLocalPosition(Vec3 p) { place(localPosition_, p); }
     void setLocalRotation(Quat q) { place(localRotation_, q.normalized()); }
     void setLocalScale(Vec3 s) {
+        if (std::memcmp(&localScale_, &s, sizeof s) == 0) return;
         localScale_ = s;
         ++scaleEpoch_;
         moved();

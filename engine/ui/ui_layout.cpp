@@ -47,9 +47,11 @@ struct Placing {
     Vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta, localScale;
     bool same(const Placing& o) const { return std::memcmp(this, &o, sizeof o) == 0; }
 };
-Placing placingOf(const RectTransform& rt) {
-    Vec3 ls = rt.transform().localScale();
-    return {rt.anchorMin, rt.anchorMax, rt.pivot, rt.anchoredPosition, rt.sizeDelta, {ls.x, ls.y}};
+// `scale`: the local scale it was last placed with, while no scale anywhere changed
+// since; null to read it from the transform.
+Placing placingOf(const RectTransform& rt, const Vec2* scale) {
+    Vec2 ls = scale ? *scale : Vec2{rt.transform().localScale().x, rt.transform().localScale().y};
+    return {rt.anchorMin, rt.anchorMax, rt.pivot, rt.anchoredPosition, rt.sizeDelta, ls};
 }
 
 struct Entry {
@@ -83,6 +85,8 @@ struct Plan {
     std::vector<std::pair<Graphic*, Component*>> handlers;  // what a hit graphic leads to
     std::vector<size_t> listAt, overlayAt;  // each listed graphic's entry, in list order
     std::vector<int> sortingOrders;         // of the roots, as they were
+    // The transforms' scale epoch when the shown entries were last placed through.
+    std::uint64_t scaleEpoch = ~std::uint64_t{0};
 };
 Plan& plan() {
     static Plan p;  // kept: a steady frame allocates nothing
@@ -172,6 +176,10 @@ bool place(bool hidden) {
     Plan& p = plan();
     const std::uint64_t version = p.version, builds = p.builds;
     size_t next = hidden ? p.controls.size() : 0;  // the controls are all shown
+    // No scale changed anywhere since the shown entries were placed: a placed one's
+    // scale is the one it was placed with, and its transform needs no reading.
+    const std::uint64_t epoch = Transform::scaleEpoch();
+    const bool scalesKept = !hidden && epoch == p.scaleEpoch;
     // By index: a control that lays out again from inside refills the lists.
     const std::vector<size_t>& order = hidden ? p.hidden : p.shown;
     for (size_t n = 0; n < order.size(); ++n) {
@@ -185,7 +193,9 @@ bool place(bool hidden) {
             e.scale = {s, s};
         } else {
             const Entry& up = p.entries[static_cast<size_t>(e.parent)];
-            Placing now = e.rt ? placingOf(*e.rt) : Placing{};
+            Placing now =
+                e.rt ? placingOf(*e.rt, scalesKept && e.placed ? &e.from.localScale : nullptr)
+                     : Placing{};
             e.moved = hidden || !e.placed || up.moved || !now.same(e.from);
             if (e.moved) {
                 e.from = now;
@@ -223,6 +233,7 @@ bool place(bool hidden) {
             if (Engine::get().structureVersion() != version || p.builds != builds) return false;
         }
     }
+    if (!hidden) p.scaleEpoch = epoch;
     g_modal = false;
     for (const Overlay* o : p.overlays)
         if (o->modal) g_modal = true;

@@ -216,15 +216,24 @@ TEST_F(Transforms, SettingThePoseItHasIsNoChange) {
          },
          true},
         {"another rotation", [&] { t.setLocalRotation(eng::Quat::euler(0, 31, 0)); }, true},
+        {"same local scale", [&] { t.setLocalScale(t.localScale()); }, false},
         {"root turned", [&] { root->transform().setRotation(eng::Quat::euler(0, 5, 0)); }, true},
+        {"another scale",
+         [&] {
+             t.setLocalScale({2, 2, 2});
+         },
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::uint64_t before = eng::Transform::changeClock();
+        const std::uint64_t scales = eng::Transform::scaleEpoch();
         c.set();
         EXPECT_EQ(t.changedSince(before), c.change);
+        if (!c.change) EXPECT_EQ(eng::Transform::scaleEpoch(), scales);
     }
     near(t.position(), root->transform().transformPoint({-0.0f, 0, 2}));
+    near(t.lossyScale(), {2, 2, 2});
 }
 
 // A kept angle conversion answers as asking anew would, and is asked again for any
