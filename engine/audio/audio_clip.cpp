@@ -51,11 +51,13 @@ void AudioClip::setSamples(const std::vector<float>& interleaved) const {
 }
 
 const std::vector<std::int16_t>& AudioClip::samples() const {
-    if (pending_) {
-        auto recipe = std::move(pending_);
-        setSamples(recipe->synthesize());
-    }
+    if (recipe_ && samples_.empty()) setSamples(recipe_->synthesize());
     return samples_;
+}
+
+void AudioClip::uploaded() const {
+    // A recipe makes the same sound again if another device needs it.
+    if (recipe_) std::vector<std::int16_t>().swap(samples_);
 }
 
 std::shared_ptr<AudioClip> AudioClip::fromSamples(std::string name, int sampleRate, int channels,
@@ -75,7 +77,7 @@ std::shared_ptr<AudioClip> AudioClip::loadFile(const std::string& fullPath) {
         c->name = r->name.empty() ? stem(fullPath) : r->name;
         c->sampleRate = r->sampleRate;
         c->frames_ = r->frames();
-        c->pending_ = std::move(r);
+        c->recipe_ = std::move(r);
         return c;
     }
     if (endsWith(fullPath, ".wav")) {

@@ -22,7 +22,8 @@ class AudioClip {
     int channels = 1;
 
     // Interleaved. A recipe's sound is synthesized here on first use, so a scene
-    // that refers to many sounds pays only for those it plays.
+    // that refers to many sounds pays only for those it plays; once the sound device
+    // holds its copy, a recipe's samples are let go and made again when asked for.
     const std::vector<std::int16_t>& samples() const;
     int frames() const { return channels > 0 ? frames_ : 0; }
     float length() const {
@@ -38,9 +39,10 @@ class AudioClip {
   private:
     friend class AudioSystem;
     void setSamples(const std::vector<float>& interleaved) const;
+    void uploaded() const;  // the sound device has its own copy now
 
     mutable std::vector<std::int16_t> samples_;
-    mutable std::shared_ptr<const SoundRecipe> pending_;  // not yet synthesized
+    std::shared_ptr<const SoundRecipe> recipe_;  // what a synthesized sound is made from
     mutable int frames_ = 0;
     unsigned buffer_ = 0;      // the sound device's copy, made on first play
     unsigned generation_ = 0;  // which opening of the sound device made it

@@ -197,6 +197,7 @@ unsigned AudioSystem::bufferFor(AudioClip& clip) {
     }
     clip.buffer_ = b;
     clip.generation_ = generation_;
+    clip.uploaded();
     buffered_.push_back(&clip);
     return b;
 }

@@ -159,3 +159,23 @@ TEST_F(AudioTest, HeadlessOutputOpensWithoutASoundCardAndLeavesTheMixWorking) {
     frames(5);
     EXPECT_GT(rms(mixer().captured(), -1, 0, mixer().captured().size() / 2), 0.2f);
 }
+
+TEST_F(AudioTest, ARecipesSoundPlaysOnEverySoundDeviceAfterTheFirstHasItsCopy) {
+    auto clip = eng::AssetCache::load<eng::AudioClip>("sounds/tone.json");
+    const std::vector<std::int16_t> made = clip->samples();
+    load(scene(R"("clip": "sounds/tone.json")"));
+    auto& speaker = comp<eng::AudioSource>("Speaker");
+    speaker.play();
+    frames(5);
+    EXPECT_GT(rms(mixer().captured(), -1, 0, mixer().captured().size() / 2), 0.2f);
+    speaker.stop();
+    EXPECT_EQ(clip->samples(), made) << "made again, the same, when asked for";
+    {
+        eng::AudioSystem other(eng::AudioSystem::Output::Loopback, kRate);
+        ASSERT_TRUE(other.isOpen());
+        speaker.play();
+        const std::vector<float> heard = other.render(kRate / 10);
+        EXPECT_GT(rms(heard, -1, 0, heard.size() / 2), 0.2f) << "the new device got its copy";
+        speaker.stop();
+    }
+}
