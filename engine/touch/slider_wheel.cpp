@@ -15,12 +15,13 @@ void SliderWheel::describe(TypeBuilder<SliderWheel>& t) {
 }
 
 void SliderWheel::update() {
-    auto* s = getComponent<ui::Slider>();
-    if (!s || !s->isInteractable()) return;
+    // Most frames turn no wheel: the slider is looked up only for a step.
     float d = Input::mouseScrollDelta().y * wheelStep;
     if (Input::getGamepadButtonDown(GamepadButton::DpadUp)) d += padStep;
     if (Input::getGamepadButtonDown(GamepadButton::DpadDown)) d -= padStep;
-    if (d != 0 && std::isfinite(d)) s->setValue(s->value + d);
+    if (d == 0 || !std::isfinite(d)) return;
+    auto* s = getComponent<ui::Slider>();
+    if (s && s->isInteractable()) s->setValue(s->value + d);
 }
 
 }  // namespace eng

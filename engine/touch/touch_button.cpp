@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/engine.hpp"
 #include "engine/core/game_object.hpp"
 
 namespace eng {
@@ -19,7 +20,13 @@ TouchButton::~TouchButton() { Input::removeSource(this); }
 
 ui::Graphic* TouchButton::graphic() const {
     if (ui::Graphic* g = targetGraphic.get()) return g;
-    return getComponent<ui::Graphic>();
+    // Asked every frame; the object's components stay while the structure does.
+    const std::uint64_t version = Engine::get().structureVersion();
+    if (ownGraphicAt_ != version) {
+        ownGraphic_ = getComponent<ui::Graphic>();
+        ownGraphicAt_ = version;
+    }
+    return ownGraphic_.get();
 }
 
 void TouchButton::onEnable() { Input::addSource(this); }

@@ -7,6 +7,7 @@
 // held for one frame.
 //   {"type": "TouchButton", "button": "Fire1"}
 //   {"type": "TouchButton", "key": "LeftShift"}
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,8 @@ class TouchButton : public Component, public ui::PointerHandler, public VirtualI
 
   private:
     ui::Graphic* graphic() const;
+    mutable Ref<ui::Graphic> ownGraphic_;  // the graphic on this object, as last found
+    mutable std::uint64_t ownGraphicAt_ = ~std::uint64_t{0};  // at this structure version
     std::vector<int> pointers_;
     bool tapped_ = false;
 };

@@ -80,9 +80,12 @@ void FPSInputController::start() {
 // reserve (none shown when the reloads are free): "50 + 30 / 90".
 void FPSInputController::showAmmo() {
     if (!ammoText || !mygun) return;
-    std::string shown = std::to_string(mygun->AmmoIn) + " + " + std::to_string(mygun->Clip);
-    if (!mygun->InfinityAmmo) shown += " / " + std::to_string(mygun->AmmoPack);
-    ammoText->text = shown;
+    const Counts now{mygun->AmmoIn, mygun->Clip, mygun->AmmoPack, mygun->InfinityAmmo ? 1 : 0};
+    ammoText->text = ammoLine_(now, [](const Counts& c) {
+        std::string shown = std::to_string(c.in) + " + " + std::to_string(c.clip);
+        if (!c.infinite) shown += " / " + std::to_string(c.pack);
+        return shown;
+    });
 }
 
 void FPSInputController::GiveBullets(int ammo) {
@@ -188,10 +191,11 @@ void FPSInputController::lateUpdate() {
         ammoEndedShown_ = nothingLeft;
     }
     if (offsetText && mygun) {
-        eng::Vec2 o = mygun->Offset;
-        offsetText->text = o == eng::Vec2{} ? std::string()
-                                            : std::to_string(static_cast<int>(o.x)) + ", " +
-                                                  std::to_string(static_cast<int>(o.y));
+        offsetText->text = offsetLine_(mygun->Offset, [](eng::Vec2 o) {
+            return o == eng::Vec2{} ? std::string()
+                                    : std::to_string(static_cast<int>(o.x)) + ", " +
+                                          std::to_string(static_cast<int>(o.y));
+        });
     }
     if (zoomimage && zoomimage->activeSelf() != overlayAtUpdate_) return;
     eachGun([&](Gun& g) {

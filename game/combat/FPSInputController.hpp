@@ -5,7 +5,10 @@
 // It owns the zoom slider, the scope overlay, the ammunition counter and the
 // pain overlay object. Reachable as FPSInputController::instance from its first
 // active frame on.
+#include <string>
+
 #include "engine/core/component.hpp"
+#include "engine/core/last_result.hpp"
 
 namespace eng {
 class Camera;
@@ -61,4 +64,10 @@ class FPSInputController : public eng::Component {
     bool overlayAtUpdate_ = false;
     bool breathHeld_ = false;      // the breath the player holds, by hold or by toggle
     bool ammoEndedShown_ = false;  // the scope overlay as this frame's update found it
+    // The counts' and the aim offset's lines, written out again only when they change.
+    struct Counts {
+        int in, clip, pack, infinite;
+    };
+    eng::LastResult<Counts, std::string> ammoLine_;
+    eng::LastResult<eng::Vec2, std::string> offsetLine_;
 };
