@@ -1,8 +1,9 @@
 // A real level headless: a frame of campaign level 1 with every system the game runs
 // (input, the game's components, routines, physics, navigation, animation, the UI),
 // beside the library calls such a frame makes (Bullet's fixed steps, the aim ray
-// and the player controller's probes, Detour's crowd update; no drawing), and the
-// heap allocations of a steady frame.
+// and the player controller's probes, the placing calls our sync made in recorded
+// frames of the level made again with the same values, Detour's crowd update; no
+// drawing), and the heap allocations of a steady frame.
 #include <DetourCrowd.h>
 #include <DetourNavMesh.h>
 #include <benchmark/benchmark.h>
@@ -26,6 +27,7 @@
 
 #include "bench/game_level.hpp"
 #include "bench/physics/compare.hpp"
+#include "bench/placing_replay.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/time.hpp"
 #include "engine/nav/internal/nav_mesh_cache.hpp"
@@ -282,13 +284,16 @@ void BM_LevelFrameOverLibraryCalls(benchmark::State& state) {
         bool needsCollision(btBroadphaseProxy*) const override { return true; }
     };
     auto bt = [](eng::Vec3 v) { return btVector3(v.x, v.y, v.z); };
-    float pending = 0;
+    // What our sync places in a frame of the level run off the clock before each
+    // library run, made again.
+    bench::PlacingReplay placing;
+    bench::CallCount ours, library;
     long long made = 0;
     bench::compare(
         state,
         [&] {
             long long before = allocations.load(std::memory_order_relaxed);
-            measuredFrame(dt);
+            bench::countOurs(ours, [&] { measuredFrame(dt); });
             made += allocations.load(std::memory_order_relaxed) - before;
         },
         [&] {
@@ -298,11 +303,12 @@ void BM_LevelFrameOverLibraryCalls(benchmark::State& state) {
                 Ray ray(from, to);
                 world.rayTest(from, to, ray);
                 benchmark::DoNotOptimize(ray.m_closestHitFraction);
+                ++library.bullet.rays;
             }
-            // The fixed steps a frame of this length holds, each after the player's
-            // probes; then the crowd.
+            // The recorded frame's placing, and at each of its fixed steps the player's
+            // probes and the step; then the crowd.
             const float step = eng::Time::fixedDeltaTime();
-            for (pending += dt; pending >= step; pending -= step) {
+            placing.replay(world, library, [&] {
                 if (player) {
                     btTransform at(btQuaternion::getIdentity(),
                                    bt(player->transform().position() + player->center));
@@ -315,12 +321,27 @@ void BM_LevelFrameOverLibraryCalls(benchmark::State& state) {
                     world.convexSweepTest(&capsule, at, below, sweep, 0);
                     world.contactTest(&probe, touches);
                     benchmark::DoNotOptimize(touches.n);
+                    library.bullet.contacts += 2;
+                    ++library.bullet.sweeps;
                 }
                 world.stepSimulation(step, 1, step);
+                ++library.bullet.steps;
+            });
+            if (crowd) {
+                crowd->update(dt, nullptr);
+                ++library.crowd;
             }
-            if (crowd) crowd->update(dt, nullptr);
+            ++library.runs;
         },
-        "library");
+        "library",
+        [&] {
+            placing.record([&] { eng::Engine::get().frame(dt); });
+            placing.prepare(world);
+        },
+        [&] { placing.finish(world); });
+    ours.report(state, "ours");
+    library.report(state, "library");
+    state.counters["library_gone"] = static_cast<double>(placing.gone());
     if (std::getenv("BENCH_ALLOCATION_SITES")) {
         std::vector<Stack> stacks;
         stacks.reserve(100000);

@@ -3,10 +3,11 @@
 // refuges on it and 5 bullets in flight, every system the game runs. Beside
 // it, the work such a frame cannot do without: Bullet's fixed steps with the
 // bullets' sweep rays, the crosshair's aim ray and the player controller's
-// probes (reaching what the game's queries reach), each character's body and
-// limbs put where they are now (pose, compound children, box), one Detour crowd
-// update over the same agents, and the key sampling of every character's
-// playing motion (the bare curves).
+// probes (reaching what the game's queries reach), the placing calls our sync
+// made in a frame of this game recorded between ours, made again with the same
+// values (see bench/placing_replay.hpp), one Detour crowd update over the same agents, and
+// the key sampling of every character's playing motion (the bare curves). Both
+// sides' calls are counted per frame (ours_*, library_*).
 #include <DetourCrowd.h>
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
@@ -17,12 +18,12 @@
 
 #include "bench/game_level.hpp"
 #include "bench/physics/compare.hpp"
+#include "bench/placing_replay.hpp"
 #include "engine/anim/animator.hpp"
 #include "engine/assets/template_ref.hpp"
 #include "engine/core/time.hpp"
 #include "engine/nav/internal/nav_mesh.hpp"
 #include "engine/nav/internal/navigation_system.hpp"
-#include "engine/nav/nav_mesh_agent.hpp"
 #include "engine/physics/character_controller.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/internal/physics_system.hpp"
@@ -50,7 +51,8 @@ Vec3 onMesh(NavMesh* mesh, Vec3 at) {
 }
 
 // A bullet fired from the player's post high over the field: it flies on
-// without meeting anything, sweeping its path every step as any bullet does.
+// without meeting anything, sweeping its path every step as any bullet does, for
+// the whole run (so that the recorded placing of it can be made again).
 // Beside it, where the library's own sweep of its path got to.
 struct InFlight {
     Ref<AS_Bullet> bullet;
@@ -67,6 +69,7 @@ void fire(Vec3 from, int n, std::vector<InFlight>& out) {
         b->addComponent<Rigidbody>()->useGravity = false;
         auto* s = b->addComponent<AS_Bullet>();
         s->DestroyWhenHit = false;
+        s->LifeTime = 1e9f;
         out.push_back({s, from});
     }
 }
@@ -113,17 +116,9 @@ void BM_SurvivalFrame(benchmark::State& state) {
 
     btDiscreteDynamicsWorld& world = PhysicsSystem::get().world();
     dtCrowd* crowd = NavigationSystem::get().crowd();
-    // The characters' bodies, and the curves of each one's playing motion.
-    std::vector<btRigidBody*> bodies;
-    btCollisionObjectArray& all = world.getCollisionObjectArray();
-    for (int i = 0; i < all.size(); ++i) {
-        if (all[i]->getUserIndex() != static_cast<int>(PhysicsOwner::Body)) continue;
-        auto* rb = static_cast<Rigidbody*>(all[i]->getUserPointer());
-        if (rb->gameObject().getComponent<NavMeshAgent>())
-            bodies.push_back(btRigidBody::upcast(all[i]));
-    }
-    // A state's motion is its clip's curves and its own (a civilian's walk is all
-    // its own), each over its length.
+    bench::PlacingReplay placing;
+    // The curves of each character's playing motion. A state's motion is its clip's curves and its
+    // own (a civilian's walk is all its own), each over its length.
     struct Motion {
         const std::vector<PartCurve>* curves;
         float length, at;
@@ -190,15 +185,9 @@ void BM_SurvivalFrame(benchmark::State& state) {
         bool needsCollision(btBroadphaseProxy*) const override { return true; }
     };
     auto bt = [](Vec3 v) { return btVector3(v.x, v.y, v.z); };
-    float pending = 0;
+    bench::CallCount ours, library;
     bench::compare(
-        state,
-        [&] {
-            e.frame(dt);
-            // Bullets that flew out of range are fired again, so five stay in flight.
-            std::erase_if(bullets, [](const InFlight& f) { return !f.bullet; });
-            if (bullets.size() < 5) fire(muzzle, 5 - static_cast<int>(bullets.size()), bullets);
-        },
+        state, [&] { bench::countOurs(ours, [&] { e.frame(dt); }); },
         [&] {
             if (cam) {
                 Transform& t = cam->transform();
@@ -206,11 +195,12 @@ void BM_SurvivalFrame(benchmark::State& state) {
                 Ray ray(from, to);
                 world.rayTest(from, to, ray);
                 benchmark::DoNotOptimize(ray.m_closestHitFraction);
+                ++library.bullet.rays;
             }
-            // The fixed steps a frame of this length holds, each after the player's
-            // probes, then the bullets' sweeps.
+            // The recorded frame's placing, and at each of its fixed steps the player's
+            // probes, the step, then the bullets' sweeps.
             const float step = Time::fixedDeltaTime();
-            for (pending += dt; pending >= step; pending -= step) {
+            placing.replay(world, library, [&] {
                 if (walker) {
                     btTransform at(btQuaternion::getIdentity(),
                                    bt(walker->transform().position() + walker->center));
@@ -223,27 +213,31 @@ void BM_SurvivalFrame(benchmark::State& state) {
                     world.convexSweepTest(&capsule, at, below, sweep, 0);
                     world.contactTest(&probe, touches);
                     benchmark::DoNotOptimize(touches.n);
+                    library.bullet.contacts += 2;
+                    ++library.bullet.sweeps;
                 }
                 world.stepSimulation(step, 1, step);
-                // Each bullet sweeps the way it flew since it was last swept.
+                ++library.bullet.steps;
+                // Each bullet sweeps the way it flew since it was last swept,
                 for (InFlight& f : bullets) {
                     if (!f.bullet) continue;
                     Vec3 now = f.bullet->transform().position();
                     AllHits hits(bt(f.sweptTo), bt(now));
                     world.rayTest(bt(f.sweptTo), bt(now), hits);
+                    ++library.bullet.rays;
                     f.sweptTo = now;
+                    // and looks ahead of itself for a target.
+                    Vec3 ahead = now + f.bullet->transform().forward() * f.bullet->RunningRaylength;
+                    AllHits look(bt(now), bt(ahead));
+                    world.rayTest(bt(now), bt(ahead), look);
+                    ++library.bullet.rays;
                 }
+            });
+            if (crowd) {
+                crowd->update(dt, nullptr);
+                ++library.crowd;
             }
-            for (btRigidBody* rb : bodies) {
-                rb->setWorldTransform(rb->getWorldTransform());
-                if (auto* compound = dynamic_cast<btCompoundShape*>(rb->getCollisionShape())) {
-                    for (int i = 0; i < compound->getNumChildShapes(); ++i)
-                        compound->updateChildTransform(i, compound->getChildTransform(i), false);
-                    compound->recalculateLocalAabb();
-                }
-                world.updateSingleAabb(rb);
-            }
-            if (crowd) crowd->update(dt, nullptr);
+            ++library.runs;
             Vec3 p;
             Quat q;
             for (Motion& m : motions) {
@@ -256,7 +250,15 @@ void BM_SurvivalFrame(benchmark::State& state) {
             benchmark::DoNotOptimize(p);
             benchmark::DoNotOptimize(q);
         },
-        "library");
+        "library",
+        [&] {
+            placing.record([&] { e.frame(dt); });
+            placing.prepare(world);
+        },
+        [&] { placing.finish(world); });
+    ours.report(state, "ours");
+    library.report(state, "library");
+    state.counters["library_gone"] = static_cast<double>(placing.gone());
     int agents = 0;
     if (crowd)
         for (int i = 0; i < crowd->getAgentCount(); ++i) agents += crowd->getAgent(i)->active;

@@ -321,6 +321,7 @@ void NavigationSystem::update(float dt) {
     }
     if (dt <= 0) return;
     crowd_->update(dt, nullptr);
+    ++crowdUpdates_;
     for (NavMeshAgent* ap : agents_) {
         NavMeshAgent& a = *ap;
         if (a.index_ < 0) continue;

@@ -109,6 +109,7 @@ CharacterController::SweepHit CharacterController::sweep(Vec3 from, Vec3 to) con
                          return passesThrough(*this, own, o);
                      });
     PhysicsSystem::get().world().convexSweepTest(capsule, a, b, cb, 0);
+    ++PhysicsSystem::get().calls().sweeps;
     if (cb.hasHit()) {
         out.hit = true;
         out.fraction = cb.m_closestHitFraction;
@@ -138,6 +139,7 @@ bool CharacterController::walkableAt(Vec3 contact, Vec3 normal, float minWalkY) 
         }
     } cb(a, b, this, ownObject());
     PhysicsSystem::get().world().rayTest(a, b, cb);
+    ++PhysicsSystem::get().calls().rays;
     return cb.hasHit() && cb.m_hitNormalWorld.normalized().y() >= minWalkY;
 }
 
@@ -150,6 +152,7 @@ Vec3 CharacterController::recover(Vec3 pos) const {
             return passesThrough(*this, own, o);
         });
         PhysicsSystem::get().world().contactTest(&probe, cb);
+        ++PhysicsSystem::get().calls().contacts;
         if (cb.deepest > -1e-4f) break;
         pos += bt::vec(cb.push) * 1.01f;
     }

@@ -155,6 +155,7 @@ bool Physics::raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDis
     ClosestRay cb(layerMask);
     btVector3 from = bt::vec(origin), to = bt::vec(origin + direction * maxDistance);
     s.world().rayTest(from, to, cb);
+    ++s.calls().rays;
     if (!cb.collider) return false;
     hit = makeHit(origin, direction, maxDistance, cb.m_closestHitFraction, cb.collider, cb.normal,
                   cb.triangle);
@@ -178,6 +179,7 @@ int Physics::raycastAll(Vec3 origin, Vec3 direction, std::vector<RaycastHit>& ou
     s.flush();
     AllRays cb(layerMask);
     s.world().rayTest(bt::vec(origin), bt::vec(origin + direction * maxDistance), cb);
+    ++s.calls().rays;
     for (auto& f : cb.found)
         out.push_back(
             makeHit(origin, direction, maxDistance, f.fraction, f.collider, f.normal, f.triangle));
@@ -205,6 +207,7 @@ int overlap(Vec3 center, float radius, std::vector<Collider*>& out, int layerMas
     Overlap cb(&probe, layerMask, &out);
     cb.stopAtFirst = stopAtFirst;
     s.world().contactTest(&probe, cb);
+    ++s.calls().contacts;
     return static_cast<int>(out.size());
 }
 }  // namespace
@@ -275,6 +278,7 @@ bool Physics::sphereCast(Vec3 origin, float radius, Vec3 direction, RaycastHit& 
         btTransform to(btQuaternion::getIdentity(), bt::vec(a + direction * length));
         ClosestSweep cb(layerMask);
         s.world().convexSweepTest(&sphere, from, to, cb, 0);
+        ++s.calls().sweeps;
         if (!cb.collider) continue;
         hit = makeHit(a, direction, length, cb.m_closestHitFraction, cb.collider, cb.normal,
                       cb.triangle);

@@ -637,14 +637,23 @@ void PhysicsSystem::syncBody(Rigidbody& b) {
         q = t.rotation();
         moved = p != b.lastPos_ || q != b.lastRot_;
     }
+    auto log = [&](Placing::Kind kind, int child = -1, Vec3 at = {}, Quat turn = {}) {
+        if (placingLog_) placingLog_->push_back({kind, child, &rb, at, turn, b.objectLifetime()});
+    };
     if (moved) {
         b.lastPos_ = p;
         b.lastRot_ = q;
         rb.setWorldTransform(bt::pose(p, q));
+        ++calls_.placed;
+        log(Placing::Place, -1, p, q);
         if (!b.builtKinematic_) {
             // Moved by code: a teleport, velocity kept.
             rb.setInterpolationWorldTransform(rb.getWorldTransform());
             rb.activate(true);
+            ++calls_.interpolated;
+            ++calls_.woken;
+            log(Placing::Interpolate);
+            log(Placing::Wake);
         }
     }
     bool reshaped = false;
@@ -668,14 +677,26 @@ void PhysicsSystem::syncBody(Rigidbody& b) {
             l.position = cp;
             l.rotation = cq;
             b.compound_->updateChildTransform(l.index, bt::pose(cp, cq), false);
+            ++calls_.children;
+            log(Placing::Child, l.index, cp, cq);
             reshaped = true;
         }
         if (reshaped) {
             b.compound_->recalculateLocalAabb();
-            if (!b.builtKinematic_) rb.activate(true);
+            ++calls_.localAabbs;
+            log(Placing::LocalAabb);
+            if (!b.builtKinematic_) {
+                rb.activate(true);
+                ++calls_.woken;
+                log(Placing::Wake);
+            }
         }
     }
-    if (moved || reshaped) world_->updateSingleAabb(&rb);
+    if (moved || reshaped) {
+        world_->updateSingleAabb(&rb);
+        ++calls_.aabbs;
+        log(Placing::Aabb);
+    }
 }
 
 void PhysicsSystem::syncStandalone(Collider& c) {
@@ -692,16 +713,30 @@ void PhysicsSystem::syncStandalone(Collider& c) {
     c.shapeFrame(sp, sq);
     btRigidBody& o = *c.object_;
     o.setWorldTransform(bt::pose(sp, sq));
-    if (c.group_ != physics_group::kBodyTrigger && c.group_ != physics_group::kCharacter)
+    ++calls_.placed;
+    bool interpolate =
+        c.group_ != physics_group::kBodyTrigger && c.group_ != physics_group::kCharacter;
+    if (interpolate) {
         o.setInterpolationWorldTransform(o.getWorldTransform());
+        ++calls_.interpolated;
+    }
     world_->updateSingleAabb(&o);
+    ++calls_.aabbs;
+    if (placingLog_) {
+        placingLog_->push_back({Placing::Place, -1, &o, sp, sq, c.objectLifetime()});
+        if (interpolate)
+            placingLog_->push_back({Placing::Interpolate, -1, &o, {}, {}, c.objectLifetime()});
+        placingLog_->push_back({Placing::Aabb, -1, &o, {}, {}, c.objectLifetime()});
+    }
 }
 
 void PhysicsSystem::physicsStep(float dt) {
     if (colliders_.empty() && bodies_.empty() && triggers_.empty() && collisions_.empty()) return;
     syncTransforms();
     lastDt_ = dt;
+    if (placingLog_) placingLog_->push_back({Placing::Step, -1, nullptr, {}, {}, nullptr});
     world_->stepSimulation(dt, 1, dt);
+    ++calls_.steps;
     ++steps_;
     writeBack();
     collectEvents();

@@ -29,6 +29,7 @@ class NavigationSystem : public System {
     NavMesh* navMesh();
     dtCrowd* crowd() { return crowd_; }
     int agentCount() const { return static_cast<int>(agents_.size()); }
+    long long crowdUpdates() const { return crowdUpdates_; }
 
   private:
     friend class NavMeshAgent;
@@ -55,6 +56,7 @@ class NavigationSystem : public System {
     bool pendingBuild_ = false;
     std::unique_ptr<NavMesh> mesh_;
     dtCrowd* crowd_ = nullptr;
+    long long crowdUpdates_ = 0;
     int capacity_ = 0;
     std::vector<NavMeshAgent*> agents_;
 };

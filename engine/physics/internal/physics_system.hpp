@@ -15,6 +15,7 @@
 
 class btDiscreteDynamicsWorld;
 class btCollisionObject;
+class btRigidBody;
 class btDefaultCollisionConfiguration;
 class btCollisionDispatcher;
 class btBroadphaseInterface;
@@ -40,6 +41,33 @@ int maskOf(int group);
 
 // What a Bullet object stands for (its user index).
 enum class PhysicsOwner { None = 0, Collider = 1, Body = 2 };
+
+// The calls the world hands to Bullet, counted as they are made (a few additions
+// a frame), so that a benchmark can hold them beside its own.
+struct BulletCalls {
+    long long placed = 0;        // setWorldTransform
+    long long interpolated = 0;  // setInterpolationWorldTransform
+    long long woken = 0;         // activate
+    long long children = 0;      // updateChildTransform
+    long long localAabbs = 0;    // recalculateLocalAabb
+    long long aabbs = 0;         // updateSingleAabb
+    long long steps = 0;         // stepSimulation
+    long long rays = 0, sweeps = 0, contacts = 0;
+};
+
+// One placing call the sync hands to Bullet, as a benchmark records it: the
+// object, the limb's child index and the pose for the calls that take one, and
+// the lifetime of the component it was made for. A Step stands for the world's
+// step between the syncs around it.
+struct Placing {
+    enum Kind : unsigned char { Place, Interpolate, Wake, Child, LocalAabb, Aabb, Step };
+    Kind kind;
+    int child = -1;
+    btRigidBody* object = nullptr;
+    Vec3 position;
+    Quat rotation;
+    std::shared_ptr<Lifetime> life;
+};
 
 class PhysicsSystem : public System {
   public:
@@ -81,6 +109,10 @@ class PhysicsSystem : public System {
     int colliderCount() const { return static_cast<int>(colliders_.size()); }
     int bodyCount() const { return static_cast<int>(bodies_.size()); }
     int stepCount() const { return steps_; }
+    BulletCalls& calls() { return calls_; }
+    // While a log is handed in, every placing call the sync makes is appended to it
+    // (nullptr stops). For benchmarks: a frame of the game does not log.
+    void logPlacing(std::vector<Placing>* log) { placingLog_ = log; }
 
   private:
     friend class Collider;
@@ -153,6 +185,8 @@ class PhysicsSystem : public System {
     bool dirty_ = false;
     std::uint32_t nextId_ = 1;
     int steps_ = 0;
+    BulletCalls calls_;
+    std::vector<Placing>* placingLog_ = nullptr;
     float lastDt_ = 0.02f;
 
     std::vector<Pair> triggers_, collisions_;  // sorted, as of the last step
