@@ -2,7 +2,9 @@
 // or chase and shoot on the navigation mesh and beasts that charge and bite,
 // each with its brain, agent or rigid body, animation and hit zones. Beside it,
 // the raw library calls such a frame makes: one Detour crowd update over the
-// same agents and one Bullet step of the same world.
+// same agents, and the placing calls our sync made in a frame recorded between
+// ours made again with the same values around its Bullet step (see
+// bench/placing_replay.hpp). Both sides' calls are counted per frame.
 #include <DetourCrowd.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -10,6 +12,7 @@
 #include <string>
 
 #include "bench/physics/compare.hpp"
+#include "bench/placing_replay.hpp"
 #include "engine/anim/animator.hpp"
 #include "engine/assets/template_ref.hpp"
 #include "engine/core/engine.hpp"
@@ -108,13 +111,28 @@ void BM_NpcFrame(benchmark::State& state) {
 
     dtCrowd* crowd = NavigationSystem::get().crowd();
     btDiscreteDynamicsWorld& world = PhysicsSystem::get().world();
+    bench::PlacingReplay placing;
+    bench::CallCount ours, library;
     bench::compare(
-        state, [&] { e.frame(dt); },
+        state, [&] { bench::countOurs(ours, [&] { e.frame(dt); }); },
         [&] {
             crowd->update(dt, nullptr);
-            world.stepSimulation(dt, 1, dt);
+            ++library.crowd;
+            placing.replay(world, library, [&] {
+                world.stepSimulation(dt, 1, dt);
+                ++library.bullet.steps;
+            });
+            ++library.runs;
         },
-        "detour_bullet");
+        "detour_bullet",
+        [&] {
+            placing.record([&] { e.frame(dt); });
+            placing.prepare(world);
+        },
+        [&] { placing.finish(world); });
+    ours.report(state, "ours");
+    library.report(state, "library");
+    state.counters["library_gone"] = static_cast<double>(placing.gone());
     int agents = 0;
     for (int i = 0; i < crowd->getAgentCount(); ++i) agents += crowd->getAgent(i)->active;
     state.counters["agents"] = agents;
