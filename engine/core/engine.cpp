@@ -40,8 +40,14 @@ System& Engine::addSystem(std::unique_ptr<System> s) {
 
 // ---- activation -------------------------------------------------------------
 
+void Engine::structureChanged(const GameObject& under) {
+    const Transform* t = &under.transform();
+    while (t->parent()) t = t->parent();
+    t->gameObject().hierarchyStamp_ = ++structure_;
+}
+
 void Engine::activate(GameObject& obj) {
-    ++structure_;
+    structureChanged(obj);
     for (size_t i = 0; i < obj.components_.size(); ++i) {
         Component& c = *obj.components_[i];
         if (c.destroyed_) continue;
@@ -61,7 +67,7 @@ void Engine::activate(GameObject& obj) {
 }
 
 void Engine::deactivate(GameObject& obj) {
-    ++structure_;
+    structureChanged(obj);
     for (size_t i = 0; i < obj.components_.size(); ++i) {
         Component& c = *obj.components_[i];
         if (c.enableCalled_) disableComponent(c);
@@ -116,7 +122,7 @@ void Engine::callEach(int hook, const char* name, Call&& call) {
 }
 
 void Engine::attach(Component& c) {
-    ++structure_;
+    structureChanged(c.gameObject());
     enlist(c);
     GameObject& obj = c.gameObject();
     if (!obj.activeInHierarchy()) return;
@@ -126,7 +132,7 @@ void Engine::attach(Component& c) {
 }
 
 void Engine::enableComponent(Component& c) {
-    ++structure_;
+    structureChanged(c.gameObject());
     c.enableCalled_ = true;
     guarded(c, "onEnable", [&] { c.onEnable(); });
     if (!c.started_ && !c.queuedForStart_) {
@@ -137,7 +143,7 @@ void Engine::enableComponent(Component& c) {
 }
 
 void Engine::disableComponent(Component& c) {
-    ++structure_;
+    structureChanged(c.gameObject());
     anyDisabled_ = true;
     c.enableCalled_ = false;
     guarded(c, "onDisable", [&] { c.onDisable(); });
@@ -229,7 +235,7 @@ GameObject* Engine::createObject(std::string name, Transform* parent) {
 }
 
 void Engine::adopt(std::vector<std::unique_ptr<GameObject>> objects) {
-    ++structure_;
+    for (auto& o : objects) structureChanged(*o);
     std::unordered_set<const GameObject*> batch;
     for (auto& o : objects) batch.insert(o.get());
     std::vector<GameObject*> tops;
@@ -362,7 +368,7 @@ void Engine::destroy(GameObject& obj, float delay) {
     }
     obj.destroyPending_ = true;
     anyDestroyed_ = true;
-    ++structure_;
+    structureChanged(obj);
 }
 
 void Engine::destroy(Component& c, float delay) {
@@ -373,7 +379,7 @@ void Engine::destroy(Component& c, float delay) {
     }
     c.destroyed_ = true;
     anyDestroyed_ = true;
-    ++structure_;
+    structureChanged(c.gameObject());
 }
 
 bool Engine::cancelDestroy(GameObject& obj) {
@@ -432,10 +438,14 @@ void Engine::flushDestroyed() {
     for (auto& o : objects_) {
         if (o->destroyPending_) {
             Transform* p = o->transform_.parent();
-            if (p && !p->gameObject().destroyPending_) o->transform_.detachFromParent();
-        } else {
-            std::erase_if(o->components_,
-                          [](const std::unique_ptr<Component>& c) { return c->destroyed_; });
+            if (p && !p->gameObject().destroyPending_) {
+                structureChanged(p->gameObject());
+                o->transform_.detachFromParent();
+            }
+        } else if (std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) {
+                       return c->destroyed_;
+                   }) > 0) {
+            structureChanged(*o);
         }
     }
     std::vector<std::unique_ptr<GameObject>> freed;

@@ -110,9 +110,11 @@ class Engine {
 
     // Counts changes to which objects and components are live, active or marked for
     // destruction, and to the hierarchy (parents, sibling order): what is laid out
-    // from the scene (the UI) is walked again only when this moved.
+    // from the scene (the UI) is walked again only when this moved, and the change
+    // was in its hierarchies (GameObject::hierarchyChangedAt of their roots).
     std::uint64_t structureVersion() const { return structure_; }
-    void structureChanged() { ++structure_; }
+    // A change of that kind in the hierarchy `under` is part of.
+    void structureChanged(const GameObject& under);
 
   private:
     friend class GameObject;

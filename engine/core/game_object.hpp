@@ -101,6 +101,10 @@ class GameObject : public Object {
     // Calls the named operation on every component that has it.
     void sendMessage(std::string_view op, const OpArg& arg = {});
 
+    // On a root: the engine's structure version at the last change of which objects
+    // and components are live or active in its hierarchy, or of the hierarchy itself.
+    std::uint64_t hierarchyChangedAt() const { return hierarchyStamp_; }
+
   private:
     friend class Engine;
     friend class Transform;
@@ -129,6 +133,7 @@ class GameObject : public Object {
     bool persistent_ = false;  // survives scene switches
     bool ended_ = false;       // ending hooks ran
     std::uint64_t order_ = 0;  // place in the engine's creation order, once live
+    std::uint64_t hierarchyStamp_ = 0;
 };
 
 // `c` as a T, or null: a registered component type by the registry's type ids (the

@@ -152,7 +152,7 @@ int Transform::siblingIndex() const {
 
 void Transform::setSiblingIndex(int index) {
     if (!parent_) return;
-    Engine::get().structureChanged();
+    Engine::get().structureChanged(owner_);
     auto& sib = parent_->children_;
     sib.erase(std::find(sib.begin(), sib.end(), this));
     index = std::clamp(index, 0, static_cast<int>(sib.size()));
@@ -170,7 +170,7 @@ void Transform::detachFromParent() {
 
 void Transform::setParent(Transform* newParent, bool worldPositionStays) {
     if (newParent == parent_) return;
-    Engine::get().structureChanged();
+    Engine::get().structureChanged(owner_);
     if (!ENG_ASSERT(!newParent || !newParent->isChildOf(*this),
                     "cannot parent '" + owner_.name + "' under its own descendant"))
         return;
@@ -181,6 +181,7 @@ void Transform::setParent(Transform* newParent, bool worldPositionStays) {
     detachFromParent();
     parent_ = newParent;
     if (newParent) newParent->children_.push_back(this);
+    Engine::get().structureChanged(owner_);
     ++scaleEpoch_;
     moved();
     if (worldPositionStays) {

@@ -35,7 +35,7 @@ float RectTransform::scale() const {
 }
 
 bool RectTransform::foundUnderCanvas() const {
-    return foundAt_ == Engine::get().structureVersion();
+    return foundAt_ == UiLayout::foundTag() && UiLayout::asFound();
 }
 
 bool rectOf(const GameObject& obj, Rect& out, float* scale) {

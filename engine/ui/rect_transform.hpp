@@ -41,9 +41,9 @@ class RectTransform : public Component {
         rect_ = r;
         scale_ = scale;
     }
-    // What the layout found when it last walked the canvases (at this structure
-    // version of the engine): under a canvas (not one itself), shown or hidden; a
-    // hidden one is placed when asked for.
+    // What the layout found when it last walked the canvases (tagged with that
+    // walk's UiLayout::foundTag): under a canvas (not one itself), shown or hidden;
+    // a hidden one is placed when asked for.
     void setFound(std::uint64_t version, bool shown) {
         foundAt_ = version;
         shown_ = shown;

@@ -85,6 +85,17 @@ struct Plan {
     std::vector<std::pair<Graphic*, Component*>> handlers;  // what a hit graphic leads to
     std::vector<size_t> listAt, overlayAt;  // each listed graphic's entry, in list order
     std::vector<int> sortingOrders;         // of the roots, as they were
+    // The root canvases in the canvases' own order, the root of each one's hierarchy
+    // and that root's stamp (GameObject::hierarchyChangedAt) as the walk found them:
+    // while they stay, a change elsewhere in the scene (a creature, a bullet) leaves
+    // the walk as it was.
+    struct Found {
+        const Canvas* canvas;
+        const GameObject* top;
+        std::uint64_t stamp;
+    };
+    std::vector<Found> found;
+    std::uint64_t foundTag = 0;  // the structure version the walk tagged the objects with
     // The transforms' scale epoch when the shown entries were last placed through.
     std::uint64_t scaleEpoch = ~std::uint64_t{0};
 };
@@ -99,7 +110,7 @@ void walk(GameObject& g, int parent, Canvas* root, bool visible, bool overlay) {
     visible = visible && (root || g.activeSelf());
     RectTransform* rt = g.getComponent<RectTransform>();
     // A root canvas is the screen to rectOf, not its rectangle.
-    if (rt) rt->setFound(root ? ~std::uint64_t{0} : Engine::get().structureVersion(), visible);
+    if (rt) rt->setFound(root ? ~std::uint64_t{0} : p.foundTag, visible);
     p.entries.push_back({rt, root, parent, visible, {}, {}});
     (visible ? p.shown : p.hidden).push_back(static_cast<size_t>(self));
     if (auto* o = g.getComponent<Overlay>(); o && o->enabled()) {
@@ -121,8 +132,20 @@ void walk(GameObject& g, int parent, Canvas* root, bool visible, bool overlay) {
         walk(child->gameObject(), self, nullptr, visible, overlay);
 }
 
+const GameObject& topOf(const Canvas& c) {
+    const Transform* t = &c.transform();
+    while (t->parent()) t = t->parent();
+    return t->gameObject();
+}
+
+bool isRootCanvas(const Canvas& c) {
+    return c.gameObject().inWorld() && !c.gameObject().destroyPending() && c.isRoot();
+}
+
 void rebuild() {
     Plan& p = plan();
+    p.foundTag = Engine::get().structureVersion();
+    p.found.clear();
     p.entries.clear();
     p.shown.clear();
     p.hidden.clear();
@@ -137,8 +160,11 @@ void rebuild() {
     p.overlayAt.clear();
     std::vector<Canvas*>& roots = p.roots;
     for (Canvas* c : Canvas::all())
-        if (c->gameObject().inWorld() && !c->gameObject().destroyPending() && c->isRoot())
+        if (isRootCanvas(*c)) {
             roots.push_back(c);
+            const GameObject& top = topOf(*c);
+            p.found.push_back({c, &top, top.hierarchyChangedAt()});
+        }
     // Stable by sorting order, in place (a handful of canvases; no scratch buffer).
     for (size_t i = 1; i < roots.size(); ++i)
         for (size_t k = i; k > 0 && roots[k]->sortingOrder < roots[k - 1]->sortingOrder; --k)
@@ -153,8 +179,22 @@ void rebuild() {
 }
 
 bool sameObjects() {
-    const Plan& p = plan();
-    return p.valid && p.version == Engine::get().structureVersion();
+    Plan& p = plan();
+    if (!p.valid) return false;
+    const std::uint64_t now = Engine::get().structureVersion();
+    if (p.version == now) return true;
+    // The same root canvases, in hierarchies that did not change.
+    size_t n = 0;
+    for (const Canvas* c : Canvas::all()) {
+        if (!isRootCanvas(*c)) continue;
+        if (n == p.found.size() || p.found[n].canvas != c) return false;
+        const GameObject& top = topOf(*c);
+        if (p.found[n].top != &top || p.found[n].stamp != top.hierarchyChangedAt()) return false;
+        ++n;
+    }
+    if (n != p.found.size()) return false;
+    p.version = now;
+    return true;
 }
 
 bool current() {
@@ -174,7 +214,7 @@ bool g_hiddenDue = false;
 // hidden ones; false when a control changed the objects (the plan no longer holds).
 bool place(bool hidden) {
     Plan& p = plan();
-    const std::uint64_t version = p.version, builds = p.builds;
+    const std::uint64_t builds = p.builds;
     size_t next = hidden ? p.controls.size() : 0;  // the controls are all shown
     // No scale changed anywhere since the shown entries were placed: a placed one's
     // scale is the one it was placed with, and its transform needs no reading.
@@ -230,7 +270,7 @@ bool place(bool hidden) {
             } catch (const std::exception& ex) {
                 logError(c.c->type().name + " on '" + c.c->gameObject().name + "': " + ex.what());
             }
-            if (Engine::get().structureVersion() != version || p.builds != builds) return false;
+            if (!sameObjects() || p.builds != builds) return false;
         }
     }
     if (!hidden) p.scaleEpoch = epoch;
@@ -271,6 +311,7 @@ void UiLayout::layoutAll() {
 }
 
 bool UiLayout::asFound() { return sameObjects(); }
+std::uint64_t UiLayout::foundTag() { return plan().foundTag; }
 
 void UiLayout::placeHidden() {
     if (!g_hiddenDue) return;

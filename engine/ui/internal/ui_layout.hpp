@@ -3,6 +3,7 @@
 // also the order pointers test them in (last drawn, first hit): the overlays
 // (overlay.hpp) above the rest. Works without a
 // window or a UiSystem: tests and the automation driver call it directly.
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/object.hpp"
@@ -31,8 +32,11 @@ class UiLayout {
     // version) or a frame passed since the last layout.
     static void layoutIfChanged();
     // The objects are as the last layout found them: nothing was created,
-    // destroyed, (de)activated, enabled, disabled or moved in the hierarchy since.
+    // destroyed, (de)activated, enabled, disabled or moved in the hierarchies of
+    // the canvases since.
     static bool asFound();
+    // What the last walk tagged the objects it found with (RectTransform::setFound).
+    static std::uint64_t foundTag();
     // Graphics that are drawn under the immediate drawing, in order (from the last
     // layout); and those of the overlays, drawn above it.
     static const std::vector<Ref<Graphic>>& drawList();

@@ -230,7 +230,9 @@ TEST_F(Transforms, SettingThePoseItHasIsNoChange) {
         const std::uint64_t scales = eng::Transform::scaleEpoch();
         c.set();
         EXPECT_EQ(t.changedSince(before), c.change);
-        if (!c.change) EXPECT_EQ(eng::Transform::scaleEpoch(), scales);
+        if (!c.change) {
+            EXPECT_EQ(eng::Transform::scaleEpoch(), scales);
+        }
     }
     near(t.position(), root->transform().transformPoint({-0.0f, 0, 2}));
     near(t.lossyScale(), {2, 2, 2});

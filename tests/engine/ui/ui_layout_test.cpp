@@ -283,3 +283,55 @@ TEST_F(UiLayoutTest, EachLayoutFollowsFieldsOrderAndObjectsChangedSinceTheLast) 
     ASSERT_TRUE(eng::ui::rectOf(object("Low/Off/Inner"), inner));
     EXPECT_EQ(inner, Rect(735, 355, 10, 10)) << "hidden objects are placed too";
 }
+
+// The UI is walked again only for changes in the canvases' hierarchies: a creature
+// or a bullet coming and going elsewhere leaves the walk as it was, and every way an
+// object reaches the UI (made under a canvas, moved under one, a new canvas) is found.
+TEST_F(UiLayoutTest, AWalkOutlastsChangesElsewhereAndFollowsTheCanvases) {
+    load(R"({"objects": [
+      {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "A", "components": [{"type": "RectTransform", "sizeDelta": [100, 100]}, {"type": "Image"}]}]},
+      {"name": "World", "children": [{"name": "Creature"}]}]})");
+    using eng::ui::UiLayout;
+    auto& e = eng::Engine::get();
+    auto hit = [](eng::Vec2 p) -> std::string {
+        eng::ui::Graphic* g = UiLayout::raycast(p);
+        return g ? g->gameObject().name : "none";
+    };
+    auto image = [&](const char* name, eng::Transform* parent, eng::Vec2 at) {
+        eng::GameObject* g = e.createObject(name, parent);
+        g->addComponent<eng::ui::RectTransform>()->anchoredPosition = at;
+        g->addComponent<eng::ui::Image>();
+        return g;
+    };
+    const eng::Vec2 middle{640, 360};
+    frames(1);
+    const std::uint64_t walked = UiLayout::foundTag();
+    EXPECT_EQ(hit(middle), "A");
+
+    e.createObject("Bullet");
+    e.destroy(object("World/Creature"));
+    object("World").setActive(false);
+    frames(1);
+    EXPECT_EQ(UiLayout::foundTag(), walked) << "nothing changed under a canvas";
+    EXPECT_TRUE(UiLayout::asFound());
+    EXPECT_EQ(hit(middle), "A");
+
+    image("Made", &object("Canvas").transform(), {});
+    frames(1);
+    EXPECT_EQ(hit(middle), "Made") << "made under the canvas";
+
+    eng::GameObject* moved = image("Moved", nullptr, {300, 0});
+    frames(1);
+    EXPECT_EQ(hit({940, 360}), "none") << "no canvas above it yet";
+    moved->transform().setParent(&object("Canvas").transform(), false);
+    frames(1);
+    EXPECT_EQ(hit({940, 360}), "Moved") << "moved under the canvas";
+
+    eng::GameObject* top = e.createObject("Top");
+    image("OnTop", &top->transform(), {});
+    frames(1);
+    top->addComponent<eng::ui::Canvas>()->sortingOrder = 5;
+    frames(1);
+    EXPECT_EQ(hit(middle), "OnTop") << "a new canvas";
+}
