@@ -1,8 +1,14 @@
 // Rigid bodies under gravity and forces, and the trigger and collision calls.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "engine/physics/collider.hpp"
 #include "engine/physics/collision.hpp"
+#include "engine/physics/internal/physics_system.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/physics/rigidbody.hpp"
 #include "physics_scene.hpp"
@@ -172,6 +178,74 @@ TEST_F(Bodies, ForceModesChangeVelocityAsTheirNamesSay) {
         run(1);
         EXPECT_NEAR(rb.velocity().x, c.expected, 1e-5);
         EXPECT_NEAR(rb.velocity().y, 0, 1e-6);
+    }
+}
+
+// The placing log a benchmark replays holds each call the sync makes, in order and
+// with the pose it handed over, and agrees with the call counters: a moved body, a
+// swung limb alone, a moved standalone box, and a frame where nothing moved.
+TEST_F(Bodies, PlacingLogHoldsEveryPlacingCallWithItsPose) {
+    load(R"({"name": "Beast", "position": [0, 0, 10],
+             "components": [{"type": "Rigidbody", "isKinematic": true}, {"type": "BoxCollider"}],
+             "children": [{"name": "Tail", "position": [-3, 0, 0],
+                           "components": [{"type": "BoxCollider"}]}]},
+            {"name": "Crate", "position": [20, 0, 0], "components": [{"type": "BoxCollider"}]})");
+    run(1);
+    PhysicsSystem& s = PhysicsSystem::get();
+    Transform& beast = object("Beast").transform();
+    Transform& tail = object("Beast/Tail").transform();
+    Transform& crate = object("Crate").transform();
+    using K = Placing::Kind;
+    struct Case {
+        const char* name;
+        std::function<void()> move;
+        std::vector<K> kinds;
+    };
+    const Case cases[] = {
+        {"body",
+         [&] {
+             beast.setPosition({1, 0, 12});
+         },
+         {K::Place, K::Aabb, K::Step}},
+        {"limb",
+         [&] { tail.setLocalRotation(Quat::euler(0, 40, 0)); },
+         {K::Child, K::LocalAabb, K::Aabb, K::Step}},
+        {"standalone",
+         [&] {
+             crate.setPosition({20, 0, 5});
+         },
+         {K::Place, K::Interpolate, K::Aabb, K::Step}},
+        {"still", [] {}, {K::Step}},
+    };
+    for (const Case& c : cases) {
+        c.move();
+        std::vector<Placing> log;
+        BulletCalls before = s.calls();
+        s.logPlacing(&log);
+        run(1);
+        s.logPlacing(nullptr);
+        std::vector<K> kinds;
+        for (const Placing& p : log) kinds.push_back(p.kind);
+        EXPECT_EQ(kinds, c.kinds) << c.name;
+        auto count = [&](K k) { return std::count(kinds.begin(), kinds.end(), k); };
+        const BulletCalls& after = s.calls();
+        EXPECT_EQ(after.placed - before.placed, count(K::Place)) << c.name;
+        EXPECT_EQ(after.interpolated - before.interpolated, count(K::Interpolate)) << c.name;
+        EXPECT_EQ(after.children - before.children, count(K::Child)) << c.name;
+        EXPECT_EQ(after.localAabbs - before.localAabbs, count(K::LocalAabb)) << c.name;
+        EXPECT_EQ(after.aabbs - before.aabbs, count(K::Aabb)) << c.name;
+        EXPECT_EQ(after.steps - before.steps, count(K::Step)) << c.name;
+        for (const Placing& p : log) {
+            if (p.kind == K::Place && std::string(c.name) == "body")
+                EXPECT_EQ(p.position, beast.position());
+            if (p.kind == K::Place && std::string(c.name) == "standalone")
+                EXPECT_EQ(p.position, crate.position());
+            if (p.kind == K::Child) {
+                EXPECT_EQ(p.position, (Vec3{-3, 0, 0}));
+                EXPECT_EQ(p.rotation, tail.localRotation());
+            }
+            if (p.kind != K::Step) EXPECT_TRUE(p.life && p.life->alive) << c.name;
+        }
     }
 }
 
