@@ -8,7 +8,8 @@
 // the game. Before the frame is made again, every object it places is put back, off
 // the clock, where it was before that frame, so the broadphase and the compound
 // boxes move as far as they did in the game; after it, each goes back where our side
-// left it, so our next frame finds the world as it left it.
+// left it, so our next frame finds the world as it left it. The rays the game's
+// queries cast in the frame are kept too, for a side that casts them again.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -113,9 +114,12 @@ class PlacingReplay {
         r.calls.clear();
         r.before.clear();
         r.lives.clear();
+        r.rays.clear();
         s.logPlacing(&r.calls);
+        s.logRays(&r.rays);
         frame();
         s.logPlacing(nullptr);
+        s.logRays(nullptr);
         seen_.clear();
         for (const eng::Placing& c : r.calls) {
             if (!c.object || !seen_.insert(c.object).second) continue;
@@ -184,6 +188,32 @@ class PlacingReplay {
         }
     }
 
+    // The recorded frame's rays, each meeting everything it passes (the game's
+    // filter by layer only narrows what its rays report).
+    void castRays(btCollisionWorld& world, CallCount& made) const {
+        struct Closest : btCollisionWorld::ClosestRayResultCallback {
+            using ClosestRayResultCallback::ClosestRayResultCallback;
+            bool needsCollision(btBroadphaseProxy*) const override { return true; }
+        };
+        struct All : btCollisionWorld::AllHitsRayResultCallback {
+            using AllHitsRayResultCallback::AllHitsRayResultCallback;
+            bool needsCollision(btBroadphaseProxy*) const override { return true; }
+        };
+        for (const eng::RayQuery& q : frame_.rays) {
+            btVector3 from = eng::bt::vec(q.from), to = eng::bt::vec(q.to);
+            if (q.all) {
+                All cb(from, to);
+                world.rayTest(from, to, cb);
+                benchmark::DoNotOptimize(cb.m_hitFractions.size());
+            } else {
+                Closest cb(from, to);
+                world.rayTest(from, to, cb);
+                benchmark::DoNotOptimize(cb.m_closestHitFraction);
+            }
+            ++made.bullet.rays;
+        }
+    }
+
     // Off the clock: every object back where our side left it.
     void finish(btCollisionWorld& world) {
         for (const HeldPose& h : left_) h.put(world);
@@ -197,6 +227,7 @@ class PlacingReplay {
         std::vector<eng::Placing> calls;
         std::vector<HeldPose> before;
         std::vector<std::shared_ptr<eng::Lifetime>> lives;
+        std::vector<eng::RayQuery> rays;
     };
     static btTransform pose(const eng::Placing& c) { return eng::bt::pose(c.position, c.rotation); }
 

@@ -2,9 +2,9 @@
 // or chase and shoot on the navigation mesh and beasts that charge and bite,
 // each with its brain, agent or rigid body, animation and hit zones. Beside it,
 // the raw library calls such a frame makes: one Detour crowd update over the
-// same agents, and the placing calls our sync made in a frame recorded between
-// ours made again with the same values around its Bullet step (see
-// bench/placing_replay.hpp). Both sides' calls are counted per frame.
+// same agents, the rays the characters cast in a frame recorded between ours,
+// and the placing calls our sync made in it made again with the same values
+// around its Bullet step (see bench/placing_replay.hpp). Both sides' calls are counted per frame.
 #include <DetourCrowd.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -118,6 +118,7 @@ void BM_NpcFrame(benchmark::State& state) {
         [&] {
             crowd->update(dt, nullptr);
             ++library.crowd;
+            placing.castRays(world, library);
             placing.replay(world, library, [&] {
                 world.stepSimulation(dt, 1, dt);
                 ++library.bullet.steps;

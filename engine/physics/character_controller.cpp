@@ -139,7 +139,7 @@ bool CharacterController::walkableAt(Vec3 contact, Vec3 normal, float minWalkY) 
         }
     } cb(a, b, this, ownObject());
     PhysicsSystem::get().world().rayTest(a, b, cb);
-    ++PhysicsSystem::get().calls().rays;
+    PhysicsSystem::get().castRay(from, from - Vec3::up() * 0.1f, false);
     return cb.hasHit() && cb.m_hitNormalWorld.normalized().y() >= minWalkY;
 }
 

@@ -155,7 +155,7 @@ bool Physics::raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDis
     ClosestRay cb(layerMask);
     btVector3 from = bt::vec(origin), to = bt::vec(origin + direction * maxDistance);
     s.world().rayTest(from, to, cb);
-    ++s.calls().rays;
+    s.castRay(origin, origin + direction * maxDistance, false);
     if (!cb.collider) return false;
     hit = makeHit(origin, direction, maxDistance, cb.m_closestHitFraction, cb.collider, cb.normal,
                   cb.triangle);
@@ -179,7 +179,7 @@ int Physics::raycastAll(Vec3 origin, Vec3 direction, std::vector<RaycastHit>& ou
     s.flush();
     AllRays cb(layerMask);
     s.world().rayTest(bt::vec(origin), bt::vec(origin + direction * maxDistance), cb);
-    ++s.calls().rays;
+    s.castRay(origin, origin + direction * maxDistance, true);
     for (auto& f : cb.found)
         out.push_back(
             makeHit(origin, direction, maxDistance, f.fraction, f.collider, f.normal, f.triangle));

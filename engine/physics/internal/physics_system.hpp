@@ -69,6 +69,12 @@ struct Placing {
     std::shared_ptr<Lifetime> life;
 };
 
+// A ray the game's queries cast, as a benchmark records it: all hits or the closest.
+struct RayQuery {
+    Vec3 from, to;
+    bool all;
+};
+
 class PhysicsSystem : public System {
   public:
     // The engine's physics world, created and installed on first use.
@@ -113,6 +119,12 @@ class PhysicsSystem : public System {
     // While a log is handed in, every placing call the sync makes is appended to it
     // (nullptr stops). For benchmarks: a frame of the game does not log.
     void logPlacing(std::vector<Placing>* log) { placingLog_ = log; }
+    // The same for the rays the queries cast.
+    void logRays(std::vector<RayQuery>* log) { rayLog_ = log; }
+    void castRay(Vec3 from, Vec3 to, bool all) {
+        ++calls_.rays;
+        if (rayLog_) rayLog_->push_back({from, to, all});
+    }
 
   private:
     friend class Collider;
@@ -187,6 +199,7 @@ class PhysicsSystem : public System {
     int steps_ = 0;
     BulletCalls calls_;
     std::vector<Placing>* placingLog_ = nullptr;
+    std::vector<RayQuery>* rayLog_ = nullptr;
     float lastDt_ = 0.02f;
 
     std::vector<Pair> triggers_, collisions_;  // sorted, as of the last step

@@ -10,6 +10,7 @@
 #include "engine/physics/capsule_collider.hpp"
 #include "engine/physics/character_controller.hpp"
 #include "engine/physics/collider.hpp"
+#include "engine/physics/internal/physics_system.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/physics/rigidbody.hpp"
 #include "engine/physics/sphere_collider.hpp"
@@ -304,6 +305,29 @@ TEST_F(Queries, SphereOverlapFindsExactlyTheCollidersWithinItsRadius) {
     EXPECT_EQ(names(Physics::overlapSphere({0, 0, 4.45f}, 0.1f)),
               (std::vector<std::string>{"BoxIn"}));
     EXPECT_TRUE(Physics::overlapSphere({0, 20, 0}, 1).empty());
+}
+
+// The ray log a benchmark casts again holds each ray the queries cast, its ends
+// and whether it wanted every hit; a ray refused before casting is not there.
+TEST_F(Queries, RayLogHoldsEachCastRay) {
+    load(R"({"name": "Wall", "position": [0, 0, 10], "components": [{"type": "BoxCollider"}]})");
+    physics_test::run(1);
+    PhysicsSystem& s = PhysicsSystem::get();
+    std::vector<RayQuery> log;
+    long long before = s.calls().rays;
+    s.logRays(&log);
+    RaycastHit hit;
+    EXPECT_TRUE(Physics::raycast({0, 0, 0}, {0, 0, 1}, hit, 20));
+    EXPECT_EQ(Physics::raycastAll({1, 0, 0}, {0, 0, 1}, 5).size(), 0u);
+    EXPECT_FALSE(Physics::raycast({0, 0, 0}, {0, 0, 0}, hit, 20));
+    s.logRays(nullptr);
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(s.calls().rays - before, 2);
+    EXPECT_EQ(log[0].from, (Vec3{0, 0, 0}));
+    EXPECT_EQ(log[0].to, (Vec3{0, 0, 20}));
+    EXPECT_FALSE(log[0].all);
+    EXPECT_EQ(log[1].to, (Vec3{1, 0, 5}));
+    EXPECT_TRUE(log[1].all);
 }
 
 }  // namespace
