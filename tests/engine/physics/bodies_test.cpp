@@ -236,15 +236,19 @@ TEST_F(Bodies, PlacingLogHoldsEveryPlacingCallWithItsPose) {
         EXPECT_EQ(after.aabbs - before.aabbs, count(K::Aabb)) << c.name;
         EXPECT_EQ(after.steps - before.steps, count(K::Step)) << c.name;
         for (const Placing& p : log) {
-            if (p.kind == K::Place && std::string(c.name) == "body")
+            if (p.kind == K::Place && std::string(c.name) == "body") {
                 EXPECT_EQ(p.position, beast.position());
-            if (p.kind == K::Place && std::string(c.name) == "standalone")
+            }
+            if (p.kind == K::Place && std::string(c.name) == "standalone") {
                 EXPECT_EQ(p.position, crate.position());
+            }
             if (p.kind == K::Child) {
                 EXPECT_EQ(p.position, (Vec3{-3, 0, 0}));
                 EXPECT_EQ(p.rotation, tail.localRotation());
             }
-            if (p.kind != K::Step) EXPECT_TRUE(p.life && p.life->alive) << c.name;
+            if (p.kind != K::Step) {
+                EXPECT_TRUE(p.life && p.life->alive) << c.name;
+            }
         }
     }
 }
