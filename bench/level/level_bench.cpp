@@ -28,6 +28,7 @@
 #include "bench/game_level.hpp"
 #include "bench/physics/compare.hpp"
 #include "bench/placing_replay.hpp"
+#include "bench/player_queries.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/time.hpp"
 #include "engine/nav/internal/nav_mesh_cache.hpp"
@@ -238,54 +239,8 @@ void BM_LevelFrameOverLibraryCalls(benchmark::State& state) {
     const float dt = 1.0f / 60;
     btDiscreteDynamicsWorld& world = eng::PhysicsSystem::get().world();
     dtCrowd* crowd = eng::NavigationSystem::get().crowd();
-    // The frame's own Bullet queries: the crosshair's aim ray down the view, and in
-    // each fixed step the player controller's probes where it stands (the overlap
-    // test, the sweep down by a step's fall, the overlap test where it ends).
-    eng::Camera* cam = eng::Camera::main();
-    auto* player = eng::findObjectOfType<eng::CharacterController>();
-    float radius = player ? player->radius : 0.5f;
-    btCapsuleShape capsule(radius, player ? std::max(player->height - 2 * radius, 0.0f) : 1.0f);
-    btCollisionObject probe;
-    probe.setCollisionShape(&capsule);
-    // The player's probes pass through its own rig (its capsule and the colliders
-    // below it), as the controller's do.
-    std::vector<const btCollisionObject*> rig;
-    for (int i = 0; player && i < world.getNumCollisionObjects(); ++i) {
-        const btCollisionObject* o = world.getCollisionObjectArray()[i];
-        eng::Collider* c = eng::PhysicsSystem::colliderOf(o, -1);
-        if (c && (&c->transform() == &player->transform() ||
-                  c->transform().isChildOf(player->transform())))
-            rig.push_back(o);
-    }
-    // A callback's default filter (the default group against each object's mask)
-    // passes over the terrain and every static or kinematic object, which the
-    // game's own queries do test: these reach everything but the rig.
-    auto reaches = [&rig](btBroadphaseProxy* proxy) {
-        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        return std::find(rig.begin(), rig.end(), o) == rig.end();
-    };
-    struct Touches : btCollisionWorld::ContactResultCallback {
-        decltype(reaches)& filter;
-        int n = 0;
-        explicit Touches(decltype(reaches)& f) : filter(f) {}
-        bool needsCollision(btBroadphaseProxy* proxy) const override { return filter(proxy); }
-        btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper*, int, int,
-                                 const btCollisionObjectWrapper*, int, int) override {
-            ++n;
-            return 0;
-        }
-    };
-    struct Sweep : btCollisionWorld::ClosestConvexResultCallback {
-        decltype(reaches)& filter;
-        Sweep(const btVector3& from, const btVector3& to, decltype(reaches)& f)
-            : ClosestConvexResultCallback(from, to), filter(f) {}
-        bool needsCollision(btBroadphaseProxy* proxy) const override { return filter(proxy); }
-    };
-    struct Ray : btCollisionWorld::ClosestRayResultCallback {
-        using ClosestRayResultCallback::ClosestRayResultCallback;
-        bool needsCollision(btBroadphaseProxy*) const override { return true; }
-    };
-    auto bt = [](eng::Vec3 v) { return btVector3(v.x, v.y, v.z); };
+    // The frame's own Bullet queries: the aim ray and the player's probes.
+    bench::PlayerQueries player(world);
     // What our sync places in a frame of the level run off the clock before each
     // library run, made again.
     bench::PlacingReplay placing;
@@ -299,33 +254,12 @@ void BM_LevelFrameOverLibraryCalls(benchmark::State& state) {
             made += allocations.load(std::memory_order_relaxed) - before;
         },
         [&] {
-            if (cam) {
-                eng::Transform& t = cam->transform();
-                btVector3 from = bt(t.position()), to = bt(t.position() + t.forward() * 1000);
-                Ray ray(from, to);
-                world.rayTest(from, to, ray);
-                benchmark::DoNotOptimize(ray.m_closestHitFraction);
-                ++library.bullet.rays;
-            }
+            player.aimRay(library);
             // The recorded frame's placing, and at each of its fixed steps the player's
             // probes and the step; then the crowd.
             const float step = eng::Time::fixedDeltaTime();
             placing.replay(world, library, [&] {
-                if (player) {
-                    btTransform at(btQuaternion::getIdentity(),
-                                   bt(player->transform().position() + player->center));
-                    probe.setWorldTransform(at);
-                    Touches touches(reaches);
-                    world.contactTest(&probe, touches);
-                    btTransform below = at;
-                    below.getOrigin() -= btVector3(0, 9.81f * step * step + 0.01f, 0);
-                    Sweep sweep(at.getOrigin(), below.getOrigin(), reaches);
-                    world.convexSweepTest(&capsule, at, below, sweep, 0);
-                    world.contactTest(&probe, touches);
-                    benchmark::DoNotOptimize(touches.n);
-                    library.bullet.contacts += 2;
-                    ++library.bullet.sweeps;
-                }
+                player.probes(step, library);
                 world.stepSimulation(step, 1, step);
                 ++library.bullet.steps;
             });

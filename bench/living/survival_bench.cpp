@@ -19,6 +19,7 @@
 #include "bench/game_level.hpp"
 #include "bench/physics/compare.hpp"
 #include "bench/placing_replay.hpp"
+#include "bench/player_queries.hpp"
 #include "engine/anim/animator.hpp"
 #include "engine/assets/template_ref.hpp"
 #include "engine/core/time.hpp"
@@ -134,88 +135,24 @@ void BM_SurvivalFrame(benchmark::State& state) {
             motions.push_back({&clip->curves, clip->length, f * clip->length});
         if (!s.curves.empty()) motions.push_back({&s.curves, s.length, f * s.length});
     }
-    // The frame's own queries beside the bullets' rays: the crosshair's aim ray
-    // down the view, and in each fixed step the player controller's probes where it
-    // stands (the overlap test, the sweep down by a step's fall, the overlap test
-    // where it ends).
-    Camera* cam = Camera::main();
-    auto* walker = findObjectOfType<CharacterController>();
-    float radius = walker ? walker->radius : 0.5f;
-    btCapsuleShape capsule(radius, walker ? std::max(walker->height - 2 * radius, 0.0f) : 1.0f);
-    btCollisionObject probe;
-    probe.setCollisionShape(&capsule);
-    // The game's queries reach the terrain and every static or kinematic object,
-    // which a callback's default filter passes over; the player's probes pass
-    // through its own rig (its capsule and the colliders below it).
-    std::vector<const btCollisionObject*> rig;
-    for (int i = 0; walker && i < world.getNumCollisionObjects(); ++i) {
-        const btCollisionObject* o = world.getCollisionObjectArray()[i];
-        Collider* c = PhysicsSystem::colliderOf(o, -1);
-        if (c && (&c->transform() == &walker->transform() ||
-                  c->transform().isChildOf(walker->transform())))
-            rig.push_back(o);
-    }
-    auto reaches = [&rig](btBroadphaseProxy* proxy) {
-        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        return std::find(rig.begin(), rig.end(), o) == rig.end();
-    };
-    struct Touches : btCollisionWorld::ContactResultCallback {
-        decltype(reaches)& filter;
-        int n = 0;
-        explicit Touches(decltype(reaches)& f) : filter(f) {}
-        bool needsCollision(btBroadphaseProxy* proxy) const override { return filter(proxy); }
-        btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper*, int, int,
-                                 const btCollisionObjectWrapper*, int, int) override {
-            ++n;
-            return 0;
-        }
-    };
-    struct Sweep : btCollisionWorld::ClosestConvexResultCallback {
-        decltype(reaches)& filter;
-        Sweep(const btVector3& from, const btVector3& to, decltype(reaches)& f)
-            : ClosestConvexResultCallback(from, to), filter(f) {}
-        bool needsCollision(btBroadphaseProxy* proxy) const override { return filter(proxy); }
-    };
-    struct Ray : btCollisionWorld::ClosestRayResultCallback {
-        using ClosestRayResultCallback::ClosestRayResultCallback;
-        bool needsCollision(btBroadphaseProxy*) const override { return true; }
-    };
+    // The frame's own queries beside the bullets' rays: the aim ray and the player's
+    // probes.
+    bench::PlayerQueries queries(world);
     struct AllHits : btCollisionWorld::AllHitsRayResultCallback {
         using AllHitsRayResultCallback::AllHitsRayResultCallback;
         bool needsCollision(btBroadphaseProxy*) const override { return true; }
     };
-    auto bt = [](Vec3 v) { return btVector3(v.x, v.y, v.z); };
+    auto bt = bench::PlayerQueries::bt;
     bench::CallCount ours, library;
     bench::compare(
         state, [&] { bench::countOurs(ours, [&] { e.frame(dt); }); },
         [&] {
-            if (cam) {
-                Transform& t = cam->transform();
-                btVector3 from = bt(t.position()), to = bt(t.position() + t.forward() * 1000);
-                Ray ray(from, to);
-                world.rayTest(from, to, ray);
-                benchmark::DoNotOptimize(ray.m_closestHitFraction);
-                ++library.bullet.rays;
-            }
+            queries.aimRay(library);
             // The recorded frame's placing, and at each of its fixed steps the player's
             // probes, the step, then the bullets' sweeps.
             const float step = Time::fixedDeltaTime();
             placing.replay(world, library, [&] {
-                if (walker) {
-                    btTransform at(btQuaternion::getIdentity(),
-                                   bt(walker->transform().position() + walker->center));
-                    probe.setWorldTransform(at);
-                    Touches touches(reaches);
-                    world.contactTest(&probe, touches);
-                    btTransform below = at;
-                    below.getOrigin() -= btVector3(0, 9.81f * step * step + 0.01f, 0);
-                    Sweep sweep(at.getOrigin(), below.getOrigin(), reaches);
-                    world.convexSweepTest(&capsule, at, below, sweep, 0);
-                    world.contactTest(&probe, touches);
-                    benchmark::DoNotOptimize(touches.n);
-                    library.bullet.contacts += 2;
-                    ++library.bullet.sweeps;
-                }
+                queries.probes(step, library);
                 world.stepSimulation(step, 1, step);
                 ++library.bullet.steps;
                 // Each bullet sweeps the way it flew since it was last swept,
