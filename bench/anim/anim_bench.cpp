@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bare_motions.hpp"
 #include "bench/physics/compare.hpp"
 #include "engine/anim/animator.hpp"
 #include "engine/core/engine.hpp"
@@ -57,20 +58,8 @@ void BM_CrowdAnimation(benchmark::State& state) {
     for (int i = 0; i < 60; ++i)
         for (Animator* a : crowd) a->step(dt);  // everyone in the motion asked for
     // The bare side: each one's playing motion (a state's clip and its own curves).
-    struct Motion {
-        const std::vector<PartCurve>* curves;
-        float length, at;
-    };
-    std::vector<Motion> motions;
-    for (Animator* a : crowd) {
-        const AnimatorController* c = a->controller.get();
-        const AnimatorState& s =
-            c->states[static_cast<size_t>(c->stateIndex(a->currentStateInfo().name))];
-        float f = a->currentStateInfo().normalizedTime;
-        if (const AnimationClip* clip = s.clip.get())
-            motions.push_back({&clip->curves, clip->length, f * clip->length});
-        if (!s.curves.empty()) motions.push_back({&s.curves, s.length, f * s.length});
-    }
+    bench::BareMotions motions;
+    for (Animator* a : crowd) motions.add(*a);
     int frame = 0;
     bench::compare(
         state,
@@ -81,20 +70,7 @@ void BM_CrowdAnimation(benchmark::State& state) {
                     crowd[i]->crossFade(frame % 60 ? "Walk" : "Idle", 0.2f);
             for (Animator* a : crowd) a->step(dt);
         },
-        [&] {
-            Vec3 p;
-            Quat q;
-            for (Motion& m : motions) {
-                m.at = std::fmod(m.at + dt, std::max(m.length, 1e-3f));
-                for (const PartCurve& c : *m.curves) {
-                    c.samplePosition(m.at, p);
-                    c.sampleRotation(m.at, q);
-                }
-            }
-            benchmark::DoNotOptimize(p);
-            benchmark::DoNotOptimize(q);
-        },
-        "bare_sampling");
+        [&] { motions.sample(dt); }, "bare_sampling");
     state.counters["motions"] = static_cast<double>(motions.size());
     Engine::get().clearScene(true);
 }

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bare_motions.hpp"
 #include "bench/game_level.hpp"
 #include "bench/physics/compare.hpp"
 #include "bench/placing_replay.hpp"
@@ -120,21 +121,8 @@ void BM_SurvivalFrame(benchmark::State& state) {
     bench::PlacingReplay placing;
     // The curves of each character's playing motion. A state's motion is its clip's curves and its
     // own (a civilian's walk is all its own), each over its length.
-    struct Motion {
-        const std::vector<PartCurve>* curves;
-        float length, at;
-    };
-    std::vector<Motion> motions;
-    for (Animator* a : findObjectsOfType<Animator>()) {
-        const AnimatorController* c = a->controller.get();
-        int state = c ? c->stateIndex(a->currentStateInfo().name) : -1;
-        if (state < 0) continue;
-        const AnimatorState& s = c->states[static_cast<size_t>(state)];
-        float f = a->currentStateInfo().normalizedTime;
-        if (const AnimationClip* clip = s.clip.get())
-            motions.push_back({&clip->curves, clip->length, f * clip->length});
-        if (!s.curves.empty()) motions.push_back({&s.curves, s.length, f * s.length});
-    }
+    bench::BareMotions motions;
+    for (Animator* a : findObjectsOfType<Animator>()) motions.add(*a);
     // The frame's own queries beside the bullets' rays: the aim ray and the player's
     // probes.
     bench::PlayerQueries queries(world);
@@ -175,17 +163,7 @@ void BM_SurvivalFrame(benchmark::State& state) {
                 ++library.crowd;
             }
             ++library.runs;
-            Vec3 p;
-            Quat q;
-            for (Motion& m : motions) {
-                m.at = std::fmod(m.at + dt, std::max(m.length, 1e-3f));
-                for (const PartCurve& c : *m.curves) {
-                    c.samplePosition(m.at, p);
-                    c.sampleRotation(m.at, q);
-                }
-            }
-            benchmark::DoNotOptimize(p);
-            benchmark::DoNotOptimize(q);
+            motions.sample(dt);
         },
         "library",
         [&] {
