@@ -102,7 +102,8 @@ void countOurs(CallCount& ours, Frame&& frame) {
 class PlacingReplay {
   public:
     // Off the clock: one frame of the game (`frame`), recording what our sync
-    // places in it and where each object it places was before it.
+    // places in it and where each object it places was before it; then those
+    // objects are put back there, ready for the library side to place them again.
     template <class Frame>
     void record(Frame&& frame) {
         eng::PhysicsSystem& s = eng::PhysicsSystem::get();
@@ -128,17 +129,7 @@ class PlacingReplay {
             r.before.push_back(it != held_.end() ? it->second : HeldPose::of(c.object));
             r.lives.push_back(c.life);
         }
-    }
-
-    // Off the clock: the recorded frame's objects where it found them.
-    void prepare(btCollisionWorld& world) {
-        Recorded& r = frame_;
-        left_.clear();
-        for (size_t i = 0; i < r.before.size(); ++i) {
-            if (!r.lives[i]->alive) continue;
-            left_.push_back(HeldPose::of(r.before[i].object));
-            r.before[i].put(world);
-        }
+        putBack(s.world());
     }
 
     // The recorded frame's calls, with `step` made for each of its steps.
@@ -219,10 +210,26 @@ class PlacingReplay {
         for (const HeldPose& h : left_) h.put(world);
     }
 
-    // Calls not made again because the component they were made for is gone.
-    long long gone() const { return gone_; }
+    // Both sides' call counts, and the calls not made again because the component
+    // they were made for is gone, as the benchmark's counters.
+    void report(benchmark::State& state, const CallCount& ours, const CallCount& library) const {
+        ours.report(state, "ours");
+        library.report(state, "library");
+        state.counters["library_gone"] = static_cast<double>(gone_);
+    }
 
   private:
+    // The recorded frame's objects where it found them.
+    void putBack(btCollisionWorld& world) {
+        Recorded& r = frame_;
+        left_.clear();
+        for (size_t i = 0; i < r.before.size(); ++i) {
+            if (!r.lives[i]->alive) continue;
+            left_.push_back(HeldPose::of(r.before[i].object));
+            r.before[i].put(world);
+        }
+    }
+
     struct Recorded {
         std::vector<eng::Placing> calls;
         std::vector<HeldPose> before;

@@ -269,15 +269,9 @@ void BM_LevelFrameOverLibraryCalls(benchmark::State& state) {
             }
             ++library.runs;
         },
-        "library",
-        [&] {
-            placing.record([&] { eng::Engine::get().frame(dt); });
-            placing.prepare(world);
-        },
+        "library", [&] { placing.record([&] { eng::Engine::get().frame(dt); }); },
         [&] { placing.finish(world); });
-    ours.report(state, "ours");
-    library.report(state, "library");
-    state.counters["library_gone"] = static_cast<double>(placing.gone());
+    placing.report(state, ours, library);
     if (std::getenv("BENCH_ALLOCATION_SITES")) {
         std::vector<Stack> stacks;
         stacks.reserve(100000);

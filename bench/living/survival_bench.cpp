@@ -165,15 +165,8 @@ void BM_SurvivalFrame(benchmark::State& state) {
             ++library.runs;
             motions.sample(dt);
         },
-        "library",
-        [&] {
-            placing.record([&] { e.frame(dt); });
-            placing.prepare(world);
-        },
-        [&] { placing.finish(world); });
-    ours.report(state, "ours");
-    library.report(state, "library");
-    state.counters["library_gone"] = static_cast<double>(placing.gone());
+        "library", [&] { placing.record([&] { e.frame(dt); }); }, [&] { placing.finish(world); });
+    placing.report(state, ours, library);
     int agents = 0;
     if (crowd)
         for (int i = 0; i < crowd->getAgentCount(); ++i) agents += crowd->getAgent(i)->active;

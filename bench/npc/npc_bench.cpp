@@ -125,15 +125,9 @@ void BM_NpcFrame(benchmark::State& state) {
             });
             ++library.runs;
         },
-        "detour_bullet",
-        [&] {
-            placing.record([&] { e.frame(dt); });
-            placing.prepare(world);
-        },
+        "detour_bullet", [&] { placing.record([&] { e.frame(dt); }); },
         [&] { placing.finish(world); });
-    ours.report(state, "ours");
-    library.report(state, "library");
-    state.counters["library_gone"] = static_cast<double>(placing.gone());
+    placing.report(state, ours, library);
     int agents = 0;
     for (int i = 0; i < crowd->getAgentCount(); ++i) agents += crowd->getAgent(i)->active;
     state.counters["agents"] = agents;
