@@ -41,9 +41,7 @@ System& Engine::addSystem(std::unique_ptr<System> s) {
 // ---- activation -------------------------------------------------------------
 
 void Engine::structureChanged(const GameObject& under) {
-    const Transform* t = &under.transform();
-    while (t->parent()) t = t->parent();
-    t->gameObject().hierarchyStamp_ = ++structure_;
+    under.transform().root().gameObject().hierarchyStamp_ = ++structure_;
 }
 
 void Engine::activate(GameObject& obj) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/assert.hpp"
 #include "engine/core/engine.hpp"
@@ -108,11 +109,13 @@ void Transform::rotateAround(Vec3 point, Vec3 axis, float degrees) {
     setRotation(q * rotation());
 }
 
-Transform& Transform::root() {
-    Transform* t = this;
+const Transform& Transform::root() const {
+    const Transform* t = this;
     while (t->parent_) t = t->parent_;
     return *t;
 }
+
+Transform& Transform::root() { return const_cast<Transform&>(std::as_const(*this).root()); }
 
 Transform* Transform::child(int index) const {
     if (index < 0 || index >= childCount()) return nullptr;
@@ -170,7 +173,7 @@ void Transform::detachFromParent() {
 
 void Transform::setParent(Transform* newParent, bool worldPositionStays) {
     if (newParent == parent_) return;
-    Engine::get().structureChanged(owner_);
+    Engine::get().structureChanged(owner_);  // the hierarchy it leaves
     if (!ENG_ASSERT(!newParent || !newParent->isChildOf(*this),
                     "cannot parent '" + owner_.name + "' under its own descendant"))
         return;
@@ -181,7 +184,7 @@ void Transform::setParent(Transform* newParent, bool worldPositionStays) {
     detachFromParent();
     parent_ = newParent;
     if (newParent) newParent->children_.push_back(this);
-    Engine::get().structureChanged(owner_);
+    Engine::get().structureChanged(owner_);  // and the one it joins
     ++scaleEpoch_;
     moved();
     if (worldPositionStays) {

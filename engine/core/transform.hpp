@@ -108,6 +108,7 @@ class Transform : public Object {
     // Hierarchy.
     Transform* parent() const { return parent_; }
     Transform& root();
+    const Transform& root() const;
     // Keeps the world pose by default, like moving an object in an editor.
     // Parenting under this transform's own descendant is a programmer error
     // (assert.hpp) and changes nothing.

@@ -132,11 +132,7 @@ void walk(GameObject& g, int parent, Canvas* root, bool visible, bool overlay) {
         walk(child->gameObject(), self, nullptr, visible, overlay);
 }
 
-const GameObject& topOf(const Canvas& c) {
-    const Transform* t = &c.transform();
-    while (t->parent()) t = t->parent();
-    return t->gameObject();
-}
+const GameObject& topOf(const Canvas& c) { return c.transform().root().gameObject(); }
 
 bool isRootCanvas(const Canvas& c) {
     return c.gameObject().inWorld() && !c.gameObject().destroyPending() && c.isRoot();
