@@ -41,8 +41,11 @@ goals = {
     # A whole frame of characters (brains, animation, hit zones) over the crowd
     # update and the physics step it makes.
     "BM_NpcFrame": ("ratio", "<=", 6),
-    # A busy survival frame (60 creatures and 20 civilians on the mesh, 5 bullets)
-    # over the crowd update, physics steps and bullet rays it makes.
+    # A busy survival frame (60 creatures and 20 civilians on the mesh, 5 bullets),
+    # and a frame of campaign level 1, over the same bare frame
+    # (bench/bare_frame.hpp: the physics steps and placing, the aim ray and the
+    # player's probes, the crowd update, the key sampling of the characters'
+    # motions); the survival frame adds its bullets' rays.
     "BM_SurvivalFrame": ("ratio", "<=", 1.3),
     "BM_LevelFrameOverLibraryCalls": ("ratio", "<=", 1.3),
     "BM_FirstLevelSwitch": ("ratio", "<=", 2.0),

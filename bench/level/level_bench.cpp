@@ -1,13 +1,13 @@
 // A real level headless: a frame of campaign level 1 with every system the game runs
 // (input, the game's components, routines, physics, navigation, animation, the UI),
-// beside the library calls such a frame makes (Bullet's fixed steps, the aim ray
-// and the player controller's probes, the placing calls our sync made in recorded
-// frames of the level made again with the same values, Detour's crowd update; no
-// drawing), and the heap allocations of a steady frame.
-#include <DetourCrowd.h>
+// beside the work such a frame cannot do without, made bare on the libraries
+// (bench/bare_frame.hpp: Bullet's fixed steps, the aim ray and the player
+// controller's probes, the placing calls our sync made in recorded frames of the
+// level made again with the same values, Detour's crowd update, the key sampling of
+// every character's playing motion; no drawing), and the heap allocations of a
+// steady frame.
 #include <DetourNavMesh.h>
 #include <benchmark/benchmark.h>
-#include <btBulletDynamicsCommon.h>
 #include <execinfo.h>
 
 #include <algorithm>
@@ -25,21 +25,16 @@
 #include <string>
 #include <vector>
 
+#include "bench/bare_frame.hpp"
 #include "bench/game_level.hpp"
 #include "bench/physics/compare.hpp"
-#include "bench/placing_replay.hpp"
-#include "bench/player_queries.hpp"
 #include "engine/core/engine.hpp"
-#include "engine/core/time.hpp"
 #include "engine/nav/internal/nav_mesh_cache.hpp"
 #include "engine/nav/internal/navigation_system.hpp"
 #include "engine/nav/nav_mesh_data.hpp"
 #include "engine/nav/nav_mesh_surface.hpp"
-#include "engine/physics/character_controller.hpp"
-#include "engine/physics/collider.hpp"
 #include "engine/physics/internal/physics_system.hpp"
 #include "engine/platform/paths.hpp"
-#include "engine/render/camera.hpp"
 
 namespace {
 std::atomic<long long> allocations{0};
@@ -237,14 +232,8 @@ void BM_LevelFrameOverLibraryCalls(benchmark::State& state) {
     setUpOnce();
     bench_level::startCampaignLevel(1);
     const float dt = 1.0f / 60;
-    btDiscreteDynamicsWorld& world = eng::PhysicsSystem::get().world();
-    dtCrowd* crowd = eng::NavigationSystem::get().crowd();
-    // The frame's own Bullet queries: the aim ray and the player's probes.
-    bench::PlayerQueries player(world);
-    // What our sync places in a frame of the level run off the clock before each
-    // library run, made again.
-    bench::PlacingReplay placing;
-    bench::CallCount ours, library;
+    bench::BareFrame bare;
+    bench::CallCount ours;
     long long made = 0;
     bench::compare(
         state,
@@ -253,25 +242,9 @@ void BM_LevelFrameOverLibraryCalls(benchmark::State& state) {
             bench::countOurs(ours, [&] { measuredFrame(dt); });
             made += allocations.load(std::memory_order_relaxed) - before;
         },
-        [&] {
-            player.aimRay(library);
-            // The recorded frame's placing, and at each of its fixed steps the player's
-            // probes and the step; then the crowd.
-            const float step = eng::Time::fixedDeltaTime();
-            placing.replay(world, library, [&] {
-                player.probes(step, library);
-                world.stepSimulation(step, 1, step);
-                ++library.bullet.steps;
-            });
-            if (crowd) {
-                crowd->update(dt, nullptr);
-                ++library.crowd;
-            }
-            ++library.runs;
-        },
-        "library", [&] { placing.record([&] { eng::Engine::get().frame(dt); }); },
-        [&] { placing.finish(world); });
-    placing.report(state, ours, library);
+        [&] { bare.run(dt); }, "library",
+        [&] { bare.record([&] { eng::Engine::get().frame(dt); }); }, [&] { bare.finish(); });
+    bare.report(state, ours);
     if (std::getenv("BENCH_ALLOCATION_SITES")) {
         std::vector<Stack> stacks;
         stacks.reserve(100000);

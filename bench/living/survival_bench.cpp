@@ -1,13 +1,13 @@
 // A busy survival frame, headless: the survival map with 60 creatures closing
 // in on the player over the navigation mesh, 20 civilians running for their
 // refuges on it and 5 bullets in flight, every system the game runs. Beside
-// it, the work such a frame cannot do without: Bullet's fixed steps with the
-// bullets' sweep rays, the crosshair's aim ray and the player controller's
-// probes (reaching what the game's queries reach), the placing calls our sync
-// made in a frame of this game recorded between ours, made again with the same
-// values (see bench/placing_replay.hpp), one Detour crowd update over the same agents, and
-// the key sampling of every character's playing motion (the bare curves). Both
-// sides' calls are counted per frame (ours_*, library_*).
+// it, the work such a frame cannot do without (bench/bare_frame.hpp, as for the
+// level frame: Bullet's fixed steps, the crosshair's aim ray and the player
+// controller's probes reaching what the game's queries reach, the placing calls
+// our sync made in a frame of this game recorded between ours made again with the
+// same values, one Detour crowd update over the same agents, the key sampling of
+// every character's playing motion), and at each step the bullets' sweep rays.
+// Both sides' calls are counted per frame (ours_*, library_*).
 #include <DetourCrowd.h>
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
@@ -16,21 +16,15 @@
 #include <string>
 #include <vector>
 
-#include "bench/bare_motions.hpp"
+#include "bench/bare_frame.hpp"
 #include "bench/game_level.hpp"
 #include "bench/physics/compare.hpp"
-#include "bench/placing_replay.hpp"
 #include "bench/player_queries.hpp"
-#include "engine/anim/animator.hpp"
 #include "engine/assets/template_ref.hpp"
-#include "engine/core/time.hpp"
 #include "engine/nav/internal/nav_mesh.hpp"
 #include "engine/nav/internal/navigation_system.hpp"
-#include "engine/physics/character_controller.hpp"
-#include "engine/physics/collider.hpp"
 #include "engine/physics/internal/physics_system.hpp"
 #include "engine/physics/rigidbody.hpp"
-#include "engine/render/camera.hpp"
 #include "game/combat/AS_Bullet.hpp"
 #include "game/combat/DamageManager.hpp"
 #include "game/level/GamePlay.hpp"
@@ -116,63 +110,41 @@ void BM_SurvivalFrame(benchmark::State& state) {
     const float dt = 1.0f / 60;
     for (int i = 0; i < 60; ++i) e.frame(dt);  // everyone under way
 
-    btDiscreteDynamicsWorld& world = PhysicsSystem::get().world();
-    dtCrowd* crowd = NavigationSystem::get().crowd();
-    bench::PlacingReplay placing;
-    // The curves of each character's playing motion. A state's motion is its clip's curves and its
-    // own (a civilian's walk is all its own), each over its length.
-    bench::BareMotions motions;
-    for (Animator* a : findObjectsOfType<Animator>()) motions.add(*a);
-    // The frame's own queries beside the bullets' rays: the aim ray and the player's
-    // probes.
-    bench::PlayerQueries queries(world);
+    // The frame's own bare work, and beside it the bullets' sweeps at each step.
+    bench::BareFrame bare;
+    btDiscreteDynamicsWorld& world = bare.world();
     struct AllHits : btCollisionWorld::AllHitsRayResultCallback {
         using AllHitsRayResultCallback::AllHitsRayResultCallback;
         bool needsCollision(btBroadphaseProxy*) const override { return true; }
     };
     auto bt = bench::PlayerQueries::bt;
-    bench::CallCount ours, library;
+    auto sweeps = [&] {
+        // Each bullet sweeps the way it flew since it was last swept,
+        for (InFlight& f : bullets) {
+            if (!f.bullet) continue;
+            Vec3 now = f.bullet->transform().position();
+            AllHits hits(bt(f.sweptTo), bt(now));
+            world.rayTest(bt(f.sweptTo), bt(now), hits);
+            ++bare.calls().bullet.rays;
+            f.sweptTo = now;
+            // and looks ahead of itself for a target.
+            Vec3 ahead = now + f.bullet->transform().forward() * f.bullet->RunningRaylength;
+            AllHits look(bt(now), bt(ahead));
+            world.rayTest(bt(now), bt(ahead), look);
+            ++bare.calls().bullet.rays;
+        }
+    };
+    bench::CallCount ours;
     bench::compare(
-        state, [&] { bench::countOurs(ours, [&] { e.frame(dt); }); },
-        [&] {
-            queries.aimRay(library);
-            // The recorded frame's placing, and at each of its fixed steps the player's
-            // probes, the step, then the bullets' sweeps.
-            const float step = Time::fixedDeltaTime();
-            placing.replay(world, library, [&] {
-                queries.probes(step, library);
-                world.stepSimulation(step, 1, step);
-                ++library.bullet.steps;
-                // Each bullet sweeps the way it flew since it was last swept,
-                for (InFlight& f : bullets) {
-                    if (!f.bullet) continue;
-                    Vec3 now = f.bullet->transform().position();
-                    AllHits hits(bt(f.sweptTo), bt(now));
-                    world.rayTest(bt(f.sweptTo), bt(now), hits);
-                    ++library.bullet.rays;
-                    f.sweptTo = now;
-                    // and looks ahead of itself for a target.
-                    Vec3 ahead = now + f.bullet->transform().forward() * f.bullet->RunningRaylength;
-                    AllHits look(bt(now), bt(ahead));
-                    world.rayTest(bt(now), bt(ahead), look);
-                    ++library.bullet.rays;
-                }
-            });
-            if (crowd) {
-                crowd->update(dt, nullptr);
-                ++library.crowd;
-            }
-            ++library.runs;
-            motions.sample(dt);
-        },
-        "library", [&] { placing.record([&] { e.frame(dt); }); }, [&] { placing.finish(world); });
-    placing.report(state, ours, library);
+        state, [&] { bench::countOurs(ours, [&] { e.frame(dt); }); }, [&] { bare.run(dt, sweeps); },
+        "library", [&] { bare.record([&] { e.frame(dt); }); }, [&] { bare.finish(); });
+    bare.report(state, ours);
+    dtCrowd* crowd = NavigationSystem::get().crowd();
     int agents = 0;
     if (crowd)
         for (int i = 0; i < crowd->getAgentCount(); ++i) agents += crowd->getAgent(i)->active;
     state.counters["agents"] = agents;
     state.counters["bodies"] = PhysicsSystem::get().bodyCount();
-    state.counters["motions"] = static_cast<double>(motions.size());
     state.SetLabel("60 creatures, 20 civilians, 5 bullets");
 }
 BENCHMARK(BM_SurvivalFrame)->Unit(benchmark::kMicrosecond);
