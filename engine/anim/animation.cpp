@@ -47,7 +47,7 @@ Animation::ClipState* Animation::state(const std::string& name) {
         logWarning("Animation on \"" + gameObject().name + "\": no clip \"" + name + "\"");
         return nullptr;
     }
-    states_.push_back({found});
+    states_.emplace_back().clip = found;
     return &states_.back();
 }
 
@@ -175,7 +175,9 @@ void Animation::update() {
         float t = c.length <= 0 ? 0.0f
                   : c.loop      ? std::fmod(s.time, c.length)
                                 : std::min(s.time, c.length);
-        for (const PartCurve& curve : c.curves) mixer_.add(curve, t, s.weight);
+        if (s.weight <= 0) continue;
+        if (!mixer_.tied(s.motion)) mixer_.tie(s.motion, {{&c.curves, 1}});
+        mixer_.add(s.motion, t, s.weight);
     }
     mixer_.apply();
     for (auto& s : states_) {

@@ -54,6 +54,7 @@ class Animation : public Component {
         float target = 0;
         float fadeRate = 0;  // weight per second; 0 cuts at once
         bool playing = false;
+        PoseMixer::Motion motion;
     };
     ClipState* state(const std::string& name);
     const ClipState* state(const std::string& name) const;

@@ -41,6 +41,7 @@ bool Animator::ready() {
     if (!c) return false;
     if (c == bound_ && mixer_.bound()) return true;
     bound_ = c;
+    kept_ = controller.shared();
     params_.assign(c->parameters.size(), Param{});
     for (size_t i = 0; i < params_.size(); ++i) {
         params_[i].f = c->parameters[i].defaultFloat;
@@ -50,6 +51,7 @@ bool Animator::ready() {
     current_ = {c->defaultStateIndex, 0};
     next_ = {};
     posed_ = {};
+    motions_.assign(c->states.size(), {});
     mixer_.bind(transform());
     return true;
 }
@@ -303,20 +305,31 @@ void Animator::pose() {
         now.fade = std::clamp(fadeElapsed_ / fadeDuration_, 0.0f, 1.0f);
     }
     if (now == posed_) {
-        mixer_.apply();  // puts back only what something else moved
+        mixer_.hold();  // puts back only what something else moved
         return;
     }
     posed_ = now;
+    if (now.next < 0) {
+        mixer_.pose(motion(now.current), now.currentAt);
+        return;
+    }
+    // A motion is tied to its parts when it first has weight: a part's rest pose is
+    // the pose it had then.
     mixer_.begin();
-    auto sample = [&](int state, float f, float weight) {
-        const AnimatorState& s = bound_->states[static_cast<size_t>(state)];
-        if (const AnimationClip* clip = s.clip.get())
-            for (const PartCurve& c : clip->curves) mixer_.add(c, f * clip->length, weight);
-        for (const PartCurve& c : s.curves) mixer_.add(c, f * s.length, weight);
-    };
-    sample(now.current, now.currentAt, 1.0f - now.fade);
-    if (now.next >= 0) sample(now.next, now.nextAt, now.fade);
+    if (now.fade < 1) mixer_.add(motion(now.current), now.currentAt, 1.0f - now.fade);
+    if (now.fade > 0) mixer_.add(motion(now.next), now.nextAt, now.fade);
     mixer_.apply();
+}
+
+PoseMixer::Motion& Animator::motion(int state) {
+    PoseMixer::Motion& m = motions_[static_cast<size_t>(state)];
+    if (!mixer_.tied(m)) {
+        const AnimatorState& s = bound_->states[static_cast<size_t>(state)];
+        const AnimationClip* clip = s.clip.get();
+        mixer_.tie(
+            m, {{clip ? &clip->curves : nullptr, clip ? clip->length : 0}, {&s.curves, s.length}});
+    }
+    return m;
 }
 
 AnimatorStateInfo Animator::info(const Playing& p) const {

@@ -12,6 +12,7 @@
 // what moves while the game is slowed or paused (the action camera, pause panels).
 // Normalized time counts plays: it passes 1 when a state has played once and keeps
 // rising; a state that does not loop holds its last pose.
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -97,14 +98,17 @@ class Animator : public Component {
     bool exitTimeReached(const AnimatorTransition& t, float before, float after) const;
     void startTransition(int to, float duration);
     void pose();
+    PoseMixer::Motion& motion(int state);  // tied to the parts on first use
     AnimatorStateInfo info(const Playing& p) const;
 
     const AnimatorController* bound_ = nullptr;
+    std::shared_ptr<AnimatorController> kept_;  // alive while the motions point into its curves
     std::vector<Param> params_;
     Playing current_;
     Playing next_;  // the state faded to, while fading
     float fadeElapsed_ = 0, fadeDuration_ = 0;
     PoseMixer mixer_{PoseMixer::Fill::Rest};
+    std::vector<PoseMixer::Motion> motions_;  // one for each state of the bound controller
     // What the last pose sampled: the states, the places in their motions and the
     // fade's weight. When nothing of it moves (the game paused, a state held at its
     // end) the parts keep the pose worked out then.

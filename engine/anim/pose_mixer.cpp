@@ -1,5 +1,7 @@
 #include "engine/anim/pose_mixer.hpp"
 
+#include <algorithm>
+
 #include "engine/core/game_object.hpp"
 #include "engine/platform/log.hpp"
 
@@ -12,6 +14,16 @@ Transform* findByName(Transform& t, const std::string& name) {
     for (Transform* c : t.children())
         if (Transform* found = findByName(*c, name)) return found;
     return nullptr;
+}
+
+// Every binding of every mixer is told apart, so a motion tied before a bind is
+// never taken for one tied after it.
+std::uint64_t lastBinding = 0;
+
+template <class K>
+bool keysDiffer(const std::vector<K>& keys) {
+    return std::any_of(keys.begin(), keys.end(),
+                       [&](const K& k) { return !(k.value == keys.front().value); });
 }
 }  // namespace
 
@@ -26,11 +38,12 @@ void PoseMixer::bind(Transform& root) {
     rootRef_ = &root;
     channels_.clear();
     byName_.clear();
-    order_.clear();
-    cursor_ = 0;
+    binding_ = ++lastBinding;
+    alone_ = nullptr;
+    still_.clear();
 }
 
-PoseMixer::Channel* PoseMixer::channel(const std::string& part) {
+int PoseMixer::channel(const std::string& part) {
     auto it = byName_.find(part);
     if (it == byName_.end()) {
         Transform* t = findPart(*root_, part);
@@ -48,75 +61,149 @@ PoseMixer::Channel* PoseMixer::channel(const std::string& part) {
         }
         it = byName_.emplace(part, index).first;
     }
-    return it->second < 0 ? nullptr : &channels_[static_cast<size_t>(it->second)];
+    return it->second;
 }
 
-PoseMixer::Binding& PoseMixer::bindingOf(const PartCurve& curve) {
-    size_t at = cursor_++;
-    if (at < order_.size()) {
-        Binding& b = order_[at];
-        if (b.curve == &curve && b.part == curve.part) return b;
-    } else {
-        order_.resize(at + 1);
+void PoseMixer::tie(Motion& m, std::initializer_list<Curves> curves) {
+    m.tracks_.clear();
+    m.binding_ = binding_;
+    m.single_ = true;
+    if (!root_) return;
+    std::vector<char> posed(channels_.size());  // per channel: 1 position, 2 rotation
+    for (const Curves& from : curves) {
+        if (!from.curves) continue;
+        for (const PartCurve& curve : *from.curves) {
+            int c = channel(curve.part);
+            if (c < 0) continue;
+            posed.resize(channels_.size());
+            char kinds = static_cast<char>((curve.positions.empty() ? 0 : 1) |
+                                           (curve.rotations.empty() ? 0 : 2));
+            if (posed[static_cast<size_t>(c)] & kinds) m.single_ = false;
+            posed[static_cast<size_t>(c)] |= kinds;
+            m.tracks_.push_back({&curve,
+                                 from.scale,
+                                 c,
+                                 keysDiffer(curve.positions),
+                                 keysDiffer(curve.rotations),
+                                 {}});
+        }
     }
-    Channel* c = channel(curve.part);
-    order_[at] = {&curve, curve.part, c ? static_cast<int>(c - channels_.data()) : -1, {}};
-    return order_[at];
 }
 
 void PoseMixer::begin() {
     for (Channel& c : channels_) c.positionWeight = c.rotationWeight = 0;
-    cursor_ = 0;
+    alone_ = nullptr;
 }
 
-void PoseMixer::add(const PartCurve& curve, float t, float weight) {
-    if (!root_ || !rootRef_ || weight <= 0) return;
-    Binding& b = bindingOf(curve);
-    if (b.channel < 0) return;
-    Channel* c = &channels_[static_cast<size_t>(b.channel)];
-    Vec3 p;
-    if (curve.samplePosition(t, p, b.cursor)) {
-        c->animatesPosition = true;
-        c->position = c->positionWeight > 0 ? c->position + p * weight : p * weight;
-        c->positionWeight += weight;
+void PoseMixer::add(Motion& m, float at, float weight) {
+    if (!rootRef_ || weight <= 0 || !tied(m)) return;
+    for (Motion::Track& k : m.tracks_) {
+        Channel& c = channels_[static_cast<size_t>(k.channel)];
+        float t = at * k.scale;
+        Vec3 p;
+        if (k.curve->samplePosition(t, p, k.cursor)) {
+            c.animatesPosition = true;
+            c.position = c.positionWeight > 0 ? c.position + p * weight : p * weight;
+            c.positionWeight += weight;
+        }
+        Quat q;
+        if (k.curve->sampleRotation(t, q, k.cursor)) {
+            c.animatesRotation = true;
+            c.rotationWeight += weight;
+            // A running blend: each new rotation pulls by its share of the weight so far.
+            c.rotation = c.rotationWeight == weight
+                             ? q
+                             : Quat::lerp(c.rotation, q, weight / c.rotationWeight);
+        }
     }
-    Quat q;
-    if (curve.sampleRotation(t, q, b.cursor)) {
-        c->animatesRotation = true;
-        c->rotationWeight += weight;
-        // A running blend: each new rotation pulls by its share of the weight so far.
-        c->rotation = c->rotationWeight == weight
-                          ? q
-                          : Quat::lerp(c->rotation, q, weight / c->rotationWeight);
+}
+
+void PoseMixer::write(const Channel& c, Transform& t) const {
+    if (c.animatesPosition) {
+        float w = c.positionWeight;
+        if (fill_ == Fill::Normalize) {
+            if (w > 0) t.setLocalPosition(c.position * (1.0f / w));
+        } else if (w >= 1) {
+            t.setLocalPosition(c.position * (1.0f / w));
+        } else {
+            t.setLocalPosition(w > 0 ? c.position + c.restPosition * (1.0f - w) : c.restPosition);
+        }
+    }
+    if (c.animatesRotation) {
+        float w = c.rotationWeight;
+        if (fill_ == Fill::Normalize || w >= 1) {
+            if (w > 0) t.setLocalRotation(c.rotation);
+        } else {
+            t.setLocalRotation(w > 0 ? Quat::lerp(c.restRotation, c.rotation, w) : c.restRotation);
+        }
     }
 }
 
 void PoseMixer::apply() {
     if (!rootRef_) return;
-    for (Channel& c : channels_) {
-        Transform* t = c.part.get();
-        if (!t) continue;
-        if (c.animatesPosition) {
-            float w = c.positionWeight;
-            if (fill_ == Fill::Normalize) {
-                if (w > 0) t->setLocalPosition(c.position * (1.0f / w));
-            } else if (w >= 1) {
-                t->setLocalPosition(c.position * (1.0f / w));
-            } else {
-                t->setLocalPosition(w > 0 ? c.position + c.restPosition * (1.0f - w)
-                                          : c.restPosition);
-            }
+    for (const Channel& c : channels_)
+        if (Transform* t = c.part.get()) write(c, *t);
+    writtenAt_ = Transform::changeClock();
+}
+
+bool PoseMixer::movedSince(const Channel& c, Transform*& t) const {
+    t = c.part.get();
+    return t && t->changedSince(writtenAt_, t->parent());
+}
+
+void PoseMixer::hold() {
+    if (!rootRef_) return;
+    Transform* t;
+    for (const Channel& c : channels_)
+        if (movedSince(c, t)) write(c, *t);
+    writtenAt_ = Transform::changeClock();
+}
+
+void PoseMixer::pose(Motion& m, float at) {
+    if (!rootRef_ || !tied(m)) return;
+    if (alone_ != &m) {
+        begin();
+        add(m, at, 1);
+        apply();
+        if (!m.single_) return;  // two curves on one part: blended every frame
+        // From now on only the keys that move are written, as long as m plays alone.
+        alone_ = &m;
+        std::vector<char> moving(channels_.size());
+        for (const Motion::Track& k : m.tracks_)
+            moving[static_cast<size_t>(k.channel)] |=
+                static_cast<char>((k.movingPosition ? 1 : 0) | (k.movingRotation ? 2 : 0));
+        still_.clear();
+        for (size_t i = 0; i < channels_.size(); ++i) {
+            const Channel& c = channels_[i];
+            if ((c.animatesPosition && !(moving[i] & 1)) ||
+                (c.animatesRotation && !(moving[i] & 2)))
+                still_.push_back(static_cast<int>(i));
         }
-        if (c.animatesRotation) {
-            float w = c.rotationWeight;
-            if (fill_ == Fill::Normalize || w >= 1) {
-                if (w > 0) t->setLocalRotation(c.rotation);
-            } else {
-                t->setLocalRotation(w > 0 ? Quat::lerp(c.restRotation, c.rotation, w)
-                                          : c.restRotation);
-            }
-        }
+        return;
     }
+    // Still parts first: writing a moving key below stamps its part as changed.
+    Transform* t;
+    for (int i : still_) {
+        const Channel& c = channels_[static_cast<size_t>(i)];
+        if (movedSince(c, t)) write(c, *t);
+    }
+    // At full weight alone the sums are the samples themselves. All are sampled
+    // before any is written: a part read back at once from a sample just stored
+    // waits for the store.
+    for (Motion::Track& k : m.tracks_) {
+        Channel& c = channels_[static_cast<size_t>(k.channel)];
+        float s = at * k.scale;
+        if (k.movingPosition) k.curve->samplePosition(s, c.position, k.cursor);
+        if (k.movingRotation) k.curve->sampleRotation(s, c.rotation, k.cursor);
+    }
+    for (const Motion::Track& k : m.tracks_) {
+        const Channel& c = channels_[static_cast<size_t>(k.channel)];
+        t = c.part.get();
+        if (!t) continue;
+        if (k.movingPosition) t->setLocalPosition(c.position);
+        if (k.movingRotation) t->setLocalRotation(c.rotation);
+    }
+    writtenAt_ = Transform::changeClock();
 }
 
 }  // namespace eng

@@ -5,6 +5,13 @@
 // filling missing weight with the part's rest pose (the pose it had when first
 // animated), so a state that leaves a part alone puts it back. The clip player
 // writes only the parts its playing clips animate, by their normalized weights.
+//
+// A motion (a state's clip and its own curves, a clip) is tied to its parts once.
+// Most frames pose one motion alone at full weight (a creature walking): then
+// only the keys that move are sampled, straight into their parts, and a part held
+// still or at rest is written again only when something else has moved it.
+#include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -21,46 +28,76 @@ class PoseMixer {
     enum class Fill { Rest, Normalize };
     explicit PoseMixer(Fill fill) : fill_(fill) {}
 
-    // Parts are looked up under `root`; forgets every part found so far.
+    // A motion's curves, each tied to the part it poses and with its own playhead's
+    // place in the keys. Owned by the caller, filled by tie().
+    class Motion {
+      private:
+        friend class PoseMixer;
+        struct Track {
+            const PartCurve* curve = nullptr;
+            float scale = 1;  // seconds into the curve per unit of the motion's place
+            int channel = 0;
+            bool movingPosition = false, movingRotation = false;  // keys that differ
+            CurveCursor cursor;
+        };
+        std::vector<Track> tracks_;  // only curves whose part was found
+        std::uint64_t binding_ = 0;  // the mixer's binding the tracks' channels belong to
+        bool single_ = false;        // no part's position or rotation comes from two curves
+    };
+    // Curves that must outlive the motion tied to them; `curves` may be null (none).
+    struct Curves {
+        const std::vector<PartCurve>* curves;
+        float scale;
+    };
+
+    // Parts are looked up under `root`; forgets every part found so far and unties
+    // every motion.
     void bind(Transform& root);
     bool bound() const { return root_ != nullptr; }
     // Finds the part a path names: "." the root, "A/B" a path, "B" any descendant by name.
     static Transform* findPart(Transform& root, const std::string& part);
 
+    bool tied(const Motion& m) const { return m.binding_ == binding_ && root_; }
+    // Ties `m` anew to these curves, each sampled at the motion's place times its scale.
+    void tie(Motion& m, std::initializer_list<Curves> curves);
+
+    // A blend: begin(), add() each motion with its weight, apply() to the parts.
     void begin();
-    // Adds a curve sampled at `t` seconds with `weight`.
-    void add(const PartCurve& curve, float t, float weight);
+    void add(Motion& m, float at, float weight);
     void apply();
+    // Poses `m` alone at full weight: what begin(), add(m, at, 1), apply() pose.
+    void pose(Motion& m, float at);
+    // Keeps the last pose: puts back only what something else has moved since.
+    void hold();
 
   private:
     struct Channel {
         Ref<Transform> part;
         Vec3 restPosition;
         Quat restRotation;
-        bool animatesPosition = false, animatesRotation = false;
+        // The weighted sums while blending; what they gave is the pose written.
         Vec3 position;
         Quat rotation;
         float positionWeight = 0, rotationWeight = 0;
+        bool animatesPosition = false, animatesRotation = false;
     };
-    struct Binding {
-        const PartCurve* curve = nullptr;
-        std::string part;  // checked too: another curve may sit where a dropped one was
-        int channel = -1;
-        CurveCursor cursor;
-    };
-    Channel* channel(const std::string& part);
-    // The binding of the next curve added: a mixer is fed the same curves in the
-    // same order frame after frame, so each is looked up by name only once, and
-    // each keeps its own playhead's place in the keys.
-    Binding& bindingOf(const PartCurve& curve);
+    // The channel of a part, found by name once; -1 when there is no such part.
+    int channel(const std::string& part);
+    void write(const Channel& c, Transform& t) const;
+    bool movedSince(const Channel& c, Transform*& t) const;
 
     Fill fill_;
     Ref<Transform> rootRef_;
     Transform* root_ = nullptr;
     std::vector<Channel> channels_;
     std::unordered_map<std::string, int> byName_;  // -1: no such part
-    std::vector<Binding> order_;                   // the curves added since begin(), as last seen
-    size_t cursor_ = 0;
+    std::uint64_t binding_ = 0;
+    // The motion pose() wrote alone last, while nothing else was mixed, and the
+    // channels it leaves still then: those it poses with keys that never change,
+    // and those it leaves at rest.
+    const Motion* alone_ = nullptr;
+    std::vector<int> still_;
+    std::uint64_t writtenAt_ = 0;  // Transform::changeClock() after the last write
 };
 
 }  // namespace eng

@@ -1,5 +1,6 @@
 #include "engine/anim/animator.hpp"
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -219,4 +220,59 @@ TEST_F(AnimatorTest, AHeldPoseLeavesItsPartUntouchedUntilSomethingElseMovesIt) {
     a.play("Closed");
     frames(1);
     EXPECT_NEAR(yaw(leaf), 0, 0.5) << "and goes back to rest when its state leaves it";
+}
+
+// A state playing alone (a creature walking) poses exactly its sampled keys, its
+// clip's and its own, frame after frame; parts it holds still or leaves at rest
+// stay so, and are put back when something else moves them while it plays. A fade
+// from it blends from that pose, and two curves on one part are averaged.
+TEST_F(AnimatorTest, AStatePlayingAlonePosesItsKeysExactlyAndPutsBackWhatElseMoved) {
+    load(R"({"objects": [{"name": "Pacer",
+      "components": [{"type": "Animator", "controller": "animators/pacer.json"}],
+      "children": [{"name": "Body"}, {"name": "Head", "position": [0, 1.5, 0]}, {"name": "Tail"},
+                   {"name": "Hat", "position": [0, 0.5, 0]}]}]})");
+    auto& a = comp<eng::Animator>("Pacer");
+    auto &body = part("Pacer/Body"), &head = part("Pacer/Head"), &tail = part("Pacer/Tail"),
+         &hat = part("Pacer/Hat");
+    frames(1);
+    EXPECT_EQ(hat.localPosition(), (eng::Vec3{0, 3, 0}));
+
+    a.play("Pace");
+    const eng::AnimatorState& pace = a.controller->states[1];
+    const eng::PartCurve &run = pace.clip->curves[0], &headKeys = pace.curves[0],
+                         &tailKeys = pace.curves[1];
+    for (int i = 0; i < 14; ++i) {
+        frames(1, 0.07f);  // loops past the end of the 0.8 s state
+        float f = a.currentStateInfo().normalizedTime;
+        f -= std::floor(f);
+        eng::Quat q;
+        eng::Vec3 p;
+        run.sampleRotation(f * pace.clip->length, q);
+        EXPECT_EQ(body.localRotation(), q.normalized()) << "frame " << i;
+        headKeys.sampleRotation(f * pace.length, q);
+        EXPECT_EQ(head.localRotation(), q.normalized()) << "frame " << i;
+        tailKeys.samplePosition(f * pace.length, p);
+        EXPECT_EQ(tail.localPosition(), p) << "frame " << i;
+        EXPECT_EQ(head.localPosition(), (eng::Vec3{0, 2, 0})) << "held still, frame " << i;
+        EXPECT_EQ(hat.localPosition(), (eng::Vec3{0, 0.5f, 0})) << "at rest, frame " << i;
+        if (i == 6) {
+            head.setLocalPosition({9, 9, 9});
+            hat.setLocalPosition({9, 9, 9});
+        }
+    }
+
+    a.crossFade("Stand", 0.2f);
+    frames(1);  // half way: half the rest pose (y 0.5), half Stand's (y 3)
+    EXPECT_NEAR(hat.localPosition().y, 1.75, 1e-5);
+    frames(1);
+    EXPECT_FALSE(a.isInTransition());
+    EXPECT_EQ(hat.localPosition(), (eng::Vec3{0, 3, 0}));
+    EXPECT_EQ(body.localRotation(), eng::Quat::identity()) << "what Stand leaves alone is at rest";
+    EXPECT_EQ(head.localPosition(), (eng::Vec3{0, 1.5f, 0}));
+
+    a.play("Twice");
+    for (float y : {2.25f, 2.5f}) {
+        frames(1, 0.25f);
+        EXPECT_NEAR(tail.localPosition().y, y, 1e-5) << "the average of y 1 and y 3 to 5";
+    }
 }
