@@ -54,6 +54,19 @@ int rawAllHits(btCollisionWorld& world, Vec3 a, Vec3 b) {
     return cb.m_collisionObjects.size();
 }
 
+// The nearest of all hits between two points, as the path prediction takes it.
+int rawNearestHit(btCollisionWorld& world, Vec3 a, Vec3 b) {
+    btVector3 from(a.x, a.y, a.z), to(b.x, b.y, b.z);
+    btCollisionWorld::AllHitsRayResultCallback cb(from, to);
+    bench::everything(cb);
+    world.rayTest(from, to, cb);
+    float nearest = 1;
+    for (int i = 0; i < cb.m_hitFractions.size(); ++i)
+        nearest = std::min(nearest, cb.m_hitFractions[i]);
+    benchmark::DoNotOptimize(nearest);
+    return cb.m_collisionObjects.size();
+}
+
 void BM_FireTimeDetection(benchmark::State& state) {
     bench::buildLevel(false);
     btCollisionWorld& world = PhysicsSystem::get().world();
@@ -96,20 +109,31 @@ void BM_GravityPathPrediction(benchmark::State& state) {
     AS_Bullet& b = bullet(from, dir, true);
     const Vec3 accel = Physics::gravity() + b.WindSpeed;
     const Vec3 v0 = b.initialVelocity;
-    int segments = 0;
-    AS_Bullet::WalkPath(from, v0, accel, b.DetectorLength, b.PredictionTolerance,
-                        [&](Vec3, Vec3) { return ++segments, false; });
+    auto walk = [&](auto&& segment) {
+        AS_Bullet::WalkPath(from, v0, accel, b.DetectorLength, b.PredictionTolerance,
+                            [&](Vec3 p, Vec3 q) { return segment(p, q), false; });
+    };
+    // Off the clock: both sides cast the same rays and reach the same shapes
+    // (the bullet's own body has none and is skipped by both).
+    int segments = 0, rawHits = 0;
+    walk([&](Vec3 p, Vec3 q) { ++segments, rawHits += rawNearestHit(world, p, q); });
+    std::vector<RayQuery> rays;
+    PhysicsSystem::get().logRays(&rays);
+    b.PredictionTrajectory();
+    PhysicsSystem::get().logRays(nullptr);
+    int ourHits = 0;
+    for (const RayQuery& r : rays)
+        ourHits +=
+            static_cast<int>(Physics::raycastAll(r.from, r.to - r.from, (r.to - r.from).magnitude(),
+                                                 AS_Bullet::kHitMask)
+                                 .size());
     bench::compare(
         state, [&] { b.PredictionTrajectory(); },
-        [&] {
-            AS_Bullet::WalkPath(from, v0, accel, b.DetectorLength, b.PredictionTolerance,
-                                [&](Vec3 p, Vec3 q) {
-                                    rawAllHits(world, p, q);
-                                    return false;
-                                });
-        },
-        "bullet");
-    state.counters["segments"] = segments;
+        [&] { walk([&](Vec3 p, Vec3 q) { rawNearestHit(world, p, q); }); }, "bullet");
+    state.counters["ours_rays"] = static_cast<double>(rays.size());
+    state.counters["bullet_rays"] = segments;
+    state.counters["ours_hits"] = ourHits;
+    state.counters["bullet_hits"] = rawHits;
     state.SetLabel("one gravity bullet's predicted path, 2,000 units");
     Engine::get().clearScene(true);
 }

@@ -163,6 +163,8 @@ class AS_Bullet : public eng::Component {
     // that may drive it, until `report` returns false.
     template <class Report>
     void scanAhead(float length, Report&& report);
+    // Homes on the nearest receiver among the last ray's hits; true when there is one.
+    bool homeOnNearestReceiver();
     // A collider a bullet ray may register: solid, not the shooter's, not a bullet.
     bool countable(const eng::Collider& c) const;
     // The bullet-camera shot: start, arrival, and the end however it comes.
