@@ -523,14 +523,6 @@ void AS_Bullet::PredictionTrajectory() {
              [this](eng::Vec3 a, eng::Vec3 b) { return RayPrediction(a, b); });
 }
 
-bool AS_Bullet::RayPrediction(eng::Vec3 a, eng::Vec3 b) {
-    eng::Vec3 d = b - a;
-    float len = d.magnitude();
-    if (len <= 0) return false;
-    // Most of a path meets nothing at all: only a segment with hits is searched.
-    return eng::Physics::raycastAll(a, d, hits_, len, kHitMask) > 0 && homeOnNearestReceiver();
-}
-
 bool AS_Bullet::homeOnNearestReceiver() {
     const eng::RaycastHit* nearest = nullptr;
     AS_BulletHiter* receiver = nullptr;

@@ -30,6 +30,7 @@
 #include "engine/assets/asset_ref.hpp"
 #include "engine/audio/audio_clip.hpp"
 #include "engine/core/game_object.hpp"
+#include "engine/physics/physics.hpp"
 #include "engine/physics/raycast_hit.hpp"
 #include "game/combat/BulletStrike.hpp"
 
@@ -132,7 +133,13 @@ class AS_Bullet : public eng::Component {
     void RunningDetectTarget();
     void FirstDetectTarget();
     void PredictionTrajectory();
-    bool RayPrediction(eng::Vec3 a, eng::Vec3 b);
+    // One segment of the predicted path: true when it meets a receiver, which
+    // the bullet now homes on. Most of a path meets nothing at all: only a
+    // segment with hits is searched.
+    bool RayPrediction(eng::Vec3 a, eng::Vec3 b) {
+        return eng::Physics::raycastAll(a, b - a, hits_, (b - a).magnitude(), kHitMask) > 0 &&
+               homeOnNearestReceiver();
+    }
 
     // The speed factor of a bullet-camera shot over `dist` units.
     static float BulletCamSpeed(float dist);
