@@ -215,9 +215,7 @@ void Animator::advance(Playing& p, float seconds, std::vector<const AnimationEve
 bool Animator::conditionsHold(const AnimatorTransition& t) const {
     for (const AnimatorCondition& c : t.conditions) {
         const Param& p = params_[static_cast<size_t>(c.parameterIndex)];
-        bool isInt = bound_->parameters[static_cast<size_t>(c.parameterIndex)].type ==
-                     AnimatorParameterType::Int;
-        float value = isInt ? static_cast<float>(p.i) : p.f;
+        float value = c.parameterType == AnimatorParameterType::Int ? static_cast<float>(p.i) : p.f;
         bool ok = false;
         switch (c.mode) {
             case AnimatorConditionMode::If:
@@ -265,23 +263,17 @@ void Animator::step(float seconds) {
             next_ = {};
         }
     } else if (dt != 0) {
-        // Transitions from any state are tried first, then the current state's, in file order.
         const AnimatorTransition* chosen = nullptr;
-        for (int pass = 0; pass < 2 && !chosen; ++pass) {
-            for (const AnimatorTransition& t : bound_->transitions) {
-                bool fromHere = pass == 0 ? t.fromIndex < 0 && t.toIndex != current_.state
-                                          : t.fromIndex == current_.state;
-                if (fromHere && conditionsHold(t) &&
-                    exitTimeReached(t, before, current_.normalized)) {
-                    chosen = &t;
-                    break;
-                }
+        for (int i : bound_->states[static_cast<size_t>(current_.state)].leaving) {
+            const AnimatorTransition& t = bound_->transitions[static_cast<size_t>(i)];
+            if (conditionsHold(t) && exitTimeReached(t, before, current_.normalized)) {
+                chosen = &t;
+                break;
             }
         }
         if (chosen) {
             for (const AnimatorCondition& c : chosen->conditions)
-                if (bound_->parameters[static_cast<size_t>(c.parameterIndex)].type ==
-                    AnimatorParameterType::Trigger)
+                if (c.parameterType == AnimatorParameterType::Trigger)
                     params_[static_cast<size_t>(c.parameterIndex)].b = false;
             startTransition(chosen->toIndex, chosen->duration);
         }

@@ -140,9 +140,20 @@ void AnimatorController::resolve() {
             cond.parameterIndex = parameterIndex(cond.parameter);
             if (cond.parameterIndex < 0)
                 fail(cat + ".parameter", "no parameter \"" + cond.parameter + "\"");
-            if (!fits(cond.mode, parameters[static_cast<size_t>(cond.parameterIndex)].type))
+            cond.parameterType = parameters[static_cast<size_t>(cond.parameterIndex)].type;
+            if (!fits(cond.mode, cond.parameterType))
                 fail(cat + ".mode", "does not fit the type of \"" + cond.parameter + "\"");
         }
+    }
+    for (size_t s = 0; s < states.size(); ++s) {
+        int here = static_cast<int>(s);
+        std::vector<int>& leaving = states[s].leaving;
+        leaving.clear();
+        for (size_t i = 0; i < transitions.size(); ++i)
+            if (transitions[i].fromIndex < 0 && transitions[i].toIndex != here)
+                leaving.push_back(static_cast<int>(i));
+        for (size_t i = 0; i < transitions.size(); ++i)
+            if (transitions[i].fromIndex == here) leaving.push_back(static_cast<int>(i));
     }
 }
 

@@ -57,7 +57,9 @@ struct AnimatorCondition {
     std::string parameter;
     AnimatorConditionMode mode = AnimatorConditionMode::If;
     float threshold = 0;
-    int parameterIndex = -1;  // filled in when the controller loads
+    // Filled in when the controller loads.
+    int parameterIndex = -1;
+    AnimatorParameterType parameterType = AnimatorParameterType::Float;
 };
 
 struct AnimatorTransition {
@@ -81,6 +83,10 @@ struct AnimatorState {
     AssetRef<AnimationClip> clip;
     std::vector<PartCurve> curves;  // keys in seconds of the state's length
     std::vector<AnimationEvent> events;
+    // The transitions that may leave this state, in the order they are tried: from
+    // any state first, then its own, each in file order (filled in when the
+    // controller loads).
+    std::vector<int> leaving;
 };
 
 class AnimatorController {

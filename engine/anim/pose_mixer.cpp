@@ -37,6 +37,7 @@ void PoseMixer::bind(Transform& root) {
     root_ = &root;
     rootRef_ = &root;
     channels_.clear();
+    rests_.clear();
     byName_.clear();
     binding_ = ++lastBinding;
     alone_ = nullptr;
@@ -52,11 +53,8 @@ int PoseMixer::channel(const std::string& part) {
                        "\"");
         int index = -1;
         if (t) {
-            Channel c;
-            c.part = t;
-            c.restPosition = t->localPosition();
-            c.restRotation = t->localRotation();
-            channels_.push_back(c);
+            channels_.emplace_back().part = t;
+            rests_.push_back({t->localPosition(), t->localRotation()});
             index = static_cast<int>(channels_.size()) - 1;
         }
         it = byName_.emplace(part, index).first;
@@ -118,7 +116,9 @@ void PoseMixer::add(Motion& m, float at, float weight) {
     }
 }
 
-void PoseMixer::write(const Channel& c, Transform& t) const {
+void PoseMixer::write(size_t channel, Transform& t) const {
+    const Channel& c = channels_[channel];
+    const Rest& rest = rests_[channel];
     if (c.animatesPosition) {
         float w = c.positionWeight;
         if (fill_ == Fill::Normalize) {
@@ -126,7 +126,7 @@ void PoseMixer::write(const Channel& c, Transform& t) const {
         } else if (w >= 1) {
             t.setLocalPosition(c.position * (1.0f / w));
         } else {
-            t.setLocalPosition(w > 0 ? c.position + c.restPosition * (1.0f - w) : c.restPosition);
+            t.setLocalPosition(w > 0 ? c.position + rest.position * (1.0f - w) : rest.position);
         }
     }
     if (c.animatesRotation) {
@@ -134,28 +134,26 @@ void PoseMixer::write(const Channel& c, Transform& t) const {
         if (fill_ == Fill::Normalize || w >= 1) {
             if (w > 0) t.setLocalRotation(c.rotation);
         } else {
-            t.setLocalRotation(w > 0 ? Quat::lerp(c.restRotation, c.rotation, w) : c.restRotation);
+            t.setLocalRotation(w > 0 ? Quat::lerp(rest.rotation, c.rotation, w) : rest.rotation);
         }
     }
 }
 
-void PoseMixer::apply() {
-    if (!rootRef_) return;
-    for (const Channel& c : channels_)
-        if (Transform* t = c.part.get()) write(c, *t);
-    writtenAt_ = Transform::changeClock();
+bool PoseMixer::movedSince(const Transform& t) const {
+    return t.changedSince(writtenAt_, t.parent());
 }
 
-bool PoseMixer::movedSince(const Channel& c, Transform*& t) const {
-    t = c.part.get();
-    return t && t->changedSince(writtenAt_, t->parent());
+void PoseMixer::apply() {
+    if (!rootRef_) return;
+    for (size_t i = 0; i < channels_.size(); ++i)
+        if (Transform* t = channels_[i].part.get()) write(i, *t);
+    writtenAt_ = Transform::changeClock();
 }
 
 void PoseMixer::hold() {
     if (!rootRef_) return;
-    Transform* t;
-    for (const Channel& c : channels_)
-        if (movedSince(c, t)) write(c, *t);
+    for (size_t i = 0; i < channels_.size(); ++i)
+        if (Transform* t = channels_[i].part.get(); t && movedSince(*t)) write(i, *t);
     writtenAt_ = Transform::changeClock();
 }
 
@@ -174,19 +172,16 @@ void PoseMixer::pose(Motion& m, float at) {
                 static_cast<char>((k.movingPosition ? 1 : 0) | (k.movingRotation ? 2 : 0));
         still_.clear();
         for (size_t i = 0; i < channels_.size(); ++i) {
-            const Channel& c = channels_[i];
-            if ((c.animatesPosition && !(moving[i] & 1)) ||
-                (c.animatesRotation && !(moving[i] & 2)))
-                still_.push_back(static_cast<int>(i));
+            Channel& c = channels_[i];
+            c.partlyStill = (c.animatesPosition && !(moving[i] & 1)) ||
+                            (c.animatesRotation && !(moving[i] & 2));
+            if (c.partlyStill && !moving[i]) still_.push_back(static_cast<int>(i));
         }
         return;
     }
-    // Still parts first: writing a moving key below stamps its part as changed.
-    Transform* t;
-    for (int i : still_) {
-        const Channel& c = channels_[static_cast<size_t>(i)];
-        if (movedSince(c, t)) write(c, *t);
-    }
+    for (int i : still_)
+        if (Transform* t = channels_[static_cast<size_t>(i)].part.get(); t && movedSince(*t))
+            write(static_cast<size_t>(i), *t);
     // At full weight alone the sums are the samples themselves. All are sampled
     // before any is written: a part read back at once from a sample just stored
     // waits for the store.
@@ -198,8 +193,10 @@ void PoseMixer::pose(Motion& m, float at) {
     }
     for (const Motion::Track& k : m.tracks_) {
         const Channel& c = channels_[static_cast<size_t>(k.channel)];
-        t = c.part.get();
+        Transform* t = c.part.get();
         if (!t) continue;
+        // What stays of a part that also moves is put back before the moving keys.
+        if (c.partlyStill && movedSince(*t)) write(static_cast<size_t>(k.channel), *t);
         if (k.movingPosition) t->setLocalPosition(c.position);
         if (k.movingRotation) t->setLocalRotation(c.rotation);
     }

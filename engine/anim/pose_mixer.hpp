@@ -71,30 +71,36 @@ class PoseMixer {
     void hold();
 
   private:
-    struct Channel {
+    // What a frame reads and writes of a part, one cache line each; the rest poses
+    // lie beside them in rests_.
+    struct alignas(64) Channel {
         Ref<Transform> part;
-        Vec3 restPosition;
-        Quat restRotation;
         // The weighted sums while blending; what they gave is the pose written.
         Vec3 position;
         Quat rotation;
         float positionWeight = 0, rotationWeight = 0;
         bool animatesPosition = false, animatesRotation = false;
+        bool partlyStill = false;  // posed alone, one of its position and rotation stays
+    };
+    struct Rest {
+        Vec3 position;
+        Quat rotation;
     };
     // The channel of a part, found by name once; -1 when there is no such part.
     int channel(const std::string& part);
-    void write(const Channel& c, Transform& t) const;
-    bool movedSince(const Channel& c, Transform*& t) const;
+    void write(size_t channel, Transform& t) const;
+    bool movedSince(const Transform& t) const;  // by something else since the last write
 
     Fill fill_;
     Ref<Transform> rootRef_;
     Transform* root_ = nullptr;
     std::vector<Channel> channels_;
+    std::vector<Rest> rests_;                      // the pose each part had when first animated
     std::unordered_map<std::string, int> byName_;  // -1: no such part
     std::uint64_t binding_ = 0;
     // The motion pose() wrote alone last, while nothing else was mixed, and the
-    // channels it leaves still then: those it poses with keys that never change,
-    // and those it leaves at rest.
+    // channels it leaves still then: those it poses only with keys that never
+    // change, and those it leaves at rest.
     const Motion* alone_ = nullptr;
     std::vector<int> still_;
     std::uint64_t writtenAt_ = 0;  // Transform::changeClock() after the last write

@@ -77,11 +77,14 @@ TEST_F(AnimatorTest, AnyStateTransitionFadesInAndLeavingPutsPartsBack) {
     EXPECT_TRUE(a.currentStateInfo().isName("Closed")) << "every condition must hold";
 
     a.setFloat("movementX", 2);
+    a.setTrigger("Open");  // Closed's own way out holds too
     frames(1);
     EXPECT_TRUE(a.isInTransition());
     EXPECT_TRUE(a.currentStateInfo().isName("Closed"))
         << "the state being left stays current while fading";
-    EXPECT_TRUE(a.nextStateInfo().isName("Run"));
+    EXPECT_TRUE(a.nextStateInfo().isName("Run")) << "a way out from any state is tried first";
+    EXPECT_TRUE(a.getBool("Open")) << "and the trigger it does not use stays set";
+    a.resetTrigger("Open");
     frames(1);  // half of the 0.2 s fade: half the rest pose (y 1), half Run at 0.1 s (y 2.4)
     EXPECT_NEAR(light.localPosition().y, 1.7, 1e-3);
     frames(1);
