@@ -450,10 +450,7 @@ void Engine::flushDestroyed() {
     for (auto& o : objects_)
         if (o->destroyPending_) freed.push_back(std::move(o));
     std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return !o; });
-    for (auto& o : freed) {
-        o->transform_.children_.clear();
-        o->transform_.parent_ = nullptr;
-    }
+    for (auto& o : freed) o->transform_.cutLoose();
 }
 
 void Engine::clearScene(bool includingSurvivors) {

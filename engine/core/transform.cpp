@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 
 #include "engine/core/assert.hpp"
 #include "engine/core/engine.hpp"
@@ -109,14 +108,6 @@ void Transform::rotateAround(Vec3 point, Vec3 axis, float degrees) {
     setRotation(q * rotation());
 }
 
-const Transform& Transform::root() const {
-    const Transform* t = this;
-    while (t->parent_) t = t->parent_;
-    return *t;
-}
-
-Transform& Transform::root() { return const_cast<Transform&>(std::as_const(*this).root()); }
-
 Transform* Transform::child(int index) const {
     if (index < 0 || index >= childCount()) return nullptr;
     return children_[static_cast<size_t>(index)];
@@ -167,8 +158,14 @@ void Transform::detachFromParent() {
     auto& sib = parent_->children_;
     sib.erase(std::find(sib.begin(), sib.end(), this));
     parent_ = nullptr;
+    setRoot(this);
     ++scaleEpoch_;
     moved();
+}
+
+void Transform::setRoot(Transform* root) {
+    root_ = root;
+    for (Transform* c : children_) c->setRoot(root);
 }
 
 void Transform::setParent(Transform* newParent, bool worldPositionStays) {
@@ -183,7 +180,10 @@ void Transform::setParent(Transform* newParent, bool worldPositionStays) {
     Vec3 ws = lossyScale();
     detachFromParent();
     parent_ = newParent;
-    if (newParent) newParent->children_.push_back(this);
+    if (newParent) {
+        newParent->children_.push_back(this);
+        setRoot(newParent->root_);
+    }
     Engine::get().structureChanged(owner_);  // and the one it joins
     ++scaleEpoch_;
     moved();

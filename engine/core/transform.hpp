@@ -71,10 +71,17 @@ class Transform : public Object {
     // changed since reading `clock` only if some stamp on the way up is later.
     static std::uint64_t changeClock() { return changeClock_; }
     bool changedSince(std::uint64_t clock, const Transform* below = nullptr) const {
+        // A hierarchy nothing in has changed since: no walk up it (the level's
+        // scenery, a character standing still).
+        if (root_->stamp_ <= clock && root_->belowStamp_ <= clock) return false;
         for (const Transform* t = this; t && t != below; t = t->parent_)
             if (t->stamp_ > clock) return true;
         return false;
     }
+    // Whether any transform below this one's root (the root not counted) has changed
+    // since reading `clock`: while none has, every pose in the root's frame stands,
+    // however the root itself moved.
+    bool belowRootChangedSince(std::uint64_t clock) const { return root_->belowStamp_ > clock; }
     void setPosition(Vec3 p);
     void setRotation(Quat q);
     void setEulerAngles(Vec3 e) { setRotation(Quat::euler(e)); }
@@ -107,8 +114,8 @@ class Transform : public Object {
 
     // Hierarchy.
     Transform* parent() const { return parent_; }
-    Transform& root();
-    const Transform& root() const;
+    Transform& root() { return *root_; }
+    const Transform& root() const { return *root_; }
     // Keeps the world pose by default, like moving an object in an editor.
     // Parenting under this transform's own descendant is a programmer error
     // (assert.hpp) and changes nothing.
@@ -126,11 +133,20 @@ class Transform : public Object {
     friend class GameObject;
     friend class Engine;
     void detachFromParent();
+    void setRoot(Transform* root);
+    // Out of every hierarchy at once, its children forgotten: for objects freed
+    // together, whose transforms must point at none of the others.
+    void cutLoose() {
+        children_.clear();
+        parent_ = nullptr;
+        root_ = this;
+    }
     // The world position, rotation and scale are worked out once after a change
     // here or above: a valid one has valid ancestors, so an invalid one has only
     // invalid descendants and forgetting stops there.
     void moved() {
         stamp_ = ++changeClock_;
+        if (parent_) root_->belowStamp_ = stamp_;
         if (worldValid_) forgetWorld();
     }
     template <class V>
@@ -143,17 +159,20 @@ class Transform : public Object {
     void updateWorld() const;
 
     GameObject& owner_;
+    // What every look for a change reads, side by side.
+    Transform* parent_ = nullptr;
+    Transform* root_ = this;  // the top of its hierarchy, itself when it has no parent
+    std::uint64_t stamp_ = 0;
+    std::uint64_t belowStamp_ = 0;  // the latest stamp below it, kept on a root
     Vec3 localPosition_;
     Quat localRotation_;
     Vec3 eulerHint_;
     Vec3 localScale_ = Vec3::one();
-    Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     mutable Vec3 worldPosition_;
     mutable Quat worldRotation_;
     mutable Vec3 worldScale_;
     mutable bool worldValid_ = false;
-    std::uint64_t stamp_ = 0;
     static inline std::uint64_t scaleEpoch_ = 0;
     static inline std::uint64_t changeClock_ = 0;
 };

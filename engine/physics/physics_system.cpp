@@ -463,6 +463,8 @@ void PhysicsSystem::rebuildBody(Rigidbody& b) {
     btCollisionShape* shape = nullptr;
     b.compound_.reset();
     b.limbs_.clear();
+    b.limbsSyncedAt_ = Transform::changeClock();
+    b.uprightLimbs_ = false;
     std::erase_if(b.solids_, [](Collider* c) { return !c->shape_; });
     if (b.solids_.empty()) {
         if (!b.placeholder_) b.placeholder_ = bt::own(std::make_unique<btSphereShape>(0.5f));
@@ -484,9 +486,11 @@ void PhysicsSystem::rebuildBody(Rigidbody& b) {
             c->poseIn(t, scale, p, q);
             b.compound_->addChildShape(bt::pose(p, q), c->shape_->bt.get());
             c->childIndex_ = static_cast<int>(i);
-            if (&c->gameObject() != &b.gameObject() || c->upright())
+            if (&c->gameObject() != &b.gameObject() || c->upright()) {
                 b.limbs_.push_back({c, &c->transform(), Transform::changeClock(), p, q,
                                     c->childIndex_, c->upright()});
+                b.uprightLimbs_ = b.uprightLimbs_ || c->upright();
+            }
         }
         shape = b.compound_.get();
     }
@@ -657,7 +661,13 @@ void PhysicsSystem::syncBody(Rigidbody& b) {
         }
     }
     bool reshaped = false;
-    if (!b.limbs_.empty()) {
+    // While nothing below the body's root changed, no limb moved against the body (an
+    // upright one waits on the body's turning too): a character standing still or
+    // only walking costs no look at its limbs.
+    const bool limbsStill = !t.belowRootChangedSince(b.limbsSyncedAt_) &&
+                            (!b.uprightLimbs_ || !t.changedSince(b.limbsSyncedAt_));
+    if (!b.limbs_.empty() && !limbsStill) {
+        b.limbsSyncedAt_ = now;
         // Only limbs that moved against the body: a walking body carries the rest.
         Vec3 scale;
         bool scaled = false;

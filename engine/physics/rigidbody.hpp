@@ -99,6 +99,8 @@ class Rigidbody : public Component {
         bool upright;
     };
     std::vector<Limb> limbs_;
+    std::uint64_t limbsSyncedAt_ = 0;  // the change clock when the limbs were last looked at
+    bool uprightLimbs_ = false;
     // Parameters as last given to Bullet.
     float builtMass_ = -1;
     float builtDrag_ = -1;

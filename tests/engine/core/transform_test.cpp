@@ -1,6 +1,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <vector>
 
 #include "engine/core/last_result.hpp"
 #include "fixture.hpp"
@@ -176,6 +177,75 @@ TEST_F(Transforms, AWorldPoseReadOnceFollowsEveryChangeAbove) {
         near(t.position(), s.want);
         near(t.position(), t.localToWorldMatrix().transformPoint({0, 0, 0}));
     }
+}
+
+// Every transform knows the top of its hierarchy through each change of parent
+// (a copy's parts their copy's), and the top hears of every change below it but
+// not of its own moves: what the physics sync leaves unlooked-at while nothing
+// below a character's root moved.
+TEST_F(Transforms, TheRootHearsOfEveryChangeBelowIt) {
+    auto& e = eng::Engine::get();
+    auto* root = e.createObject("Root");
+    auto* arm = e.createObject("Arm", &root->transform());
+    auto* hand = e.createObject("Hand", &arm->transform());
+    auto* other = e.createObject("Other");
+    std::vector<eng::Transform*> all = {&root->transform(), &arm->transform(), &hand->transform(),
+                                        &other->transform()};
+    eng::Transform& t = hand->transform();
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        eng::Transform* hears;  // the root that hears of a change below it, or none
+        bool handChanged;
+    } steps[] = {
+        {"nothing", [] {}, nullptr, false},
+        {"hand moved",
+         [&] {
+             t.setLocalPosition({0, 0, 1});
+         },
+         &root->transform(), true},
+        {"root moved",
+         [&] {
+             root->transform().setPosition({5, 0, 0});
+         },
+         nullptr, true},
+        {"other moved",
+         [&] {
+             other->transform().setPosition({0, 9, 0});
+         },
+         nullptr, false},
+        {"arm moved under another root", [&] { arm->transform().setParent(&other->transform()); },
+         &other->transform(), true},
+        {"hand moved there",
+         [&] {
+             t.setLocalPosition({0, 0, 2});
+         },
+         &other->transform(), true},
+        {"arm set loose", [&] { arm->transform().setParent(nullptr); }, nullptr, true},
+        {"hand moved loose",
+         [&] {
+             t.setLocalPosition({0, 0, 3});
+         },
+         &arm->transform(), true},
+        {"arm back under the root", [&] { arm->transform().setParent(&root->transform(), false); },
+         &root->transform(), true},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        const std::uint64_t before = eng::Transform::changeClock();
+        s.change();
+        for (eng::Transform* x : all) {
+            const eng::Transform* top = x;
+            while (top->parent()) top = top->parent();
+            EXPECT_EQ(&x->root(), top) << x->gameObject().name;
+            EXPECT_EQ(x->belowRootChangedSince(before), top == s.hears) << x->gameObject().name;
+        }
+        EXPECT_EQ(t.changedSince(before), s.handChanged);
+    }
+    eng::GameObject* copy = eng::instantiate(*root);
+    eng::Transform* copiedHand = copy->transform().find("Arm/Hand");
+    ASSERT_NE(copiedHand, nullptr);
+    EXPECT_EQ(&copiedHand->root(), &copy->transform());
 }
 
 // A pose set to what it already is, bit for bit, is no change: what follows the

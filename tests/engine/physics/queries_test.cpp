@@ -192,7 +192,7 @@ TEST_F(Queries, ShapeParametersWrittenAnyWayReshapeByTheNextStep) {
 // Colliders are put in place only where a transform changed, so a move made
 // anywhere above one must still carry it: a static box two levels under the moved
 // object, a body carried by an empty parent with a limb on it, and a box moved
-// away and back before the next step.
+// away and back before the next step; then the carried body's limb moved alone.
 TEST_F(Queries, CollidersFollowMovesMadeAboveThem) {
     load(R"({"name": "Yard", "children": [{"name": "Shed",
                "children": [{"name": "Box", "position": [0, 0, 10],
@@ -239,6 +239,14 @@ TEST_F(Queries, CollidersFollowMovesMadeAboveThem) {
          {0, 0, 1},
          "Box",
          6.5f},
+        {"carried limb moved",
+         [&] {
+             physics_test::object("Cart/Horse/Head").transform().setLocalPosition({0, 0, 5});
+         },
+         {-10, 0, 11},
+         {1, 0, 0},
+         "Head",
+         9.5f},
     };
     for (const Step& s : steps) {
         s.change();
