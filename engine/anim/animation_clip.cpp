@@ -95,6 +95,9 @@ float sinQuarter(float x) {
 // of the cost of turning evenly. Farther apart, they turn evenly.
 constexpr float kStraightBlendDot = 0.9659258f;  // cos 15 degrees
 
+// With `Unit` false the result keeps the length the blend gives it: sin of half
+// the turn between the keys when turning evenly, nearly 1 when blending straight.
+template <bool Unit>
 Quat turn(Quat a, Quat b, float f) {
     float d = Quat::dot(a, b);
     if (d < 0) {
@@ -108,6 +111,7 @@ Quat turn(Quat a, Quat b, float f) {
         wb = sinQuarter(wb * half);
     }
     Quat q{a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb};
+    if (!Unit) return q;
     float s = 1.0f / std::sqrt(Quat::dot(q, q));
     return {q.x * s, q.y * s, q.z * s, q.w * s};
 }
@@ -117,12 +121,13 @@ Vec3 positionAt(const std::vector<PositionKey>& keys, size_t i, float t) {
     return Vec3::lerpUnclamped(keys[i].value, keys[i + 1].value, fraction(keys[i], keys[i + 1], t));
 }
 
+template <bool Unit = true>
 Quat rotationAt(const std::vector<RotationKey>& keys, size_t i, float t) {
     if (i + 1 >= keys.size() || t <= keys[i].time) return keys[i].value;
     const Quat& a = keys[i].value;
     const Quat& b = keys[i + 1].value;
     if (a == b) return a;  // a part held still between the keys (many are, all along)
-    return turn(a, b, fraction(keys[i], keys[i + 1], t));
+    return turn<Unit>(a, b, fraction(keys[i], keys[i + 1], t));
 }
 
 }  // namespace
@@ -148,6 +153,12 @@ bool PartCurve::samplePosition(float t, Vec3& out, CurveCursor& at) const {
 bool PartCurve::sampleRotation(float t, Quat& out, CurveCursor& at) const {
     if (rotations.empty()) return false;
     out = rotationAt(rotations, keyNear(rotations, t, at.rotation), t);
+    return true;
+}
+
+bool PartCurve::sampleRotationUnnormalized(float t, Quat& out, CurveCursor& at) const {
+    if (rotations.empty()) return false;
+    out = rotationAt<false>(rotations, keyNear(rotations, t, at.rotation), t);
     return true;
 }
 

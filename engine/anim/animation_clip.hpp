@@ -57,6 +57,9 @@ struct PartCurve {
     bool sampleRotation(float t, Quat& out) const;
     bool samplePosition(float t, Vec3& out, CurveCursor& at) const;
     bool sampleRotation(float t, Quat& out, CurveCursor& at) const;
+    // The same rotation left unnormalized (its length between a quarter and 1), for
+    // a caller that normalizes it anyway, as Transform::setLocalRotation does.
+    bool sampleRotationUnnormalized(float t, Quat& out, CurveCursor& at) const;
     float lastKeyTime() const;
 };
 

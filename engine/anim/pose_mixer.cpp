@@ -182,14 +182,14 @@ void PoseMixer::pose(Motion& m, float at) {
     for (int i : still_)
         if (Transform* t = channels_[static_cast<size_t>(i)].part.get(); t && movedSince(*t))
             write(static_cast<size_t>(i), *t);
-    // At full weight alone the sums are the samples themselves. All are sampled
-    // before any is written: a part read back at once from a sample just stored
-    // waits for the store.
+    // At full weight alone the sums are the samples themselves; the part normalizes
+    // a rotation as it takes it. All are sampled before any is written: a part read
+    // back at once from a sample just stored waits for the store.
     for (Motion::Track& k : m.tracks_) {
         Channel& c = channels_[static_cast<size_t>(k.channel)];
         float s = at * k.scale;
         if (k.movingPosition) k.curve->samplePosition(s, c.position, k.cursor);
-        if (k.movingRotation) k.curve->sampleRotation(s, c.rotation, k.cursor);
+        if (k.movingRotation) k.curve->sampleRotationUnnormalized(s, c.rotation, k.cursor);
     }
     for (const Motion::Track& k : m.tracks_) {
         const Channel& c = channels_[static_cast<size_t>(k.channel)];

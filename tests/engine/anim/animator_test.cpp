@@ -27,6 +27,13 @@ const char* kDoor = R"({"objects": [{"name": "Door",
 
 float yaw(eng::Transform& t) { return t.localEulerAngles().y; }
 
+// Degrees between two rotations.
+double turnBetween(eng::Quat a, eng::Quat b) {
+    eng::Quat r = eng::Quat::inverse(a) * b.normalized();
+    double v = std::sqrt(double(r.x) * r.x + double(r.y) * r.y + double(r.z) * r.z);
+    return 2 * std::atan2(v, std::fabs(double(r.w))) * 180 / M_PI;
+}
+
 }  // namespace
 
 using AnimatorTest = AnimWorld;
@@ -225,11 +232,11 @@ TEST_F(AnimatorTest, AHeldPoseLeavesItsPartUntouchedUntilSomethingElseMovesIt) {
     EXPECT_NEAR(yaw(leaf), 0, 0.5) << "and goes back to rest when its state leaves it";
 }
 
-// A state playing alone (a creature walking) poses exactly its sampled keys, its
-// clip's and its own, frame after frame; parts it holds still or leaves at rest
+// A state playing alone (a creature walking) poses its sampled keys, its clip's and
+// its own, frame after frame; parts it holds still or leaves at rest
 // stay so, and are put back when something else moves them while it plays. A fade
 // from it blends from that pose, and two curves on one part are averaged.
-TEST_F(AnimatorTest, AStatePlayingAlonePosesItsKeysExactlyAndPutsBackWhatElseMoved) {
+TEST_F(AnimatorTest, AStatePlayingAlonePosesItsKeysAndPutsBackWhatElseMoved) {
     load(R"({"objects": [{"name": "Pacer",
       "components": [{"type": "Animator", "controller": "animators/pacer.json"}],
       "children": [{"name": "Body"}, {"name": "Head", "position": [0, 1.5, 0]}, {"name": "Tail"},
@@ -251,9 +258,9 @@ TEST_F(AnimatorTest, AStatePlayingAlonePosesItsKeysExactlyAndPutsBackWhatElseMov
         eng::Quat q;
         eng::Vec3 p;
         run.sampleRotation(f * pace.clip->length, q);
-        EXPECT_EQ(body.localRotation(), q.normalized()) << "frame " << i;
+        EXPECT_LT(turnBetween(body.localRotation(), q), 1e-3) << "frame " << i;
         headKeys.sampleRotation(f * pace.length, q);
-        EXPECT_EQ(head.localRotation(), q.normalized()) << "frame " << i;
+        EXPECT_LT(turnBetween(head.localRotation(), q), 1e-3) << "frame " << i;
         tailKeys.samplePosition(f * pace.length, p);
         EXPECT_EQ(tail.localPosition(), p) << "frame " << i;
         EXPECT_EQ(head.localPosition(), (eng::Vec3{0, 2, 0})) << "held still, frame " << i;

@@ -66,7 +66,7 @@ TEST(PartCurveSampling, ACursorFindsTheSameKeysWhereverThePlayheadGoes) {
 
 // Between two keys a part turns the short way, at an even pace: close keys blend
 // straight (off by at most 0.134 degrees at 30 degrees apart), keys farther apart
-// turn exactly evenly.
+// turn exactly evenly. Left unnormalized, the turn is the same.
 TEST(PartCurveSampling, RotationsTurnTheShortWayAtAnEvenPace) {
     struct Case {
         float degrees;  // between the keys
@@ -90,6 +90,11 @@ TEST(PartCurveSampling, RotationsTurnTheShortWayAtAnEvenPace) {
             Quat q;
             c.sampleRotation(f, q, at);
             ASSERT_NEAR(Quat::dot(q, q), 1, 1e-5) << k.degrees << " degrees at " << f;
+            Quat raw;  // the same turn, for a caller that normalizes it
+            c.sampleRotationUnnormalized(f, raw, at);
+            float length = std::sqrt(Quat::dot(raw, raw));
+            EXPECT_TRUE(length > 0.25f && length < 1.00001f) << length;
+            EXPECT_LT(between(q, raw.normalized()), 1e-3) << k.degrees << " degrees at " << f;
             double wanted = f * k.degrees;
             worst = std::max({worst, std::fabs(between(a, q) - wanted),
                               std::fabs(between(q, b) - (k.degrees - wanted))});
