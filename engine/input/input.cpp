@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <map>
 
 #include "engine/core/assert.hpp"
@@ -32,6 +34,55 @@ struct Switch {
         if (!now && held) upFrame = frame;
         held = now;
     }
+};
+
+// The switches that may change when latched (pressed, held or let go since): a
+// frame latches those and leaves the rest alone.
+template <size_t N>
+class Marks {
+  public:
+    void mark(size_t i) { w_[i / 64] |= std::uint64_t{1} << (i % 64); }
+    void unmark(size_t i) { w_[i / 64] &= ~(std::uint64_t{1} << (i % 64)); }
+    bool any() const {
+        for (std::uint64_t w : w_)
+            if (w) return true;
+        return false;
+    }
+    // `f(i)` for each marked index, in order; `f` may unmark it.
+    template <class F>
+    void forEach(F&& f) const {
+        for (size_t k = 0; k < w_.size(); ++k)
+            for (std::uint64_t w = w_[k]; w; w &= w - 1)
+                f(k * 64 + static_cast<size_t>(std::countr_zero(w)));
+    }
+    void clear() { w_.fill(0); }
+
+  private:
+    std::array<std::uint64_t, (N + 63) / 64> w_{};
+};
+
+// Injected input waiting for the next frame, in order.
+struct Injected {
+    enum class Kind {
+        Key,
+        MouseButton,
+        MouseMove,
+        Scroll,
+        Touch,
+        Text,
+        PadConnected,
+        PadButton,
+        PadAxis,
+        Button,
+        AxisOverride,
+        AxisClear
+    } kind;
+    int which = 0;  // the key, button, finger, axis or the named button's or axis's id
+    bool on = false;
+    TouchPhase phase = TouchPhase::Began;
+    Vec2 at{};
+    float value = 0;
+    std::string text{};
 };
 
 // The gamepad and keyboard bindings of the named buttons, and the keyboard and
@@ -85,8 +136,13 @@ constexpr float kStickLookRate = 60.0f;  // "Mouse X" per second at full right-s
 constexpr float kTriggerPressed = 0.5f;
 
 struct State {
-    std::array<Switch, static_cast<size_t>(Key::Count)> keys{};
-    std::array<bool, static_cast<size_t>(Key::Count)> virtualKeys{};
+    static constexpr size_t kKeys = static_cast<size_t>(Key::Count);
+    static constexpr size_t kPadButtons = static_cast<size_t>(GamepadButton::Count);
+    std::array<Switch, kKeys> keys{};
+    std::array<bool, kKeys> virtualKeys{};
+    // Keys and gamepad buttons not at rest (an on-screen control's key is marked too).
+    Marks<kKeys> liveKeys;
+    Marks<kPadButtons> livePad;
     std::array<Switch, 3> mouse{};
     Vec2 mousePos;
     bool mouseSeen = false;
@@ -94,14 +150,14 @@ struct State {
     std::vector<TouchState> touches;
     std::string text;
     bool padConnected = false;
-    std::array<Switch, static_cast<size_t>(GamepadButton::Count)> pad{};
+    std::array<Switch, kPadButtons> pad{};
     std::array<float, static_cast<size_t>(GamepadAxis::Count)> padAxes{};
     // By id; the names' indices beside them.
     std::vector<Button> buttons;
     std::vector<Axis> axes;
     std::map<std::string, int, std::less<>> buttonIndex, axisIndex;
     std::vector<PointerEvent> events;
-    std::vector<std::function<void()>> queue;
+    std::vector<Injected> queue;  // kept: applied and cleared each frame
     int frame = 0;
     bool textWanted = false;
 
@@ -146,8 +202,8 @@ bool& sourceRemoved() {
     static bool removed = false;
     return removed;
 }
-Input::PointerRouter& router() {
-    static Input::PointerRouter r;
+PointerRouter*& router() {
+    static PointerRouter* r = nullptr;
     return r;
 }
 
@@ -224,36 +280,6 @@ bool boundKeyHeld(Key k) {
             return padHeld(GamepadButton::LeftShoulder);
         default:
             return false;
-    }
-}
-
-void builtinAxis(Builtin b, float& keyboard, float& pad) {
-    const State& s = st();
-    auto held = [&](Key k) { return s.keys[idx(k)].raw || s.keys[idx(k)].held; };
-    switch (b) {
-        case Builtin::Horizontal:
-            keyboard = (held(Key::D) || held(Key::RightArrow) ? 1.0f : 0.0f) -
-                       (held(Key::A) || held(Key::LeftArrow) ? 1.0f : 0.0f);
-            pad = deadZone(s.padAxes[idx(GamepadAxis::LeftX)]);
-            break;
-        case Builtin::Vertical:
-            keyboard = (held(Key::W) || held(Key::UpArrow) ? 1.0f : 0.0f) -
-                       (held(Key::S) || held(Key::DownArrow) ? 1.0f : 0.0f);
-            pad = -deadZone(s.padAxes[idx(GamepadAxis::LeftY)]);
-            break;
-        case Builtin::MouseX:
-            pad = deadZone(s.padAxes[idx(GamepadAxis::RightX)]) * kStickLookRate *
-                  Time::unscaledDeltaTime();
-            break;
-        case Builtin::MouseY:
-            pad = -deadZone(s.padAxes[idx(GamepadAxis::RightY)]) * kStickLookRate *
-                  Time::unscaledDeltaTime();
-            break;
-        case Builtin::ScrollWheel:
-            pad = s.scroll.y * 0.1f;
-            break;
-        case Builtin::None:
-            break;
     }
 }
 
@@ -344,48 +370,40 @@ const std::vector<PointerEvent>& Input::pointerEvents() { return st().events; }
 
 // ---- feeding ------------------------------------------------------------------
 
+namespace {
+void inject(Injected e) { st().queue.push_back(std::move(e)); }
+using Kind = Injected::Kind;
+}  // namespace
+
 void Input::injectKey(Key k, bool down) {
-    st().queue.push_back([=] { applyKey(k, down); });
+    inject({.kind = Kind::Key, .which = static_cast<int>(k), .on = down});
 }
 void Input::injectMouseButton(int b, bool down) {
-    st().queue.push_back([=] { applyMouseButton(b, down); });
+    inject({.kind = Kind::MouseButton, .which = b, .on = down});
 }
-void Input::injectMouseMove(Vec2 p) {
-    st().queue.push_back([=] { applyMouseMove(p); });
-}
-void Input::injectScroll(Vec2 n) {
-    st().queue.push_back([=] { applyScroll(n); });
-}
+void Input::injectMouseMove(Vec2 p) { inject({.kind = Kind::MouseMove, .at = p}); }
+void Input::injectScroll(Vec2 n) { inject({.kind = Kind::Scroll, .at = n}); }
 void Input::injectTouch(int id, TouchPhase ph, Vec2 p) {
-    st().queue.push_back([=] { applyTouch(id, ph, p); });
+    inject({.kind = Kind::Touch, .which = id, .phase = ph, .at = p});
 }
 void Input::injectText(std::string_view utf8) {
-    st().queue.push_back([t = std::string(utf8)] { applyText(t); });
+    inject({.kind = Kind::Text, .text = std::string(utf8)});
 }
-void Input::injectGamepadConnected(bool c) {
-    st().queue.push_back([=] { applyGamepadConnected(c); });
-}
+void Input::injectGamepadConnected(bool c) { inject({.kind = Kind::PadConnected, .on = c}); }
 void Input::injectGamepadButton(GamepadButton b, bool down) {
-    st().queue.push_back([=] { applyGamepadButton(b, down); });
+    inject({.kind = Kind::PadButton, .which = static_cast<int>(b), .on = down});
 }
 void Input::injectGamepadAxis(GamepadAxis a, float v) {
-    st().queue.push_back([=] { applyGamepadAxis(a, v); });
+    inject({.kind = Kind::PadAxis, .which = static_cast<int>(a), .value = v});
 }
 void Input::setButton(std::string_view name, bool down) {
-    const int b = st().button(name);
-    st().queue.push_back([b, down] { st().buttons[static_cast<size_t>(b)].sw.set(down); });
+    inject({.kind = Kind::Button, .which = st().button(name), .on = down});
 }
 void Input::setAxis(std::string_view name, float value) {
-    const int i = st().axis(name);
-    st().queue.push_back([i, value] {
-        Axis& a = st().axes[static_cast<size_t>(i)];
-        a.overridden = true;
-        a.override = value;
-    });
+    inject({.kind = Kind::AxisOverride, .which = st().axis(name), .value = value});
 }
 void Input::clearAxis(std::string_view name) {
-    const int i = st().axis(name);
-    st().queue.push_back([i] { st().axes[static_cast<size_t>(i)].overridden = false; });
+    inject({.kind = Kind::AxisClear, .which = st().axis(name)});
 }
 void Input::reset() {
     // A fresh state names the engine's buttons and axes first, as the old one did;
@@ -399,14 +417,41 @@ void Input::reset() {
 
 // ---- on-screen controls ---------------------------------------------------------
 
+bool NamedId::renamed(const std::string& name) {
+    if (found_ && name == name_) return false;
+    name_ = name;
+    found_ = true;
+    return true;
+}
+ButtonId NamedId::button(const std::string& name) {
+    if (renamed(name)) index_ = name.empty() ? -1 : Input::buttonId(name).index;
+    return {index_};
+}
+AxisId NamedId::axis(const std::string& name) {
+    if (renamed(name)) index_ = name.empty() ? -1 : Input::axisId(name).index;
+    return {index_};
+}
+
 void Input::holdButton(std::string_view name) {
-    if (!name.empty()) st().buttons[static_cast<size_t>(st().button(name))].virt = true;
+    if (!name.empty()) holdButton(buttonId(name));
+}
+void Input::holdButton(ButtonId b) {
+    State& s = st();
+    if (b.index >= 0 && static_cast<size_t>(b.index) < s.buttons.size())
+        s.buttons[static_cast<size_t>(b.index)].virt = true;
 }
 void Input::holdKey(Key k) {
-    if (validKey(k)) st().virtualKeys[idx(k)] = true;
+    if (!validKey(k)) return;
+    st().virtualKeys[idx(k)] = true;
+    st().liveKeys.mark(idx(k));
 }
 void Input::addAxis(std::string_view name, float value) {
-    if (!name.empty()) st().axes[static_cast<size_t>(st().axis(name))].virt += value;
+    if (!name.empty()) addAxis(axisId(name), value);
+}
+void Input::addAxis(AxisId a, float value) {
+    State& s = st();
+    if (a.index >= 0 && static_cast<size_t>(a.index) < s.axes.size())
+        s.axes[static_cast<size_t>(a.index)].virt += value;
 }
 void Input::addSource(VirtualInputSource* s) {
     auto& v = sources();
@@ -418,11 +463,104 @@ void Input::removeSource(VirtualInputSource* s) {
     v.erase(std::remove(v.begin(), v.end(), s), v.end());
     sourceRemoved() = true;
 }
-void Input::setPointerRouter(PointerRouter r) { router() = std::move(r); }
+void Input::setPointerRouter(PointerRouter* r) { router() = r; }
 void Input::setTextInputWanted(bool on) { st().textWanted = on; }
 bool Input::textInputWanted() { return st().textWanted; }
 
 // ---- the frame -------------------------------------------------------------------
+
+namespace {
+void apply(const Injected& e) {
+    switch (e.kind) {
+        case Kind::Key:
+            Input::applyKey(static_cast<Key>(e.which), e.on);
+            break;
+        case Kind::MouseButton:
+            Input::applyMouseButton(e.which, e.on);
+            break;
+        case Kind::MouseMove:
+            Input::applyMouseMove(e.at);
+            break;
+        case Kind::Scroll:
+            Input::applyScroll(e.at);
+            break;
+        case Kind::Touch:
+            Input::applyTouch(e.which, e.phase, e.at);
+            break;
+        case Kind::Text:
+            Input::applyText(e.text);
+            break;
+        case Kind::PadConnected:
+            Input::applyGamepadConnected(e.on);
+            break;
+        case Kind::PadButton:
+            Input::applyGamepadButton(static_cast<GamepadButton>(e.which), e.on);
+            break;
+        case Kind::PadAxis:
+            Input::applyGamepadAxis(static_cast<GamepadAxis>(e.which), e.value);
+            break;
+        case Kind::Button:
+            st().buttons[static_cast<size_t>(e.which)].sw.set(e.on);
+            break;
+        case Kind::AxisOverride: {
+            Axis& a = st().axes[static_cast<size_t>(e.which)];
+            a.overridden = true;
+            a.override = e.value;
+            break;
+        }
+        case Kind::AxisClear:
+            st().axes[static_cast<size_t>(e.which)].overridden = false;
+            break;
+    }
+}
+
+// The keyboard's and the gamepad's parts of the engine's axes this frame.
+struct BuiltinParts {
+    float horizontal = 0, vertical = 0;                       // keyboard
+    float padH = 0, padV = 0, padX = 0, padY = 0, wheel = 0;  // gamepad sticks, the wheel
+
+    void read() {
+        const State& s = st();
+        if (s.liveKeys.any()) {
+            auto held = [&](Key k) { return s.keys[idx(k)].raw || s.keys[idx(k)].held; };
+            horizontal = (held(Key::D) || held(Key::RightArrow) ? 1.0f : 0.0f) -
+                         (held(Key::A) || held(Key::LeftArrow) ? 1.0f : 0.0f);
+            vertical = (held(Key::W) || held(Key::UpArrow) ? 1.0f : 0.0f) -
+                       (held(Key::S) || held(Key::DownArrow) ? 1.0f : 0.0f);
+        }
+        padH = deadZone(s.padAxes[idx(GamepadAxis::LeftX)]);
+        padV = -deadZone(s.padAxes[idx(GamepadAxis::LeftY)]);
+        padX = deadZone(s.padAxes[idx(GamepadAxis::RightX)]) * kStickLookRate *
+               Time::unscaledDeltaTime();
+        padY = -deadZone(s.padAxes[idx(GamepadAxis::RightY)]) * kStickLookRate *
+               Time::unscaledDeltaTime();
+        wheel = s.scroll.y * 0.1f;
+    }
+    void of(Builtin b, float& keyboard, float& pad) const {
+        switch (b) {
+            case Builtin::Horizontal:
+                keyboard = horizontal;
+                pad = padH;
+                break;
+            case Builtin::Vertical:
+                keyboard = vertical;
+                pad = padV;
+                break;
+            case Builtin::MouseX:
+                pad = padX;
+                break;
+            case Builtin::MouseY:
+                pad = padY;
+                break;
+            case Builtin::ScrollWheel:
+                pad = wheel;
+                break;
+            case Builtin::None:
+                break;
+        }
+    }
+};
+}  // namespace
 
 void Input::beginFrame() {
     State& s = st();
@@ -431,7 +569,8 @@ void Input::beginFrame() {
     s.text.clear();
     s.scroll = {};
     for (Button& b : s.buttons) b.virt = false;
-    s.virtualKeys.fill(false);
+    // Only a marked key can have been held by a control.
+    s.liveKeys.forEach([&](size_t i) { s.virtualKeys[i] = false; });
     for (Axis& a : s.axes) a.virt = 0;
     // Touches that ended were reported for one frame; the others stand still until moved.
     std::erase_if(s.touches, [](const TouchState& t) {
@@ -447,14 +586,14 @@ void Input::beginFrame() {
             t.t.phase = TouchPhase::Stationary;
         }
     }
-    std::vector<std::function<void()>> q;
-    q.swap(s.queue);
-    for (auto& f : q) f();
+    // By index: what is applied injects nothing, but the list is the state's own.
+    for (size_t i = 0; i < s.queue.size(); ++i) apply(s.queue[i]);
+    s.queue.clear();
 }
 
 void Input::routeAndLatch() {
     State& s = st();
-    if (router()) router()(s.events);
+    if (PointerRouter* r = router()) r->routePointers(s.events);
     // A copy: a control may remove itself or another while publishing (kept, not
     // allocated anew); one removed before its turn publishes nothing.
     static std::vector<VirtualInputSource*> srcs;
@@ -466,19 +605,28 @@ void Input::routeAndLatch() {
             src->publishInput();
 
     int f = s.frame;
-    for (auto& b : s.pad) b.latch(false, f);
-    for (size_t i = 0; i < s.keys.size(); ++i) {
+    s.livePad.forEach([&](size_t i) {
+        Switch& b = s.pad[i];
+        b.latch(false, f);
+        if (!b.raw && !b.held) s.livePad.unmark(i);
+    });
+    // The gamepad's buttons held also hold the keys bound to them.
+    for (Key k : {Key::R, Key::Q, Key::LeftShift})
+        if (boundKeyHeld(k)) s.liveKeys.mark(idx(k));
+    s.liveKeys.forEach([&](size_t i) {
         Switch& k = s.keys[i];
-        bool extra = s.virtualKeys[i] || boundKeyHeld(static_cast<Key>(i));
-        if (k.raw || k.tap || k.held || extra) k.latch(extra, f);  // else nothing to change
-    }
+        k.latch(s.virtualKeys[i] || boundKeyHeld(static_cast<Key>(i)), f);
+        if (!k.raw && !k.held) s.liveKeys.unmark(i);
+    });
     for (auto& m : s.mouse) m.latch(false, f);
     for (Button& b : s.buttons) b.sw.latch(b.virt || boundButtonHeld(b.bound), f);
 
+    BuiltinParts parts;
+    parts.read();
     float dt = Time::unscaledDeltaTime();
     for (Axis& a : s.axes) {
         float keyboard = 0, pad = 0;
-        builtinAxis(a.builtin, keyboard, pad);
+        parts.of(a.builtin, keyboard, pad);
         if (keyboard == 0) {
             a.eased = moveTowards(a.eased, 0, kKeyboardSensitivity * dt);
         } else {
@@ -500,6 +648,7 @@ void Input::applyKey(Key k, bool down) {
         if (k == Key::Return) s.text += '\n';
     }
     s.keys[idx(k)].set(down);
+    s.liveKeys.mark(idx(k));
 }
 
 void Input::applyMouseButton(int b, bool down) {
@@ -567,12 +716,17 @@ void Input::applyGamepadConnected(bool c) {
     State& s = st();
     s.padConnected = c;
     if (!c) {
-        for (auto& b : s.pad) b.set(false);
+        for (size_t i = 0; i < s.pad.size(); ++i) {
+            s.pad[i].set(false);
+            s.livePad.mark(i);
+        }
         s.padAxes.fill(0);
     }
 }
 void Input::applyGamepadButton(GamepadButton b, bool down) {
-    if (b < GamepadButton::Count) st().pad[idx(b)].set(down);
+    if (b >= GamepadButton::Count) return;
+    st().pad[idx(b)].set(down);
+    st().livePad.mark(idx(b));
 }
 void Input::applyGamepadAxis(GamepadAxis a, float v) {
     if (a < GamepadAxis::Count)

@@ -22,7 +22,6 @@
 //
 // Headless runs and tests feed input with the inject* and set* calls; they take
 // effect at the next frame, in the order given.
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -83,6 +82,27 @@ class VirtualInputSource {
     virtual ~VirtualInputSource() = default;
     // Called once a frame after pointers were routed; calls Input::holdButton etc.
     virtual void publishInput() = 0;
+};
+
+// What takes the frame's pointer events to the controls under them (the UI).
+class PointerRouter {
+  public:
+    virtual ~PointerRouter() = default;
+    virtual void routePointers(const std::vector<PointerEvent>& events) = 0;
+};
+
+// The id of a control's button or axis, named by one of its fields (which may be
+// renamed while it runs): found by the name again only when the name changed.
+class NamedId {
+  public:
+    ButtonId button(const std::string& name);
+    AxisId axis(const std::string& name);
+
+  private:
+    bool renamed(const std::string& name);
+    std::string name_;
+    bool found_ = false;
+    int index_ = -1;
 };
 
 class Input {
@@ -157,18 +177,22 @@ class Input {
     static void reset();
 
     // ---- on-screen controls ----------------------------------------------------
-    // Called from VirtualInputSource::publishInput, for this frame only.
+    // Called from VirtualInputSource::publishInput, for this frame only. A control
+    // that publishes every frame finds its button or axis once (NamedId) and holds it
+    // by id.
     static void holdButton(std::string_view name);
+    static void holdButton(ButtonId b);
     static void holdKey(Key k);
     static void addAxis(std::string_view name, float value);
+    static void addAxis(AxisId a, float value);
     // A control adds itself while enabled; adding one twice is a programmer error
     // (assert.hpp).
     static void addSource(VirtualInputSource* s);
     static void removeSource(VirtualInputSource* s);
 
-    // The UI routes this frame's pointer events through this before sources publish.
-    using PointerRouter = std::function<void(const std::vector<PointerEvent>&)>;
-    static void setPointerRouter(PointerRouter router);
+    // The UI routes this frame's pointer events through this before sources publish;
+    // null for none. The router stays the caller's.
+    static void setPointerRouter(PointerRouter* router);
 
     // An input field has focus and wants typed text (the platform may show a keyboard).
     static void setTextInputWanted(bool on);

@@ -50,7 +50,7 @@ void TouchButton::publishInput() {
     bool on = isHeld() || tapped_;
     tapped_ = false;
     if (on) {
-        Input::holdButton(button);
+        Input::holdButton(held_.button(button));
         if (key != Key::None) Input::holdKey(key);
     }
     if (ui::Graphic* g = graphic()) g->setTint(on ? pressedColor : Color::white());

@@ -41,6 +41,7 @@ class TouchButton : public Component, public ui::PointerHandler, public VirtualI
     mutable std::uint64_t ownGraphicAt_ = ~std::uint64_t{0};  // at this structure version
     std::vector<int> pointers_;
     bool tapped_ = false;
+    NamedId held_;
 };
 
 }  // namespace eng

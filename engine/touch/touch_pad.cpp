@@ -45,8 +45,8 @@ void TouchPad::onPointerUp(const ui::PointerData& p) {
 
 void TouchPad::publishInput() {
     float s = std::isfinite(sensitivity) ? sensitivity : 0;
-    if (moved_.x != 0) Input::addAxis(horizontalAxis, moved_.x * s);
-    if (moved_.y != 0) Input::addAxis(verticalAxis, -moved_.y * s);
+    if (moved_.x != 0) Input::addAxis(horizontal_.axis(horizontalAxis), moved_.x * s);
+    if (moved_.y != 0) Input::addAxis(vertical_.axis(verticalAxis), -moved_.y * s);
     moved_ = {};
 }
 

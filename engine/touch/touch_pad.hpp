@@ -34,6 +34,7 @@ class TouchPad : public Component, public ui::PointerHandler, public VirtualInpu
     bool touching_ = false;
     int pointer_ = 0;
     Vec2 moved_;  // canvas units since the last frame
+    NamedId horizontal_, vertical_;
 };
 
 }  // namespace eng

@@ -58,7 +58,7 @@ void drawEach(const std::vector<Ref<ui::Graphic>>& list) {
 
 UiSystem::UiSystem() {
     instance() = this;
-    Input::setPointerRouter([this](const std::vector<PointerEvent>& ev) { route(ev); });
+    Input::setPointerRouter(this);
     layer_ = screen_layers::add(kLayerOrder, [this] { drawCanvases(); });
     overlayLayer_ = screen_layers::add(kOverlayOrder, [this] { drawOverlays(); });
 }
@@ -76,7 +76,7 @@ UiSystem* UiSystem::current() { return instance(); }
 
 void UiSystem::beginFrame() { InputSystem::processFrame(); }
 
-void UiSystem::route(const std::vector<PointerEvent>& events) {
+void UiSystem::routePointers(const std::vector<PointerEvent>& events) {
     // Once a frame, before the game's per-frame calls: presses land on the UI as it
     // stands, and controls report their changes (a slider's value) at the start of
     // the frame. Drawing reuses this layout unless objects changed in between.

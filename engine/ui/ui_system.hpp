@@ -20,7 +20,7 @@
 
 namespace eng {
 
-class UiSystem : public System {
+class UiSystem : public System, public PointerRouter {
   public:
     UiSystem();
     ~UiSystem() override;
@@ -45,7 +45,7 @@ class UiSystem : public System {
     static UiSystem* current();
 
     // Routes one frame's pointer events; the input calls it.
-    void route(const std::vector<PointerEvent>& events);
+    void routePointers(const std::vector<PointerEvent>& events) override;
 
   private:
     struct Pointer {

@@ -4,6 +4,8 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <functional>
+#include <string>
 
 #include "engine/input/input_system.hpp"
 #include "tests/engine/ui/ui_test_support.hpp"
@@ -132,6 +134,51 @@ TEST_F(InputTest, AControlRemovedWhileOthersPublishPublishesNothing) {
     EXPECT_TRUE(Input::getButton("Fire2")) << "back on screen";
     Input::removeSource(&first);
     Input::removeSource(&second);
+}
+
+// A key reads held, pressed and let go on the right frames whatever holds it (the
+// keyboard, a gamepad button bound to it, an on-screen control), and then rests.
+TEST_F(InputTest, AKeyComesToRestWhateverHeldIt) {
+    struct Control : eng::VirtualInputSource {
+        bool on = false;
+        void publishInput() override {
+            if (on) Input::holdKey(Key::R);
+        }
+    } control;
+    Input::addSource(&control);
+    Input::injectGamepadConnected(true);
+    const std::pair<const char*, std::function<void(bool)>> holders[] = {
+        {"keyboard", [](bool on) { Input::injectKey(Key::R, on); }},
+        {"gamepad X", [](bool on) { Input::injectGamepadButton(GamepadButton::X, on); }},
+        {"on-screen control", [&](bool on) { control.on = on; }},
+    };
+    for (const auto& [what, hold] : holders) {
+        SCOPED_TRACE(what);
+        std::string seen;  // per frame: held, pressed, let go
+        auto read = [&] {
+            frames(1);
+            seen += std::to_string(Input::getKey(Key::R)) +
+                    std::to_string(Input::getKeyDown(Key::R)) +
+                    std::to_string(Input::getKeyUp(Key::R)) + " ";
+        };
+        hold(true);
+        read();
+        read();
+        hold(false);
+        read();
+        read();
+        EXPECT_EQ(seen, "110 100 001 000 ");
+    }
+    // Pressed and let go between two frames: held for one frame.
+    std::string seen;
+    Input::injectKey(Key::R, true);
+    Input::injectKey(Key::R, false);
+    for (int i = 0; i < 3; ++i) {
+        frames(1);
+        seen += std::to_string(Input::getKey(Key::R)) + std::to_string(Input::getKeyUp(Key::R));
+    }
+    EXPECT_EQ(seen, "100100");
+    Input::removeSource(&control);
 }
 
 TEST(KeyNames, ReadTheWaysScriptsWriteThem) {

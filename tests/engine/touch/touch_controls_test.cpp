@@ -150,6 +150,29 @@ TEST_F(TouchControls, FireAndLookWithTwoFingersAndVirtualKeys) {
     EXPECT_EQ(log().reloads, 2);
 }
 
+// What a control emits renamed while it runs (the driver sets the field): the new
+// name reads from that frame on, the old one lets go.
+TEST_F(TouchControls, RenamedControlsEmitTheirNewNames) {
+    load(kControls);
+    frames(1);
+    Input::injectTouch(0, TouchPhase::Began, kFire);
+    Input::injectTouch(4, TouchPhase::Began, kPad);
+    frames(1);
+    EXPECT_TRUE(Input::getButton("Fire1"));
+    get<eng::TouchButton>("Canvas/Fire").button = "Fire2";
+    get<eng::TouchPad>("Canvas/LookPad").horizontalAxis = "Lean";
+    Input::injectTouch(4, TouchPhase::Moved, kPad + Vec2{20, 0});
+    frames(1);
+    EXPECT_TRUE(Input::getButtonUp("Fire1"));
+    EXPECT_TRUE(Input::getButton("Fire2"));
+    EXPECT_FLOAT_EQ(Input::getAxis("Lean"), 2);
+    EXPECT_FLOAT_EQ(Input::getAxis("Mouse X"), 0);
+    get<eng::TouchButton>("Canvas/Fire").button = "";
+    frames(1);
+    EXPECT_FALSE(Input::getButton("Fire2"));
+    EXPECT_FALSE(Input::getButton(""));
+}
+
 TEST_F(TouchControls, HidingAHeldControlLetsGo) {
     load(kControls);
     frames(1);
