@@ -324,13 +324,17 @@ namespace {
 Graphic* topmostAt(const std::vector<Ref<Graphic>>& l, const std::vector<size_t>& at, Vec2 p) {
     // Listed while the objects are as the layout found them: active and enabled, and
     // a graphic with a RectTransform has the rectangle its entry was placed at.
+    // A placed entry's rectangle is ruled out first, from the plan alone: the point is
+    // mostly over the game view, outside every graphic.
     const bool found = sameObjects();
     const Plan& pl = plan();
     for (size_t k = l.size(); k-- > 0;) {
+        const Entry* e = found ? &pl.entries[at[k]] : nullptr;
+        const bool placed = e && e->rt && e->placed;
+        if (placed && !e->rect.contains(p)) continue;
         Graphic* g = l[k].get();
         if (!g || !g->raycastTarget || !(found || g->isActiveAndEnabled())) continue;
-        const Entry* e = found ? &pl.entries[at[k]] : nullptr;
-        if ((e && e->rt && e->placed ? e->rect : g->rect()).contains(p)) return g;
+        if (placed || g->rect().contains(p)) return g;
     }
     return nullptr;
 }
