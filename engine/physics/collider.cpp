@@ -79,29 +79,31 @@ Vec3 Collider::scaleFromLocals() const {
     return s;
 }
 
-void Collider::poseIn(const Transform& body, Vec3 bodyScale, Vec3& position, Quat& rotation) const {
-    if (!upright()) {
-        const Transform* t = &transform();
-        Vec3 p;
-        Quat q = Quat::identity();
+bool Collider::poseBelow(const Transform& part, Vec3 offset, const Transform& body, Vec3 bodyScale,
+                         Vec3& position, Quat& rotation) {
+    const Transform* t = &part;
+    Vec3 p;
+    Quat q = Quat::identity();
+    if (t != &body) {
+        p = t->localPosition();
+        q = t->localRotation();
+        t = t->parent();
         if (t != &body) {
-            p = t->localPosition();
-            q = t->localRotation();
-            t = t->parent();
-            if (t != &body) {
-                for (; t && t != &body; t = t->parent()) {
-                    p = t->localRotation() * Vec3::scale(t->localScale(), p) + t->localPosition();
-                    q = t->localRotation() * q;
-                }
-                q = q.normalized();  // a local rotation is kept normalized already
+            for (; t && t != &body; t = t->parent()) {
+                p = t->localRotation() * Vec3::scale(t->localScale(), p) + t->localPosition();
+                q = t->localRotation() * q;
             }
-        }
-        if (t == &body) {
-            position = Vec3::scale(bodyScale, p) + q * offset_;
-            rotation = q;
-            return;
+            q = q.normalized();  // a local rotation is kept normalized already
         }
     }
+    if (t != &body) return false;
+    position = Vec3::scale(bodyScale, p) + q * offset;
+    rotation = q;
+    return true;
+}
+
+void Collider::poseIn(const Transform& body, Vec3 bodyScale, Vec3& position, Quat& rotation) const {
+    if (!upright() && poseBelow(transform(), offset_, body, bodyScale, position, rotation)) return;
     // A shape that keeps to the world's axes (or one not below the body): from the
     // world poses.
     Vec3 p;

@@ -117,6 +117,11 @@ class Collider : public Component {
     // Pose of the shape's centre in the frame of `body` (an ancestor's or its own
     // transform, scale `bodyScale`), from local poses only.
     void poseIn(const Transform& body, Vec3 bodyScale, Vec3& position, Quat& rotation) const;
+    // The same for a shape `offset` from `part`'s origin that turns with it, when `body`
+    // is `part` or above it (false otherwise): what a body's limb needs, without a look
+    // at its collider.
+    static bool poseBelow(const Transform& part, Vec3 offset, const Transform& body, Vec3 bodyScale,
+                          Vec3& position, Quat& rotation);
 
     // What every sync looks at for every collider, kept next to `isTrigger` in the
     // collider's first two cache lines: the walk over hundreds of limbs is bound by

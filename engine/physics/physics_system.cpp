@@ -1,6 +1,7 @@
 #include "engine/physics/internal/physics_system.hpp"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/physics/collider.hpp"
 #include "engine/physics/internal/bullet_convert.hpp"
@@ -487,7 +488,7 @@ void PhysicsSystem::rebuildBody(Rigidbody& b) {
             b.compound_->addChildShape(bt::pose(p, q), c->shape_->bt.get());
             c->childIndex_ = static_cast<int>(i);
             if (&c->gameObject() != &b.gameObject() || c->upright()) {
-                b.limbs_.push_back({c, &c->transform(), Transform::changeClock(), p, q,
+                b.limbs_.push_back({c, &c->transform(), Transform::changeClock(), p, q, c->offset_,
                                     c->childIndex_, c->upright()});
                 b.uprightLimbs_ = b.uprightLimbs_ || c->upright();
             }
@@ -511,7 +512,8 @@ void PhysicsSystem::rebuildBody(Rigidbody& b) {
 }
 
 void PhysicsSystem::applyBodyParameters(Rigidbody& b, bool force) {
-    if (!b.body_) return;
+    if (!b.body_ || (!force && b.parametersAsBuilt())) return;
+    std::memcpy(b.builtParameters_.data(), b.parameters(), Rigidbody::kParameterBytes);
     btRigidBody& rb = *b.body_;
     bool kinematic = b.isKinematic;
     float mass = std::max(b.mass, 1e-6f);
@@ -573,6 +575,10 @@ void PhysicsSystem::applyBodyParameters(Rigidbody& b, bool force) {
         b.builtAngularFactor_ = af;
         rb.setLinearFactor(bt::vec(lf));
         rb.setAngularFactor(bt::vec(af));
+        // Bullet's factors only scale what moves a body from now on: a frozen axis
+        // also drops the speed the body had along it.
+        rb.setLinearVelocity(rb.getLinearVelocity() * bt::vec(lf));
+        rb.setAngularVelocity(rb.getAngularVelocity() * bt::vec(af));
     }
 }
 
@@ -682,7 +688,8 @@ void PhysicsSystem::syncBody(Rigidbody& b) {
             }
             Vec3 cp;
             Quat cq;
-            l.collider->poseIn(t, scale, cp, cq);
+            if (l.upright || !Collider::poseBelow(*l.transform, l.offset, t, scale, cp, cq))
+                l.collider->poseIn(t, scale, cp, cq);
             if (cp == l.position && cq == l.rotation) continue;
             l.position = cp;
             l.rotation = cq;

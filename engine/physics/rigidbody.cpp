@@ -1,5 +1,8 @@
 #include "engine/physics/rigidbody.hpp"
 
+#include <cstddef>
+
+#include "engine/core/assert.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/physics/internal/bullet_convert.hpp"
 #include "engine/physics/internal/physics_system.hpp"
@@ -27,7 +30,13 @@ void Rigidbody::describe(TypeBuilder<Rigidbody>& t) {
         .op("SetKinematic", &Rigidbody::setKinematic);
 }
 
-Rigidbody::Rigidbody() = default;
+Rigidbody::Rigidbody() {
+    // A field put between the parameters, or one of another size, would be compared
+    // with what lies around it: a programmer error here.
+    ENG_ASSERT(reinterpret_cast<const unsigned char*>(&freezePositionZ + 1) - parameters() ==
+                   static_cast<std::ptrdiff_t>(kParameterBytes),
+               "body parameters not side by side");
+}
 
 Rigidbody::~Rigidbody() {
     if (registered_)

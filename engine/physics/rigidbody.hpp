@@ -3,7 +3,9 @@
 // have no nearer Rigidbody. A dynamic body writes its object's pose after every
 // physics step; moving the object from code teleports it (keeping its velocity).
 // A kinematic body follows its object, pushes dynamic bodies and is not pushed.
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -30,16 +32,18 @@ namespace eng {
 class Rigidbody : public Component {
     ENG_COMPONENT(Rigidbody)
 
+    // The body's parameters, side by side from `mass` to `freezePositionZ`: every sync
+    // compares them in place with what Bullet was last given.
     float mass = 1;
     float drag = 0;  // linear damping per second
     float angularDrag = 0.05f;
+    // Below this speed (units per second) for two seconds a body falls asleep; 0 never.
+    float sleepSpeed = 0.8f;
     bool useGravity = true;
     bool isKinematic = false;
     bool freezeRotation = false;  // all three axes
     bool freezeRotationX = false, freezeRotationY = false, freezeRotationZ = false;
     bool freezePositionX = false, freezePositionY = false, freezePositionZ = false;
-    // Below this speed (units per second) for two seconds a body falls asleep; 0 never.
-    float sleepSpeed = 0.8f;
 
     Rigidbody();
     ~Rigidbody() override;
@@ -80,6 +84,13 @@ class Rigidbody : public Component {
 
     Vec3 angularFactor() const;
     Vec3 linearFactor() const;
+    static constexpr std::size_t kParameterBytes = 4 * sizeof(float) + 9 * sizeof(bool);
+    const unsigned char* parameters() const {
+        return reinterpret_cast<const unsigned char*>(&mass);
+    }
+    bool parametersAsBuilt() const {
+        return std::memcmp(parameters(), builtParameters_.data(), kParameterBytes) == 0;
+    }
 
     std::unique_ptr<NativeBody> body_;
     std::unique_ptr<NativeCompound> compound_;
@@ -95,13 +106,15 @@ class Rigidbody : public Component {
         std::uint64_t syncedAt;  // the transforms' change clock when last put in place
         Vec3 position;           // its pose in the compound, as last given
         Quat rotation;
-        int index;  // in the compound
+        Vec3 offset;  // the shape's centre in the limb's space, as built
+        int index;    // in the compound
         bool upright;
     };
     std::vector<Limb> limbs_;
     std::uint64_t limbsSyncedAt_ = 0;  // the change clock when the limbs were last looked at
     bool uprightLimbs_ = false;
-    // Parameters as last given to Bullet.
+    // Parameters as last given to Bullet: their bytes, and the figures made of them.
+    std::array<unsigned char, kParameterBytes> builtParameters_{};
     float builtMass_ = -1;
     float builtDrag_ = -1;
     float builtAngularDrag_ = -1;

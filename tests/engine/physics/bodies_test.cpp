@@ -87,6 +87,38 @@ TEST_F(Bodies, OnlyDynamicBodiesFallUnderGravity) {
     }
 }
 
+// A parameter changed by code on a falling body takes effect by the next step, and
+// a change of one leaves the others as they were.
+TEST_F(Bodies, ParametersChangedOnABuiltBodyTakeEffectAtTheNextStep) {
+    struct Case {
+        const char* what;
+        std::function<void(Rigidbody&)> change;
+        float minFall, maxFall;  // how far it falls in the next ten steps
+    };
+    const Case cases[] = {
+        {"nothing", [](Rigidbody&) {}, 0.2f, 10},
+        {"gravity off, speed kept", [](Rigidbody& rb) { rb.useGravity = false; }, 0.05f, 0.2f},
+        {"made kinematic", [](Rigidbody& rb) { rb.isKinematic = true; }, 0, 1e-5f},
+        {"height frozen", [](Rigidbody& rb) { rb.freezePositionY = true; }, 0, 1e-5f},
+        {"heavy drag", [](Rigidbody& rb) { rb.drag = 1000; }, 0, 0.05f},
+        {"heavier", [](Rigidbody& rb) { rb.mass = 50; }, 0.2f, 10},
+    };
+    for (const Case& c : cases) {
+        load(R"({"name": "Ball", "position": [0, 100, 0],
+                 "components": [{"type": "Rigidbody", "angularDrag": 0, "sleepSpeed": 0},
+                                {"type": "SphereCollider"}]})");
+        run(2);
+        auto& rb = *object("Ball").getComponent<Rigidbody>();
+        c.change(rb);
+        run(1);
+        const float from = object("Ball").transform().position().y;
+        run(10);
+        const float fall = from - object("Ball").transform().position().y;
+        EXPECT_GE(fall, c.minFall) << c.what;
+        EXPECT_LE(fall, c.maxFall) << c.what;
+    }
+}
+
 TEST_F(Bodies, KinematicBodyFollowsItsTransform) {
     load(R"({"name": "Lift", "position": [0, 0, 10],
              "components": [{"type": "Rigidbody", "isKinematic": true}, {"type": "BoxCollider"}]})");
