@@ -97,18 +97,20 @@ constexpr float kStraightBlendDot = 0.9659258f;  // cos 15 degrees
 
 // With `Unit` false the result keeps the length the blend gives it: sin of half
 // the turn between the keys when turning evenly, nearly 1 when blending straight.
+// The keys are taken by reference: a quaternion passed by value travels in two
+// halves and is read back whole, which waits for both to be stored.
 template <bool Unit>
-Quat turn(Quat a, Quat b, float f) {
+Quat turn(const Quat& a, const Quat& b, float f) {
     float d = Quat::dot(a, b);
-    if (d < 0) {
-        b = {-b.x, -b.y, -b.z, -b.w};
-        d = -d;
-    }
     float wa = 1 - f, wb = f;
+    if (d < 0) {  // the short way: the negative of b is the same rotation
+        d = -d;
+        wb = -wb;
+    }
     if (d < kStraightBlendDot) {
         float half = acosUnit(d);  // half the turn between the keys, up to pi/2
         wa = sinQuarter(wa * half);
-        wb = sinQuarter(wb * half);
+        wb = std::copysign(sinQuarter(std::fabs(wb) * half), wb);
     }
     Quat q{a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb};
     if (!Unit) return q;
@@ -156,10 +158,31 @@ bool PartCurve::sampleRotation(float t, Quat& out, CurveCursor& at) const {
     return true;
 }
 
-bool PartCurve::sampleRotationUnnormalized(float t, Quat& out, CurveCursor& at) const {
-    if (rotations.empty()) return false;
-    out = rotationAt<false>(rotations, keyNear(rotations, t, at.rotation), t);
-    return true;
+void PartCurve::samplePoseUnnormalized(float t, Vec3* position, Quat* rotation,
+                                       CurveCursor& at) const {
+    if (positions.empty()) position = nullptr;
+    if (rotations.empty()) rotation = nullptr;
+    if (position && rotation && positions.size() == rotations.size()) {
+        size_t i = keyNear(positions, t, at.position);
+        bool last = i + 1 == positions.size();
+        if (positions[i].time == rotations[i].time &&
+            (last || positions[i + 1].time == rotations[i + 1].time)) {
+            at.rotation = static_cast<std::uint32_t>(i);
+            const Quat& a = rotations[i].value;
+            if (last || t <= positions[i].time) {
+                *position = positions[i].value;
+                *rotation = a;
+                return;
+            }
+            float f = fraction(positions[i], positions[i + 1], t);
+            *position = Vec3::lerpUnclamped(positions[i].value, positions[i + 1].value, f);
+            const Quat& b = rotations[i + 1].value;
+            *rotation = a == b ? a : turn<false>(a, b, f);
+            return;
+        }
+    }
+    if (position) *position = positionAt(positions, keyNear(positions, t, at.position), t);
+    if (rotation) *rotation = rotationAt<false>(rotations, keyNear(rotations, t, at.rotation), t);
 }
 
 float PartCurve::lastKeyTime() const {

@@ -57,9 +57,12 @@ struct PartCurve {
     bool sampleRotation(float t, Quat& out) const;
     bool samplePosition(float t, Vec3& out, CurveCursor& at) const;
     bool sampleRotation(float t, Quat& out, CurveCursor& at) const;
-    // The same rotation left unnormalized (its length between a quarter and 1), for
-    // a caller that normalizes it anyway, as Transform::setLocalRotation does.
-    bool sampleRotationUnnormalized(float t, Quat& out, CurveCursor& at) const;
+    // For a pose written straight to a part: only the kinds asked for (a null out
+    // skips its kind; so does a kind without keys), the rotation left unnormalized
+    // (its length between a quarter and 1) for a caller that normalizes it anyway,
+    // as Transform::setLocalRotation does. Position and rotation keys at the same
+    // times (as most are) share one search and one fraction.
+    void samplePoseUnnormalized(float t, Vec3* position, Quat* rotation, CurveCursor& at) const;
     float lastKeyTime() const;
 };
 

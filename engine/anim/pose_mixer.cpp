@@ -187,9 +187,8 @@ void PoseMixer::pose(Motion& m, float at) {
     // back at once from a sample just stored waits for the store.
     for (Motion::Track& k : m.tracks_) {
         Channel& c = channels_[static_cast<size_t>(k.channel)];
-        float s = at * k.scale;
-        if (k.movingPosition) k.curve->samplePosition(s, c.position, k.cursor);
-        if (k.movingRotation) k.curve->sampleRotationUnnormalized(s, c.rotation, k.cursor);
+        k.curve->samplePoseUnnormalized(at * k.scale, k.movingPosition ? &c.position : nullptr,
+                                        k.movingRotation ? &c.rotation : nullptr, k.cursor);
     }
     for (const Motion::Track& k : m.tracks_) {
         const Channel& c = channels_[static_cast<size_t>(k.channel)];

@@ -36,24 +36,33 @@ PartCurve steps() {
 // A cursor only saves the search: wherever the playhead goes (forward in small
 // steps, a loop back to the start, a jump ahead, backwards, before the first key,
 // past the last, onto a cut), it samples what a fresh search samples, bit for bit.
+// Sampling a pose whole samples the same, with its keys' times shared or not.
 TEST(PartCurveSampling, ACursorFindsTheSameKeysWhereverThePlayheadGoes) {
-    PartCurve c = steps();
+    PartCurve shifted = steps();  // rotation keys off the position keys' times
+    for (auto& k : shifted.rotations) k.time += 0.05f;
     std::vector<float> path;
     for (float t = 0; t < 1.2f; t += 1.0f / 60) path.push_back(t);  // forward, past the end
     for (float t :
          {0.0f, 0.05f, 0.3f, 0.3f, 0.31f, 0.8f, 0.2f, 0.1f, 0.9f, 0.35f, 0.34f, 2.0f, -1.0f, 0.6f})
         path.push_back(t);  // loops, jumps, backwards, the cut, out of range
-    CurveCursor at;
-    for (float t : path) {
-        Vec3 p, pc;
-        Quat q, qc;
-        ASSERT_TRUE(c.samplePosition(t, p));
-        ASSERT_TRUE(c.samplePosition(t, pc, at));
-        ASSERT_TRUE(c.sampleRotation(t, q));
-        ASSERT_TRUE(c.sampleRotation(t, qc, at));
-        EXPECT_EQ(p, pc) << "at " << t;
-        EXPECT_EQ(q, qc) << "at " << t;
+    for (const PartCurve& c : {steps(), shifted}) {
+        CurveCursor at, whole;
+        for (float t : path) {
+            Vec3 p, pc, pw;
+            Quat q, qc, qw;
+            ASSERT_TRUE(c.samplePosition(t, p));
+            ASSERT_TRUE(c.samplePosition(t, pc, at));
+            ASSERT_TRUE(c.sampleRotation(t, q));
+            ASSERT_TRUE(c.sampleRotation(t, qc, at));
+            EXPECT_EQ(p, pc) << "at " << t;
+            EXPECT_EQ(q, qc) << "at " << t;
+            c.samplePoseUnnormalized(t, &pw, &qw, whole);
+            EXPECT_EQ(p, pw) << "at " << t;
+            EXPECT_LT(between(q, qw.normalized()), 1e-3) << "at " << t;
+        }
     }
+    PartCurve c = steps();
+    CurveCursor at;
     Vec3 p;
     c.samplePosition(0.3f, p, at);
     EXPECT_FLOAT_EQ(p.x, 5) << "on a cut the later key holds";
@@ -62,6 +71,9 @@ TEST(PartCurveSampling, ACursorFindsTheSameKeysWhereverThePlayheadGoes) {
     Quat q;
     EXPECT_FALSE(none.sampleRotation(0.5f, q, at));
     EXPECT_FALSE(none.samplePosition(0.5f, p, at));
+    p = {7, 7, 7};
+    none.samplePoseUnnormalized(0.5f, &p, &q, at);
+    EXPECT_EQ(p, (Vec3{7, 7, 7})) << "a kind without keys is left as it was";
 }
 
 // Between two keys a part turns the short way, at an even pace: close keys blend
@@ -91,7 +103,7 @@ TEST(PartCurveSampling, RotationsTurnTheShortWayAtAnEvenPace) {
             c.sampleRotation(f, q, at);
             ASSERT_NEAR(Quat::dot(q, q), 1, 1e-5) << k.degrees << " degrees at " << f;
             Quat raw;  // the same turn, for a caller that normalizes it
-            c.sampleRotationUnnormalized(f, raw, at);
+            c.samplePoseUnnormalized(f, nullptr, &raw, at);
             float length = std::sqrt(Quat::dot(raw, raw));
             EXPECT_TRUE(length > 0.25f && length < 1.00001f) << length;
             EXPECT_LT(between(q, raw.normalized()), 1e-3) << k.degrees << " degrees at " << f;
