@@ -55,7 +55,6 @@ class Marks {
             for (std::uint64_t w = w_[k]; w; w &= w - 1)
                 f(k * 64 + static_cast<size_t>(std::countr_zero(w)));
     }
-    void clear() { w_.fill(0); }
 
   private:
     std::array<std::uint64_t, (N + 63) / 64> w_{};
