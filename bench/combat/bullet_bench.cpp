@@ -122,11 +122,9 @@ void BM_GravityPathPrediction(benchmark::State& state) {
     b.PredictionTrajectory();
     PhysicsSystem::get().logRays(nullptr);
     int ourHits = 0;
+    std::vector<RaycastHit> hits;
     for (const RayQuery& r : rays)
-        ourHits +=
-            static_cast<int>(Physics::raycastAll(r.from, r.to - r.from, (r.to - r.from).magnitude(),
-                                                 AS_Bullet::kHitMask)
-                                 .size());
+        ourHits += Physics::linecastAll(r.from, r.to, hits, AS_Bullet::kHitMask);
     bench::compare(
         state, [&] { b.PredictionTrajectory(); },
         [&] { walk([&](Vec3 p, Vec3 q) { rawNearestHit(world, p, q); }); }, "bullet");

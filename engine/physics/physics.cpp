@@ -80,28 +80,31 @@ struct ClosestRay : RayFilter {
     }
 };
 
+// Writes straight into the caller's buffer: `distance` holds the hit fraction until
+// the cast is done, and `normal` Bullet's unnormalized one.
 struct AllRays : RayFilter {
-    struct Found {
-        Collider* collider;
-        float fraction;
-        btVector3 normal;
-        int triangle;
-    };
-    std::vector<Found> found;
-    using RayFilter::RayFilter;
+    std::vector<RaycastHit>& out;
+    AllRays(int m, std::vector<RaycastHit>& o) : RayFilter(m), out(o) {}
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r,
                              bool normalInWorldSpace) override {
         Seen s = see(r, normalInWorldSpace);
         if (!s.collider) return m_closestHitFraction;
         m_collisionObject = r.m_collisionObject;
         // A mesh crossed by the ray reports each triangle: keep the nearest per collider.
-        for (Found& f : found)
-            if (f.collider == s.collider) {
-                if (r.m_hitFraction < f.fraction)
-                    f = {s.collider, r.m_hitFraction, s.normal, s.triangle};
+        for (RaycastHit& h : out)
+            if (h.collider == s.collider) {
+                if (r.m_hitFraction < h.distance) {
+                    h.distance = r.m_hitFraction;
+                    h.normal = bt::vec(s.normal);
+                    h.triangleIndex = s.triangle;
+                }
                 return m_closestHitFraction;
             }
-        found.push_back({s.collider, r.m_hitFraction, s.normal, s.triangle});
+        RaycastHit& h = out.emplace_back();
+        h.distance = r.m_hitFraction;
+        h.normal = bt::vec(s.normal);
+        h.triangleIndex = s.triangle;
+        h.collider = s.collider;
         return m_closestHitFraction;
     }
 };
@@ -171,19 +174,40 @@ bool Physics::linecast(Vec3 start, Vec3 end, RaycastHit& hit, int layerMask) {
     return raycast(start, end - start, hit, (end - start).magnitude(), layerMask);
 }
 
-int Physics::raycastAll(Vec3 origin, Vec3 direction, std::vector<RaycastHit>& out,
-                        float maxDistance, int layerMask) {
+int Physics::linecastAll(Vec3 start, Vec3 end, std::vector<RaycastHit>& out, int layerMask) {
     out.clear();
-    if (!prepareRay(origin, direction, maxDistance)) return 0;
+    Vec3 d = end - start;
+    float sq = d.sqrMagnitude();
+    // As short as a ray with no direction, or an end that is no point (NaN, infinite).
+    if (!(sq > 1e-10f) || !std::isfinite(sq)) return 0;
+    if (sq > kLongestRay * kLongestRay) {
+        d = d * (kLongestRay / std::sqrt(sq));
+        end = start + d;
+    }
     PhysicsSystem& s = PhysicsSystem::get();
     s.flush();
-    AllRays cb(layerMask);
-    s.world().rayTest(bt::vec(origin), bt::vec(origin + direction * maxDistance), cb);
-    s.castRay(origin, origin + direction * maxDistance, true);
-    for (auto& f : cb.found)
-        out.push_back(
-            makeHit(origin, direction, maxDistance, f.fraction, f.collider, f.normal, f.triangle));
+    AllRays cb(layerMask, out);
+    s.world().rayTest(bt::vec(start), bt::vec(end), cb);
+    s.castRay(start, end, true);
+    if (out.empty()) return 0;
+    const float length = d.magnitude();
+    for (RaycastHit& h : out) {
+        const float fraction = h.distance;
+        h.distance = fraction * length;
+        h.point = start + d * fraction;
+        h.normal = h.normal.normalized();
+        h.rigidbody = h.collider->attachedRigidbody();
+    }
     return static_cast<int>(out.size());
+}
+
+int Physics::raycastAll(Vec3 origin, Vec3 direction, std::vector<RaycastHit>& out,
+                        float maxDistance, int layerMask) {
+    if (!prepareRay(origin, direction, maxDistance)) {
+        out.clear();
+        return 0;
+    }
+    return linecastAll(origin, origin + direction * maxDistance, out, layerMask);
 }
 
 std::vector<RaycastHit> Physics::raycastAll(Vec3 origin, Vec3 direction, float maxDistance,

@@ -3,7 +3,8 @@
 //
 // Layer masks are bit sets of object layers (bit n = layer n). Every query defaults
 // to every layer but 2 ("ignore ray cast"); pass kAllLayers to include it. Queries
-// hit trigger colliders too. Hits of raycastAll come in no promised order.
+// hit trigger colliders too. Hits of raycastAll and linecastAll come in no
+// promised order.
 //
 // The layer collision matrix says which pairs of layers meet: a pair that is
 // ignored makes no contacts, no collision calls and no trigger calls, and the
@@ -42,9 +43,15 @@ class Physics {
     static std::vector<RaycastHit> raycastAll(Vec3 origin, Vec3 direction,
                                               float maxDistance = kInfinity,
                                               int layerMask = kDefaultRaycastLayers);
-    // The same into a caller's buffer (cleared first); returns the count.
+    // The same into a caller's buffer (cleared first); returns the count. The ray is
+    // the segment of linecastAll from `origin` to `maxDistance` along `direction`.
     static int raycastAll(Vec3 origin, Vec3 direction, std::vector<RaycastHit>& out,
                           float maxDistance, int layerMask = kDefaultRaycastLayers);
+    // One hit per collider crossed between two points, into a caller's buffer
+    // (cleared first, its room kept); returns the count. Distances are from `start`;
+    // points closer together than 1e-5 hit nothing.
+    static int linecastAll(Vec3 start, Vec3 end, std::vector<RaycastHit>& out,
+                           int layerMask = kDefaultRaycastLayers);
 
     // Colliders touching or inside the sphere, in the order the world finds them.
     static std::vector<Collider*> overlapSphere(Vec3 center, float radius,

@@ -137,8 +137,7 @@ class AS_Bullet : public eng::Component {
     // the bullet now homes on. Most of a path meets nothing at all: only a
     // segment with hits is searched.
     bool RayPrediction(eng::Vec3 a, eng::Vec3 b) {
-        return eng::Physics::raycastAll(a, b - a, hits_, (b - a).magnitude(), kHitMask) > 0 &&
-               homeOnNearestReceiver();
+        return eng::Physics::linecastAll(a, b, hits_, kHitMask) > 0 && homeOnNearestReceiver();
     }
 
     // The speed factor of a bullet-camera shot over `dist` units.

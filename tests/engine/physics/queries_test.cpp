@@ -64,6 +64,82 @@ TEST_F(Queries, AllHitsCastReturnsEveryColliderWithItsDistance) {
     EXPECT_EQ(Physics::raycastAll({0, 0, 0}, {0, 0, 1}, 4).size(), 0u);
 }
 
+// Between two points: each collider the segment reaches, once, measured from its
+// start, whichever way it runs. Boxes down +Z as above (Far on layer 8), one on
+// layer 2 at z = 20, and off to the side a terrain whose ridges the segment at
+// height 2 crosses four times (at x = 105, 115, 125, 135).
+TEST_F(Queries, SegmentCastFindsEachColliderBetweenItsEnds) {
+    load(R"(
+      {"name": "Near", "position": [0, 0, 5.5], "components": [{"type": "BoxCollider"}]},
+      {"name": "Middle", "position": [0, 0, 12.5], "components": [{"type": "BoxCollider", "isTrigger": true}]},
+      {"name": "Hidden", "layer": 2, "position": [0, 0, 20.5], "components": [{"type": "BoxCollider"}]},
+      {"name": "Carrier", "position": [0, 0, 25],
+       "components": [{"type": "Rigidbody", "isKinematic": true}],
+       "children": [{"name": "Far", "layer": 8, "position": [0, 0, 5.5], "components": [{"type": "BoxCollider"}]}]},
+      {"name": "Ridges", "position": [100, 0, 0], "components": [{"type": "TerrainCollider",
+         "resolution": 5, "size": [40, 0, 40],
+         "heights": [0, 4, 0, 4, 0,  0, 4, 0, 4, 0,  0, 4, 0, 4, 0,  0, 4, 0, 4, 0,  0, 4, 0, 4, 0]}]}
+    )");
+    struct Case {
+        const char* what;
+        Vec3 start, end;
+        int mask;
+        std::map<std::string, float> hits;  // collider -> distance from the start
+    };
+    const int all = Physics::kAllLayers, fallback = Physics::kDefaultRaycastLayers;
+    const Vec3 o{0, 0, 0}, deep{0, 0, 40};
+    const Case cases[] = {
+        {"through every box",
+         o,
+         deep,
+         all,
+         {{"Near", 5}, {"Middle", 12}, {"Hidden", 20}, {"Far", 30}}},
+        {"the other way", deep, o, all, {{"Far", 9}, {"Hidden", 19}, {"Middle", 27}, {"Near", 34}}},
+        {"ending inside the trigger", o, {0, 0, 12.5f}, all, {{"Near", 5}, {"Middle", 12}}},
+        {"stopping short", o, {0, 0, 4.9f}, all, {}},
+        {"beside them", {3, 0, 0}, {3, 0, 40}, all, {}},
+        {"layer 2 left out by default",
+         o,
+         deep,
+         fallback,
+         {{"Near", 5}, {"Middle", 12}, {"Far", 30}}},
+        {"layer 8 masked out", o, deep, fallback & ~(1 << 8), {{"Near", 5}, {"Middle", 12}}},
+        {"no point apart, inside a box", {0, 0, 5.5f}, {0, 0, 5.5f}, all, {}},
+        {"no point apart, on a face", {0, 0, 5}, {0, 0, 5}, all, {}},
+        {"across the ridges", {96, 2, 20}, {145, 2, 20}, all, {{"Ridges", 9}}},
+        {"across the ridges backwards", {145, 2, 20}, {96, 2, 20}, all, {{"Ridges", 10}}},
+    };
+    std::vector<RaycastHit> hits;
+    for (const Case& c : cases) {
+        EXPECT_EQ(Physics::linecastAll(c.start, c.end, hits, c.mask),
+                  static_cast<int>(c.hits.size()))
+            << c.what;
+        ASSERT_EQ(hits.size(), c.hits.size()) << c.what;
+        const Vec3 along = (c.end - c.start).normalized();
+        for (const RaycastHit& h : hits) {
+            const std::string& name = h.gameObject()->name;
+            ASSERT_TRUE(c.hits.count(name)) << c.what << ": " << name;
+            EXPECT_NEAR(h.distance, c.hits.at(name), 1e-3) << c.what << ": " << name;
+            EXPECT_NEAR(Vec3::distance(h.point, c.start + along * h.distance), 0, 1e-3)
+                << c.what << ": " << name;
+            // The face met is the one turned towards the start.
+            EXPECT_NEAR(h.normal.magnitude(), 1, 1e-4) << c.what << ": " << name;
+            EXPECT_LT(Vec3::dot(h.normal, along), 0) << c.what << ": " << name;
+            Rigidbody* body =
+                name == "Far" ? physics_test::object("Carrier").getComponent<Rigidbody>() : nullptr;
+            EXPECT_EQ(h.rigidbody, body) << c.what << ": " << name;
+            EXPECT_EQ(h.triangleIndex >= 0, name == "Ridges") << c.what << ": " << name;
+        }
+    }
+    // The buffer keeps its room from cast to cast.
+    hits.reserve(64);
+    const RaycastHit* room = hits.data();
+    Physics::linecastAll({0, 0, 0}, {0, 0, 4.9f}, hits, all);
+    Physics::linecastAll({0, 0, 40}, {0, 0, 0}, hits, all);
+    EXPECT_EQ(hits.data(), room);
+    EXPECT_GE(hits.capacity(), 64u);
+}
+
 // A built collider follows later changes of its world scale (its own scale, an
 // ancestor's, leaving its parent and going under a scaled one) and of its size.
 TEST_F(Queries, CollidersFollowScaleChangesAboveThem) {
@@ -328,14 +404,20 @@ TEST_F(Queries, RayLogHoldsEachCastRay) {
     EXPECT_TRUE(Physics::raycast({0, 0, 0}, {0, 0, 1}, hit, 20));
     EXPECT_EQ(Physics::raycastAll({1, 0, 0}, {0, 0, 1}, 5).size(), 0u);
     EXPECT_FALSE(Physics::raycast({0, 0, 0}, {0, 0, 0}, hit, 20));
+    std::vector<RaycastHit> hits;
+    EXPECT_EQ(Physics::linecastAll({0, 0.25f, 0}, {0, 0.25f, 20}, hits), 1);
+    EXPECT_EQ(Physics::linecastAll({0, 0, 9.5f}, {0, 0, 9.5f}, hits), 0);
     s.logRays(nullptr);
-    ASSERT_EQ(log.size(), 2u);
-    EXPECT_EQ(s.calls().rays - before, 2);
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_EQ(s.calls().rays - before, 3);
     EXPECT_EQ(log[0].from, (Vec3{0, 0, 0}));
     EXPECT_EQ(log[0].to, (Vec3{0, 0, 20}));
     EXPECT_FALSE(log[0].all);
     EXPECT_EQ(log[1].to, (Vec3{1, 0, 5}));
     EXPECT_TRUE(log[1].all);
+    EXPECT_EQ(log[2].from, (Vec3{0, 0.25f, 0}));
+    EXPECT_EQ(log[2].to, (Vec3{0, 0.25f, 20}));
+    EXPECT_TRUE(log[2].all);
 }
 
 }  // namespace
