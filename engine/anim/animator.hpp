@@ -101,14 +101,12 @@ class Animator : public Component {
     PoseMixer::Motion& motion(int state);  // tied to the parts on first use
     AnimatorStateInfo info(const Playing& p) const;
 
+    // What a frame reads first, side by side; what it never reads last.
     const AnimatorController* bound_ = nullptr;
-    std::shared_ptr<AnimatorController> kept_;  // alive while the motions point into its curves
     std::vector<Param> params_;
     Playing current_;
     Playing next_;  // the state faded to, while fading
     float fadeElapsed_ = 0, fadeDuration_ = 0;
-    PoseMixer mixer_{PoseMixer::Fill::Rest};
-    std::vector<PoseMixer::Motion> motions_;  // one for each state of the bound controller
     // What the last pose sampled: the states, the places in their motions and the
     // fade's weight. When nothing of it moves (the game paused, a state held at its
     // end) the parts keep the pose worked out then.
@@ -118,6 +116,9 @@ class Animator : public Component {
         bool operator==(const Posed&) const = default;
     };
     Posed posed_;
+    std::vector<PoseMixer::Motion> motions_;  // one for each state of the bound controller
+    PoseMixer mixer_{PoseMixer::Fill::Rest};
+    std::shared_ptr<AnimatorController> kept_;  // alive while the motions point into its curves
     mutable std::vector<std::string> warned_;
 };
 

@@ -53,11 +53,11 @@ class PoseMixer {
     // Parts are looked up under `root`; forgets every part found so far and unties
     // every motion.
     void bind(Transform& root);
-    bool bound() const { return root_ != nullptr; }
+    bool bound() const { return binding_ != 0; }
     // Finds the part a path names: "." the root, "A/B" a path, "B" any descendant by name.
     static Transform* findPart(Transform& root, const std::string& part);
 
-    bool tied(const Motion& m) const { return m.binding_ == binding_ && root_; }
+    bool tied(const Motion& m) const { return m.binding_ == binding_ && bound(); }
     // Ties `m` anew to these curves, each sampled at the motion's place times its scale.
     void tie(Motion& m, std::initializer_list<Curves> curves);
 
@@ -91,19 +91,20 @@ class PoseMixer {
     void write(size_t channel, Transform& t) const;
     bool movedSince(const Transform& t) const;  // by something else since the last write
 
+    // What a frame reads first, side by side; what it never reads last.
     Fill fill_;
+    std::uint64_t binding_ = 0;  // 0 until bound
     Ref<Transform> rootRef_;
-    Transform* root_ = nullptr;
     std::vector<Channel> channels_;
-    std::vector<Rest> rests_;                      // the pose each part had when first animated
-    std::unordered_map<std::string, int> byName_;  // -1: no such part
-    std::uint64_t binding_ = 0;
     // The motion pose() wrote alone last, while nothing else was mixed, and the
     // channels it leaves still then: those it poses only with keys that never
     // change, and those it leaves at rest.
     const Motion* alone_ = nullptr;
     std::vector<int> still_;
     std::uint64_t writtenAt_ = 0;  // Transform::changeClock() after the last write
+    Transform* root_ = nullptr;
+    std::vector<Rest> rests_;                      // the pose each part had when first animated
+    std::unordered_map<std::string, int> byName_;  // -1: no such part
 };
 
 }  // namespace eng
