@@ -25,6 +25,26 @@ class NativeBody;
 class Collider : public Component {
     ENG_COMPONENT(Collider)
 
+  private:
+    // What the sync needs of a collider only when it builds or moves one. Declared
+    // first so that what it looks at for every collider at every sync (`isTrigger`
+    // and the fields at the end) lies next to the shape's own fields that follow.
+    std::unique_ptr<NativeShape> shape_;
+    Rigidbody* body_ = nullptr;  // attached body (solid child or trigger)
+    Vec3 builtScale_;
+    Vec3 offset_;
+    Vec3 lastPos_;
+    Quat lastRot_;
+    std::uint64_t syncedAt_ = 0;  // the transforms' change clock when last put in place
+    int childIndex_ = -1;         // index in the body's compound shape
+    int group_ = 0;
+    int builtLayer_ = 0;    // the layer its own Bullet object's pairs were found on
+    int index_ = -1;        // in the system's list
+    std::uint32_t id_ = 0;  // stable order of events
+    bool registered_ = false;
+    bool needsAttach_ = false;
+
+  public:
     bool isTrigger = false;
 
     Collider();
@@ -123,33 +143,18 @@ class Collider : public Component {
     static bool poseBelow(const Transform& part, Vec3 offset, const Transform& body, Vec3 bodyScale,
                           Vec3& position, Quat& rotation);
 
-    // What every sync looks at for every collider, kept next to `isTrigger` in the
-    // collider's first two cache lines: the walk over hundreds of limbs is bound by
-    // the memory it touches, not by the comparisons.
+    // What every sync looks at for every collider, from `isTrigger` on to the shape's
+    // fields that follow in the collider's own type: the walk over hundreds of limbs
+    // is bound by the memory it touches, not by the comparisons.
     bool builtTrigger_ = false;
     bool inWorld_ = false;
     std::uint8_t watchedWords_ = 0;
     int shapeVersion_ = 0;
     int builtVersion_ = -1;
-    int childIndex_ = -1;  // index in the body's compound shape
-    ShapeKey builtKey_{};
-    const char* watched_ = nullptr;               // the watched fields (watchShape), or null
-    std::unique_ptr<NativeBody> object_;          // own Bullet object (static, trigger, character)
     mutable std::uint64_t scaleChecked_ = ~0ull;  // the scale epoch it was last found right at
-    std::uint64_t syncedAt_ = 0;  // the transforms' change clock when last put in place
-
-    std::unique_ptr<NativeShape> shape_;
-    Rigidbody* body_ = nullptr;  // attached body (solid child or trigger)
-    Vec3 builtScale_;
-    Vec3 offset_;
-    Vec3 lastPos_;
-    Quat lastRot_;
-    int group_ = 0;
-    int builtLayer_ = 0;    // the layer its own Bullet object's pairs were found on
-    int index_ = -1;        // in the system's list
-    std::uint32_t id_ = 0;  // stable order of events
-    bool registered_ = false;
-    bool needsAttach_ = false;
+    std::unique_ptr<NativeBody> object_;          // own Bullet object (static, trigger, character)
+    const char* watched_ = nullptr;               // the watched fields (watchShape), or null
+    ShapeKey builtKey_{};
 };
 
 }  // namespace eng

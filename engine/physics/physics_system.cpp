@@ -599,14 +599,14 @@ void PhysicsSystem::syncTransforms() {
     const size_t count = colliders_.size();
     for (size_t i = 0; i < count; ++i) {
         // The walk waits on memory, one collider after another: ask for those a few
-        // places ahead (their fields, then the shape fields they point at) meanwhile.
+        // places ahead meanwhile (from `isTrigger` on, their shape fields with them).
         if (i + kLookAhead < count) {
-            const bool* ahead = &colliders_[i + kLookAhead]->isTrigger;
+            const char* ahead =
+                reinterpret_cast<const char*>(&colliders_[i + kLookAhead]->isTrigger);
             __builtin_prefetch(ahead);
-            __builtin_prefetch(ahead + 64);
+            __builtin_prefetch(ahead + 48);
+            __builtin_prefetch(ahead + 95);
         }
-        if (i + kLookAhead / 2 < count)
-            __builtin_prefetch(colliders_[i + kLookAhead / 2]->watched_);
         Collider* c = colliders_[i];
         if (c->shapeStale()) {
             c->needsAttach_ = true;
