@@ -285,4 +285,17 @@ TEST_F(AnimatorTest, AStatePlayingAlonePosesItsKeysAndPutsBackWhatElseMoved) {
         frames(1, 0.25f);
         EXPECT_NEAR(tail.localPosition().y, y, 1e-5) << "the average of y 1 and y 3 to 5";
     }
+
+    // Parts shot away while it plays, one it moves and one it holds at rest, are
+    // left out; the others go on.
+    a.play("Pace");
+    frames(2, 0.07f);
+    eng::destroy(head.gameObject());
+    eng::destroy(hat.gameObject());
+    frames(3, 0.07f);
+    float f = a.currentStateInfo().normalizedTime;
+    f -= std::floor(f);
+    eng::Vec3 p;
+    pace.curves[1].samplePosition(f * pace.length, p);
+    EXPECT_EQ(tail.localPosition(), p);
 }
