@@ -21,12 +21,6 @@ Quat Quat::euler(float xDeg, float yDeg, float zDeg) {
            angleAxis(zDeg, Vec3::forward());
 }
 
-Quat Quat::normalized() const {
-    float m = std::sqrt(x * x + y * y + z * z + w * w);
-    if (m < 1e-12f) return identity();
-    return {x / m, y / m, z / m, w / m};
-}
-
 Vec3 Quat::eulerAngles() const {
     Quat q = normalized();
     // Rows of the rotation matrix needed for the Y * X * Z decomposition.

@@ -27,7 +27,13 @@ struct Quat {
     static Quat rotateTowards(Quat from, Quat to, float maxDegrees);
 
     Vec3 eulerAngles() const;
-    Quat normalized() const;
+    // Inline: a part's every rotation written passes through it, and a call returns
+    // the result in two halves that the caller's store reads back whole.
+    Quat normalized() const {
+        float m = std::sqrt(x * x + y * y + z * z + w * w);
+        if (m < 1e-12f) return identity();
+        return {x / m, y / m, z / m, w / m};
+    }
     void toAngleAxis(float& degrees, Vec3& axis) const;
 
     Quat operator*(Quat o) const {
