@@ -119,14 +119,31 @@ class Collider : public Component {
         return scaleChecked_ != Transform::scaleEpoch() && scaleStale();
     }
     bool watchedChanged() const {
-        // Word by word (the fields are 4-byte numbers): shorter than a call to memcmp.
-        for (int i = 0; i < watchedWords_; ++i) {
-            std::uint32_t now, built;
-            std::memcpy(&now, watched_ + 4 * i, 4);
-            std::memcpy(&built, reinterpret_cast<const char*>(builtKey_.data()) + 4 * i, 4);
-            if (now != built) return true;
+        // A comparison of a size known here is a few wide loads, no call and no loop:
+        // the walk runs it for hundreds of colliders, twice a frame.
+        const char* built = reinterpret_cast<const char*>(builtKey_.data());
+        switch (watchedWords_) {
+            case 1:
+                return differ<4>(built);
+            case 2:
+                return differ<8>(built);
+            case 3:
+                return differ<12>(built);
+            case 4:
+                return differ<16>(built);
+            case 5:
+                return differ<20>(built);
+            case 6:
+                return differ<24>(built);
+            case 7:
+                return differ<28>(built);
+            default:
+                return differ<32>(built);
         }
-        return false;
+    }
+    template <std::size_t Bytes>
+    bool differ(const char* built) const {
+        return std::memcmp(watched_, built, Bytes) != 0;
     }
     bool keyStale() const;
     bool scaleStale() const;
