@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/game_object.hpp"
 #include "engine/platform/screen.hpp"
@@ -34,13 +35,21 @@ const std::vector<Canvas*>& Canvas::all() { return registry(); }
 float Canvas::scaleFactorNow() const {
     if (scaleMode == ScaleMode::ConstantPixelSize)
         return scaleFactor > 0 && std::isfinite(scaleFactor) ? scaleFactor : 1;
-    float w = static_cast<float>(std::max(1, Screen::width()));
-    float h = static_cast<float>(std::max(1, Screen::height()));
+    const int sw = Screen::width(), sh = Screen::height();
+    // Bit for bit the same figures give the same blend (a NaN field too).
+    if (sw == blend_.width && sh == blend_.height &&
+        std::memcmp(&referenceResolution, &blend_.reference, sizeof referenceResolution) == 0 &&
+        std::memcmp(&matchWidthOrHeight, &blend_.match, sizeof matchWidthOrHeight) == 0)
+        return blend_.factor;
+    float w = static_cast<float>(std::max(1, sw));
+    float h = static_cast<float>(std::max(1, sh));
     float rw = referenceResolution.x > 0 ? referenceResolution.x : 1280;
     float rh = referenceResolution.y > 0 ? referenceResolution.y : 720;
     float m = std::clamp(std::isfinite(matchWidthOrHeight) ? matchWidthOrHeight : 0.0f, 0.0f, 1.0f);
     // A blend in log space, so that half way between twice as wide and half as high is 1.
-    return std::exp2(std::log2(w / rw) * (1 - m) + std::log2(h / rh) * m);
+    float factor = std::exp2(std::log2(w / rw) * (1 - m) + std::log2(h / rh) * m);
+    blend_ = {sw, sh, referenceResolution, matchWidthOrHeight, factor};
+    return factor;
 }
 
 Rect Canvas::screenRect() const {

@@ -36,6 +36,17 @@ class Canvas : public Component {
 
     // Every canvas component in existence, in creation order (templates included).
     static const std::vector<Canvas*>& all();
+
+  private:
+    // The last screen-size blend and what it was worked out from: a layout asks every
+    // frame, and the blend costs two logarithms and a power.
+    struct Blend {
+        int width = -1, height = -1;
+        Vec2 reference;
+        float match = 0;
+        float factor = 1;
+    };
+    mutable Blend blend_;
 };
 
 }  // namespace eng::ui

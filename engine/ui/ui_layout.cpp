@@ -45,13 +45,23 @@ float finite(float v, float fallback) { return std::isfinite(v) ? v : fallback; 
 // bit: the same bits place it the same way (a NaN too).
 struct Placing {
     Vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta, localScale;
-    bool same(const Placing& o) const { return std::memcmp(this, &o, sizeof o) == 0; }
 };
-// `scale`: the local scale it was last placed with, while no scale anywhere changed
-// since; null to read it from the transform.
-Placing placingOf(const RectTransform& rt, const Vec2* scale) {
-    Vec2 ls = scale ? *scale : Vec2{rt.transform().localScale().x, rt.transform().localScale().y};
-    return {rt.anchorMin, rt.anchorMax, rt.pivot, rt.anchoredPosition, rt.sizeDelta, ls};
+Placing placingOf(const RectTransform& rt) {
+    Vec3 ls = rt.transform().localScale();
+    return {rt.anchorMin, rt.anchorMax, rt.pivot, rt.anchoredPosition, rt.sizeDelta, {ls.x, ls.y}};
+}
+bool sameBits(Vec2 a, Vec2 b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+// Whether the object would be placed from what it was placed from, compared in place
+// field by field (no copy of them made first). `scalesKept`: no scale changed
+// anywhere since, so its transform needs no reading.
+bool placedFrom(const RectTransform& rt, const Placing& p, bool scalesKept) {
+    if (!sameBits(rt.anchoredPosition, p.anchoredPosition) ||
+        !sameBits(rt.sizeDelta, p.sizeDelta) || !sameBits(rt.anchorMin, p.anchorMin) ||
+        !sameBits(rt.anchorMax, p.anchorMax) || !sameBits(rt.pivot, p.pivot))
+        return false;
+    if (scalesKept) return true;
+    Vec3 ls = rt.transform().localScale();
+    return sameBits({ls.x, ls.y}, p.localScale);
 }
 
 struct Entry {
@@ -229,11 +239,10 @@ bool place(bool hidden) {
             e.scale = {s, s};
         } else {
             const Entry& up = p.entries[static_cast<size_t>(e.parent)];
-            Placing now =
-                e.rt ? placingOf(*e.rt, scalesKept && e.placed ? &e.from.localScale : nullptr)
-                     : Placing{};
-            e.moved = hidden || !e.placed || up.moved || !now.same(e.from);
+            e.moved =
+                hidden || !e.placed || up.moved || (e.rt && !placedFrom(*e.rt, e.from, scalesKept));
             if (e.moved) {
+                const Placing now = e.rt ? placingOf(*e.rt) : Placing{};
                 e.from = now;
                 e.rect = up.rect;
                 e.scale = up.scale;
