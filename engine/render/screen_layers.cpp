@@ -1,6 +1,7 @@
 #include "engine/render/screen_layers.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/engine.hpp"
@@ -18,6 +19,7 @@ std::vector<Entry>& entries() {
     return v;
 }
 int nextId = 1;
+std::uint64_t changes = 0;  // counts every layer added or removed
 
 void run(const Entry& e) {
     try {
@@ -34,21 +36,29 @@ int add(int order, Layer draw) {
     auto at = std::upper_bound(v.begin(), v.end(), order,
                                [](int o, const Entry& x) { return o < x.order; });
     v.insert(at, std::move(e));
+    ++changes;
     return v.empty() ? 0 : nextId - 1;
 }
 
 void remove(int id) {
-    std::erase_if(entries(), [id](const Entry& e) { return e.id == id; });
+    if (std::erase_if(entries(), [id](const Entry& e) { return e.id == id; })) ++changes;
 }
 
 void drawAll() {
-    // A copy: a layer may add or remove layers while drawing. Kept, so that a steady
-    // frame allocates nothing (a nested call gets a copy of its own).
+    // A copy: a layer may add or remove layers while drawing. Kept, and made again
+    // only when the layers changed, so that a steady frame copies and allocates
+    // nothing (a nested call gets a copy of its own).
     static std::vector<Entry> kept;
+    static std::uint64_t keptAt = ~std::uint64_t{0};
     static bool drawing = false;
     std::vector<Entry> nested;
     std::vector<Entry>& now = drawing ? nested : kept;
-    now = entries();
+    if (drawing) {
+        now = entries();
+    } else if (keptAt != changes) {
+        now = entries();
+        keptAt = changes;
+    }
     bool outer = !drawing;
     drawing = true;
     struct Done {
