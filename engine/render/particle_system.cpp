@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/engine.hpp"
 #include "engine/core/game_object.hpp"
@@ -76,10 +77,12 @@ void ParticleSystem::Emit(int count) {
         Vec3 dir = forward * c + (right * std::cos(a) + up * std::sin(a)) * s;
         auto vary = [&] { return 1 - shrink * Random::value(); };
         Particle p;
-        p.position = origin;
+        p.origin = origin;
         p.velocity = dir * (speed * vary());
+        p.born = clock_;
         p.life = std::max(1e-3f, lifetime * vary());
         p.size = vary();
+        nextEnd_ = particles_.empty() ? p.born + p.life : std::min(nextEnd_, p.born + p.life);
         particles_.push_back(p);
     }
 }
@@ -101,26 +104,43 @@ void ParticleSystem::simulate(float dt) {
         owed_ -= static_cast<float>(n);
         Emit(n);
     }
-    float slow = drag > 0 ? std::exp(-drag * dt) : 1.0f;
-    for (Particle& p : particles_) {
-        p.age += dt;
-        p.velocity.y -= gravity * dt;
-        p.velocity *= slow;
-        p.position += p.velocity * dt;
+    clock_ += dt;
+    // Nothing moves a particle but its age: the list is combed only when a life ended.
+    if (!particles_.empty() && clock_ >= nextEnd_) {
+        std::erase_if(particles_, [&](const Particle& p) { return clock_ - p.born >= p.life; });
+        nextEnd_ = std::numeric_limits<double>::infinity();
+        for (const Particle& p : particles_) nextEnd_ = std::min(nextEnd_, p.born + p.life);
     }
-    std::erase_if(particles_, [](const Particle& p) { return p.age >= p.life; });
     if (destroyWhenDone && played_ && !isAlive() && !destroying_) {
         destroying_ = true;
         destroy(gameObject());
     }
 }
 
+Vec3 ParticleSystem::positionOf(const Particle& p) const {
+    // Falling with gravity and slowed by drag (dv/dt = -g y - drag v) from its launch:
+    // the speed tends to the terminal one, -g/drag down y, by the factor exp(-drag t).
+    const double t = clock_ - p.born;
+    const double g = gravity;
+    Vec3 at = p.origin;
+    if (drag > 0) {
+        const double k = drag;
+        const double gone = -std::expm1(-k * t) / k;  // (1 - exp(-k t)) / k
+        at += p.velocity * static_cast<float>(gone);
+        at.y -= static_cast<float>(g / k * (t - gone));
+    } else {
+        at += p.velocity * static_cast<float>(t);
+        at.y -= static_cast<float>(0.5 * g * t * t);
+    }
+    return at;
+}
+
 float ParticleSystem::sizeOf(const Particle& p) const {
-    return mathf::lerp(startSize, endSize, p.age / p.life) * p.size;
+    return mathf::lerp(startSize, endSize, ageOf(p) / p.life) * p.size;
 }
 
 Color ParticleSystem::colorOf(const Particle& p) const {
-    return Color::lerp(startColor, endColor, p.age / p.life);
+    return Color::lerp(startColor, endColor, ageOf(p) / p.life);
 }
 
 const Image& ParticleSystem::picture() const { return texture ? *texture.get() : softDot(); }
@@ -129,7 +149,7 @@ bool ParticleSystem::worldBounds(Vec3& centre, float& radius) const {
     PointBox box;
     float big = 0;
     for (const Particle& p : particles_) {
-        box.add(p.position);
+        box.add(positionOf(p));
         big = std::max(big, sizeOf(p));
     }
     return box.sphere(big, centre, radius);
@@ -140,7 +160,7 @@ void ParticleSystem::build(const EffectView& view, std::vector<EffectVertex>& ou
     for (const Particle& p : particles_) {
         float s = sizeOf(p);
         Vec3 u = view.right * s, v = view.up * s;
-        quad(out, p.position - (u + v) * 0.5f, u, v, colorOf(p));
+        quad(out, positionOf(p) - (u + v) * 0.5f, u, v, colorOf(p));
     }
 }
 

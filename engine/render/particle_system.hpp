@@ -66,12 +66,18 @@ class ParticleSystem : public EffectRenderer {
     bool isAlive() const { return emitting_ || !particles_.empty(); }
     int particleCount() const { return static_cast<int>(particles_.size()); }
 
+    // Where and how fast a particle left, and when: its flight is worked out from
+    // these when it is looked at, so that particles no one looks at (far away, or in a
+    // run that draws nothing) cost nothing while they fly.
     struct Particle {
-        Vec3 position, velocity;
-        float age = 0, life = 1, size = 1;  // size: factor on the size over life
+        Vec3 origin, velocity;
+        double born = 0;           // the emitter's clock when it left
+        float life = 1, size = 1;  // size: factor on the size over life
     };
     const std::vector<Particle>& particles() const { return particles_; }
-    // A particle's size and colour now.
+    // A particle's age, place, size and colour now.
+    float ageOf(const Particle& p) const { return static_cast<float>(clock_ - p.born); }
+    Vec3 positionOf(const Particle& p) const;
     float sizeOf(const Particle& p) const;
     Color colorOf(const Particle& p) const;
 
@@ -90,6 +96,8 @@ class ParticleSystem : public EffectRenderer {
     bool played_ = false;
     bool destroying_ = false;
     float emitTime_ = 0;  // seconds of emission so far
+    double clock_ = 0;    // seconds simulated so far
+    double nextEnd_ = 0;  // the clock at the soonest end of a particle's life
     float owed_ = 0;      // fraction of a particle the rate owes
 };
 

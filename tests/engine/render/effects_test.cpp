@@ -69,7 +69,7 @@ TEST_F(Effects, ParticlesFlyWithinTheSpreadFallAndAge) {
     ps.Play();
     float widest = 0;
     for (const auto& p : ps.particles()) {
-        EXPECT_EQ(p.position, (Vec3{1, 2, 3}));
+        EXPECT_EQ(ps.positionOf(p), (Vec3{1, 2, 3}));
         EXPECT_NEAR(p.velocity.magnitude(), 5, 1e-3);
         widest = std::max(widest, Vec3::angle(p.velocity, {1, 0, 0}));  // forward is +x
     }
@@ -93,22 +93,30 @@ TEST_F(Effects, GravityAndDragShapeTheFlight) {
         float gravity, drag;
         Vec3 after1s;  // a particle launched at 4 units a second along +z
     };
-    // Small steps: falling 1/2 g t^2; drag: speed 4 e^-t, so distance 4 (1 - e^-1).
-    const Case cases[] = {{0, 0, {0, 0, 4}}, {10, 0, {0, -5, 4}}, {0, 1, {0, 0, 4 * (1 - std::exp(-1.0f))}}};
-    for (const Case& c : cases) {
-        eng::Engine::get().clearScene(true);
-        auto& ps = *adoptOne(R"({"name": "It", "components": [{"type": "ParticleSystem",
+    // Falling 1/2 g t^2; drag: speed 4 e^-t, so distance 4 (1 - e^-1); both: down at
+    // most the terminal speed g, so 10 (1 - (1 - e^-1)) down.
+    const float e1 = 1 - std::exp(-1.0f);
+    const Case cases[] = {{0, 0, {0, 0, 4}},
+                          {10, 0, {0, -5, 4}},
+                          {0, 1, {0, 0, 4 * e1}},
+                          {10, 1, {0, -10 * (1 - e1), 4 * e1}}};
+    // The same flight however the second is cut into frames.
+    const int stepCounts[] = {1000, 60, 1};
+    for (const Case& c : cases)
+        for (int steps : stepCounts) {
+            eng::Engine::get().clearScene(true);
+            auto& ps = *adoptOne(R"({"name": "It", "components": [{"type": "ParticleSystem",
             "burstCount": 1, "speed": 4, "spreadAngle": 0, "lifetime": 5}]})")
-                        .getComponent<eng::ParticleSystem>();
-        ps.gravity = c.gravity;
-        ps.drag = c.drag;
-        ps.Play();
-        for (int i = 0; i < 1000; ++i) ps.simulate(0.001f);
-        Vec3 at = ps.particles().front().position;
-        EXPECT_NEAR(Vec3::distance(at, c.after1s), 0, 0.02f)
-            << "gravity " << c.gravity << " drag " << c.drag << ": at " << at.x << ", " << at.y
-            << ", " << at.z;
-    }
+                            .getComponent<eng::ParticleSystem>();
+            ps.gravity = c.gravity;
+            ps.drag = c.drag;
+            ps.Play();
+            for (int i = 0; i < steps; ++i) ps.simulate(1.0f / static_cast<float>(steps));
+            Vec3 at = ps.positionOf(ps.particles().front());
+            EXPECT_NEAR(Vec3::distance(at, c.after1s), 0, 1e-3f)
+                << "gravity " << c.gravity << " drag " << c.drag << " in " << steps << " steps: at "
+                << at.x << ", " << at.y << ", " << at.z;
+        }
 }
 
 TEST_F(Effects, FinishedEffectLeavesWhenAskedToAndHoldsAtTimeScaleZero) {
@@ -198,7 +206,8 @@ TEST_F(Effects, TrailKeepsPointsForItsTimeAndNarrowsToTheTail) {
     auto& e = eng::Engine::get();
     // Made at (50, 0, 0) and placed at the origin by code before its first frame, as
     // a gun places a new bullet: no streak from where the copy was made.
-    auto& obj = adoptOne(R"({"name": "It", "position": [50, 0, 0], "components": [{"type": "TrailRenderer",
+    auto& obj =
+        adoptOne(R"({"name": "It", "position": [50, 0, 0], "components": [{"type": "TrailRenderer",
         "time": 0.5, "startWidth": 0.2, "endWidth": 0, "minVertexDistance": 0.1}]})");
     auto& trail = *obj.getComponent<eng::TrailRenderer>();
     obj.transform().setPosition({0, 0, 0});
@@ -250,7 +259,10 @@ class DrawnEffects : public render_test::RenderTest {
             "test"));
     }
     eng::Vec3 screen(Vec3 world) {
-        return eng::Engine::get().findPath("Camera")->getComponent<eng::Camera>()->worldToScreenPoint(world);
+        return eng::Engine::get()
+            .findPath("Camera")
+            ->getComponent<eng::Camera>()
+            ->worldToScreenPoint(world);
     }
     Color at(const eng::Image& img, Vec3 world) {
         Vec3 s = screen(world);
@@ -274,15 +286,20 @@ TEST_F(DrawnEffects, ParticlesBlendOverTheBackgroundAndHideBehindSolids) {
         Color centre;
     };
     const Case cases[] = {
-        {"solid red", still("P", {0, 0, 5}, R"(, "startColor": [1, 0, 0, 1], "endColor": [1, 0, 0, 1])"),
+        {"solid red",
+         still("P", {0, 0, 5}, R"(, "startColor": [1, 0, 0, 1], "endColor": [1, 0, 0, 1])"),
          Color::red()},
         {"half see-through",
          still("P", {0, 0, 5}, R"(, "startColor": [1, 0, 0, 0.5], "endColor": [1, 0, 0, 0.5])"),
          {0.5f, 0, 0}},
         {"two added together",
-         still("P", {0, 0, 5}, R"(, "additive": true, "startColor": [0.4, 0.2, 0, 1], "endColor": [0.4, 0.2, 0, 1])") +
+         still(
+             "P", {0, 0, 5},
+             R"(, "additive": true, "startColor": [0.4, 0.2, 0, 1], "endColor": [0.4, 0.2, 0, 1])") +
              ", " +
-             still("Q", {0, 0, 6}, R"(, "additive": true, "startColor": [0.4, 0.2, 0, 1], "endColor": [0.4, 0.2, 0, 1])"),
+             still(
+                 "Q", {0, 0, 6},
+                 R"(, "additive": true, "startColor": [0.4, 0.2, 0, 1], "endColor": [0.4, 0.2, 0, 1])"),
          {0.8f, 0.4f, 0}},
         {"behind a green box",
          still("P", {0, 0, 8}, R"(, "startColor": [1, 0, 0, 1], "endColor": [1, 0, 0, 1])") +
@@ -309,7 +326,8 @@ TEST_F(DrawnEffects, EffectsSharingAPictureGoOutAsOneDrawCall) {
     eng::Engine::get().clearScene(true);
     scene(still("P", {-2, 0, 8}, "") + ", " + still("Q", {2, 0, 8}, "") + ", " +
           R"({"name": "Marks", "components": [{"type": "DecalPool"}]})");
-    eng::Engine::get().findPath("Marks")->getComponent<eng::DecalPool>()->place({0, 1, 8}, {0, 0, -1});
+    eng::Engine::get().findPath("Marks")->getComponent<eng::DecalPool>()->place({0, 1, 8},
+                                                                                {0, 0, -1});
     draw();
     EXPECT_EQ(render_test::renderer()->stats().drawCalls, bare + 1);
     // Additive ones are a second batch, whatever their distance.
