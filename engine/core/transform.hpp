@@ -71,10 +71,12 @@ class Transform : public Object {
     // changed since reading `clock` only if some stamp on the way up is later.
     static std::uint64_t changeClock() { return changeClock_; }
     bool changedSince(std::uint64_t clock, const Transform* below = nullptr) const {
+        if (this == below) return false;
+        if (stamp_ > clock) return true;
         // A hierarchy nothing in has changed since: no walk up it (the level's
         // scenery, a character standing still).
         if (root_->stamp_ <= clock && root_->belowStamp_ <= clock) return false;
-        for (const Transform* t = this; t && t != below; t = t->parent_)
+        for (const Transform* t = parent_; t && t != below; t = t->parent_)
             if (t->stamp_ > clock) return true;
         return false;
     }
