@@ -59,6 +59,7 @@ bool NavMeshAgent::setDestination(Vec3 target) {
     hasPath_ = true;
     arrived_ = false;
     target_ = on;
+    cornersAt_ = -1;
     if (index_ < 0) {
         requestPending_ = true;  // placed on the mesh later
         return false;
@@ -70,6 +71,7 @@ void NavMeshAgent::resetPath() {
     hasPath_ = false;
     arrived_ = false;
     requestPending_ = false;
+    cornersAt_ = -1;
     if (NavigationSystem* s = NavigationSystem::current(); s && index_ >= 0 && s->crowd())
         s->crowd()->resetMoveTarget(index_);
 }

@@ -4,6 +4,8 @@
 // the agent puts its object where it walked (feet on the mesh, plus `baseOffset`);
 // moving the object further than the agent's radius from code counts as a warp.
 // A disabled agent leaves the crowd; a stopped one stands and keeps its path.
+#include <cstdint>
+
 #include "engine/core/component.hpp"
 
 namespace eng {
@@ -75,6 +77,16 @@ class NavMeshAgent : public Component {
     bool warned_ = false;
     Vec3 lastWritten_;
     Vec3 lastPlaced_;  // the crowd's place it was last given (feet raised by baseOffset)
+    // What was left of its path after the crowd's move numbered `cornersAt_` (-1:
+    // none since its path was last asked for); it stands until the crowd moves again.
+    float cornersLeft_ = 0;
+    long long cornersAt_ = -1;
+    // What the crowd's parameters for it were made from, bit for bit: while these
+    // stand, the crowd is not told again.
+    struct Given {
+        float speed, radius, height, acceleration;
+        std::int32_t avoidance, spacing;
+    } given_{};
     Vec3 lastVelocity_;
 };
 

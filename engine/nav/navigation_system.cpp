@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "engine/core/time.hpp"
@@ -200,6 +201,10 @@ bool NavigationSystem::enter(NavMeshAgent& a) {
     a.warned_ = false;
     a.index_ = idx;
     a.stoppedApplied_ = false;
+    a.given_ = {
+        a.speed, a.radius, a.height, a.acceleration, static_cast<std::int32_t>(a.obstacleAvoidance),
+        false};
+    a.cornersAt_ = -1;
     a.lastWritten_ = a.transform().position();
     a.lastPlaced_ = Vec3{NAN, NAN, NAN};  // put in place by the next update
     if (a.requestPending_ || (a.hasPath_ && !a.arrived_)) {
@@ -212,6 +217,7 @@ bool NavigationSystem::enter(NavMeshAgent& a) {
 void NavigationSystem::leave(NavMeshAgent& a) {
     if (a.index_ >= 0 && crowd_) crowd_->removeAgent(a.index_);
     a.index_ = -1;
+    a.cornersAt_ = -1;
 }
 
 bool NavigationSystem::request(NavMeshAgent& a) {
@@ -226,6 +232,7 @@ bool NavigationSystem::request(NavMeshAgent& a) {
         return false;
     a.target_ = v3(nearest);
     a.arrived_ = false;
+    a.cornersAt_ = -1;
     if (a.isStopped) return true;  // planned when it moves again
     return crowd_->requestMoveTarget(a.index_, ref, nearest);
 }
@@ -264,35 +271,47 @@ float NavigationSystem::cornerDistance(const NavMeshAgent& a) const {
 }
 
 void NavigationSystem::applyParameters(NavMeshAgent& a) {
-    dtCrowdAgent* ag = crowd_->getEditableAgent(a.index_);
     // Stop and go.
     if (a.isStopped && !a.stoppedApplied_) {
+        dtCrowdAgent* ag = crowd_->getEditableAgent(a.index_);
         crowd_->resetMoveTarget(a.index_);
         dtVset(ag->vel, 0, 0, 0);
         dtVset(ag->dvel, 0, 0, 0);
         dtVset(ag->nvel, 0, 0, 0);
         a.stoppedApplied_ = true;
+        a.cornersAt_ = -1;
     } else if (!a.isStopped && a.stoppedApplied_) {
         a.stoppedApplied_ = false;
         if (a.hasPath_ && !a.arrived_) request(a);
     }
     // Braking: never faster than what still lets it stop at the stopping distance.
+    // What is left of the path was worked out after the crowd's last move, unless
+    // its path was asked anew since.
     float speed = a.speed;
-    bool walking =
-        a.hasPath_ && !a.arrived_ && !a.isStopped && ag->targetState == DT_CROWDAGENT_TARGET_VALID;
-    float room = walking ? cornerDistance(a) - a.stoppingDistance : 0;
+    bool walking = false;
+    float room = 0;
+    if (a.hasPath_ && !a.arrived_ && !a.isStopped) {
+        if (a.cornersAt_ == crowdUpdates_) {
+            walking = true;
+            room = a.cornersLeft_ - a.stoppingDistance;
+        } else if (crowd_->getAgent(a.index_)->targetState == DT_CROWDAGENT_TARGET_VALID) {
+            walking = true;
+            room = cornerDistance(a) - a.stoppingDistance;
+        }
+    }
     if (walking && a.autoBraking && a.acceleration > 0)
         speed = std::min(speed, std::max(std::sqrt(2 * a.acceleration * std::max(room, 0.0f)),
                                          std::min(speed, 0.5f)));
     // Near its goal an agent stops keeping its distance from the others, or agents
     // standing beside the goal would hold it off.
     bool spacing = walking && room > 1;
+    const NavMeshAgent::Given given{
+        speed,  a.radius, a.height, a.acceleration, static_cast<std::int32_t>(a.obstacleAvoidance),
+        spacing};
+    if (std::memcmp(&given, &a.given_, sizeof given) == 0) return;
+    a.given_ = given;
     dtCrowdAgentParams p = paramsOf(a, speed, !spacing);
-    const dtCrowdAgentParams& cur = ag->params;
-    if (cur.maxSpeed != p.maxSpeed || cur.radius != p.radius || cur.height != p.height ||
-        cur.maxAcceleration != p.maxAcceleration || cur.updateFlags != p.updateFlags ||
-        cur.obstacleAvoidanceType != p.obstacleAvoidanceType)
-        crowd_->updateAgentParameters(a.index_, &p);
+    crowd_->updateAgentParameters(a.index_, &p);
 }
 
 void NavigationSystem::afterLateUpdate() {
@@ -356,6 +375,9 @@ void NavigationSystem::update(float dt) {
             if (left <= a.stoppingDistance + kArriveSlack) {
                 a.arrived_ = true;
                 crowd_->resetMoveTarget(a.index_);
+            } else {
+                a.cornersLeft_ = left;
+                a.cornersAt_ = crowdUpdates_;
             }
         }
     }
