@@ -14,6 +14,7 @@ namespace eng {
 namespace {
 struct Store {
     bool loaded = false;
+    unsigned changes = 0;
     std::map<std::string, int, std::less<>> values;
 };
 Store& store() {
@@ -86,6 +87,7 @@ void Settings::setInt(std::string_view key, int value) {
     auto it = store().values.find(key);
     if (it != store().values.end() && it->second == value) return;
     store().values[std::string(key)] = value;
+    ++store().changes;
     save();
 }
 
@@ -99,6 +101,7 @@ void Settings::deleteKey(std::string_view key) {
     auto it = store().values.find(key);
     if (it == store().values.end()) return;
     store().values.erase(it);
+    ++store().changes;
     save();
 }
 
@@ -111,7 +114,10 @@ std::vector<std::string> Settings::keys() {
 
 void Settings::reload() {
     store().loaded = false;
+    ++store().changes;
     load();
 }
+
+unsigned Settings::changes() { return store().changes; }
 
 }  // namespace eng

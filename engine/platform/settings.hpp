@@ -19,6 +19,9 @@ class Settings {
     static std::vector<std::string> keys();
     // Forgets what is in memory and reads the file again (tests, a new data directory).
     static void reload();
+    // Moves on at every change of what is stored (a new value, a key gone, a reload):
+    // while it reads the same, every value read before still stands.
+    static unsigned changes();
 };
 
 }  // namespace eng

@@ -108,6 +108,21 @@ void FPSInputController::aimCrosshair() {
         mygun->ShowMainCrosshair();
 }
 
+const FPSInputController::Options& FPSInputController::options() {
+    unsigned now = eng::Settings::changes();
+    if (optionsKnown_ && now == optionsRead_) return options_;
+    for (bool zoomed : {false, true}) {
+        options_.lookX[zoomed] = PlayerOptions::lookScaleX(zoomed);
+        options_.lookY[zoomed] = PlayerOptions::lookScaleY(zoomed);
+    }
+    options_.breathLimit = PlayerOptions::on(PlayerOptions::breathLimit);
+    options_.breathToggle = PlayerOptions::on(PlayerOptions::breathToggle);
+    options_.firstPlay = eng::Settings::getInt(SettingsKeys::firstPlay) == 0;
+    optionsRead_ = now;
+    optionsKnown_ = true;
+    return options_;
+}
+
 template <class F>
 void FPSInputController::eachGun(F f) {
     if (!gunHanddle) {
@@ -146,16 +161,16 @@ void FPSInputController::update() {
         // The player's own sensitivity (through the scope or not) and inversion.
         bool zoomed = mygun && mygun->Zooming;
         const Controls& in = controls();
-        FPSmotor->mouseDirection = {
-            eng::Input::getAxis(in.lookX) * PlayerOptions::lookScaleX(zoomed),
-            eng::Input::getAxis(in.lookY) * PlayerOptions::lookScaleY(zoomed)};
+        const Options& o = options();
+        FPSmotor->mouseDirection = {eng::Input::getAxis(in.lookX) * o.lookX[zoomed],
+                                    eng::Input::getAxis(in.lookY) * o.lookY[zoomed]};
         FPSmotor->Move({eng::Input::getAxis(in.horizontal), 0, eng::Input::getAxis(in.vertical)});
         eng::CharacterMotor* motor = FPSmotor->motor.get();
         if (motor) motor->inputJump = eng::Input::getButton(in.jump);
         bool held = eng::Input::getKey(eng::Key::LeftShift);
         if (held && motor) motor->boostMultiplier = 1.7f;
-        FPSmotor->breathLimit = PlayerOptions::on(PlayerOptions::breathLimit);
-        if (!PlayerOptions::on(PlayerOptions::breathToggle))
+        FPSmotor->breathLimit = o.breathLimit;
+        if (!o.breathToggle)
             breathHeld_ = held;
         else if (eng::Input::getKeyDown(eng::Key::LeftShift))
             breathHeld_ = !breathHeld_;
@@ -220,7 +235,7 @@ void FPSInputController::valuchna() {
 
 void FPSInputController::EnableZoom() {
     if (zoomimage) zoomimage->setActive(true);
-    if (eng::Settings::getInt(SettingsKeys::firstPlay) == 0)
+    if (options().firstPlay)
         if (LevelCalls* calls = LevelCalls::current()) calls->ShowShootPanel();
 }
 

@@ -61,9 +61,20 @@ class FPSInputController : public eng::Component {
     void showAmmo();
     void aimCrosshair();
 
-    bool overlayAtUpdate_ = false;
-    bool breathHeld_ = false;      // the breath the player holds, by hold or by toggle
-    bool ammoEndedShown_ = false;  // the scope overlay as this frame's update found it
+    // The player's choices this controller follows, read again only after the stored
+    // settings changed.
+    struct Options {
+        float lookX[2], lookY[2];  // by zoomed
+        bool breathLimit, breathToggle, firstPlay;
+    };
+    const Options& options();
+
+    bool overlayAtUpdate_ = false;  // the scope overlay as this frame's update found it
+    bool breathHeld_ = false;       // the breath the player holds, by hold or by toggle
+    bool ammoEndedShown_ = false;
+    Options options_{};
+    unsigned optionsRead_ = 0;
+    bool optionsKnown_ = false;
     // The counts' and the aim offset's lines, written out again only when they change.
     struct Counts {
         int in, clip, pack, infinite;

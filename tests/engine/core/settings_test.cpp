@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "engine/platform/log.hpp"
 #include "engine/platform/paths.hpp"
@@ -38,6 +39,30 @@ TEST_F(StoredSettings, ValuesPersistAcrossReloads) {
     for (auto& f : fs::directory_iterator(dir))
         files += f.path().filename() == "settings.json" ? 0 : 1;
     EXPECT_EQ(files, 0);
+}
+
+// A reader that keeps what it read until the count moves must see every change and
+// may skip every write that changed nothing.
+TEST_F(StoredSettings, ChangeCountMovesOnlyWhenAValueChanges) {
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        bool moves;
+    };
+    const Step steps[] = {
+        {"a new key", [] { eng::Settings::setInt("sound", 1); }, true},
+        {"the same value again", [] { eng::Settings::setInt("sound", 1); }, false},
+        {"a new value", [] { eng::Settings::setInt("sound", 2); }, true},
+        {"a read", [] { (void)eng::Settings::getInt("sound"); }, false},
+        {"a key gone", [] { eng::Settings::deleteKey("sound"); }, true},
+        {"an absent key deleted", [] { eng::Settings::deleteKey("sound"); }, false},
+        {"a reload", [] { eng::Settings::reload(); }, true},
+    };
+    for (const Step& s : steps) {
+        unsigned before = eng::Settings::changes();
+        s.act();
+        EXPECT_EQ(eng::Settings::changes() != before, s.moves) << s.what;
+    }
 }
 
 TEST_F(StoredSettings, DamagedFileIsReportedSetAsideAndReplaced) {
