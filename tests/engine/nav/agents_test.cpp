@@ -72,6 +72,37 @@ TEST_F(Agents, StandingAgentKeepsItsObjectInItsPlace) {
     EXPECT_NEAR(t.position().z, -12, 0.1f);
 }
 
+// What code changes on a walking agent takes hold on the way: a slower speed, a
+// stop (it stands where it is, its path kept), a resume and the speed given back.
+TEST_F(Agents, WalkingAgentHeedsItsFieldsChangedOnTheWay) {
+    load(floorAndSurface() + R"(,
+      {"name": "Runner", "position": [0, 0, -25], "components": [{"type": "NavMeshAgent", "speed": 4}]})");
+    auto& agent = *object("Runner").getComponent<NavMeshAgent>();
+    Transform& t = object("Runner").transform();
+    ASSERT_TRUE(agent.setDestination({0, 0, 25}));
+    run(50);
+    EXPECT_GT(agent.velocity().magnitude(), 3.9f);
+
+    agent.speed = 1;
+    run(25);
+    EXPECT_LT(agent.velocity().magnitude(), 1.01f) << "kept its old speed";
+
+    agent.Stop();
+    run(1);
+    const Vec3 stoppedAt = t.position();
+    run(25);
+    EXPECT_LT(Vec3::distance(t.position(), stoppedAt), 0.01f) << "a stopped agent walked on";
+    EXPECT_TRUE(agent.hasPath());
+
+    agent.Resume();
+    agent.speed = 4;
+    run(50);
+    EXPECT_GT(agent.velocity().magnitude(), 3.9f) << "its speed given back did not take hold";
+    for (int i = 0; i < 750 && !agent.hasArrived(); ++i) run(1);
+    EXPECT_TRUE(agent.hasArrived());
+    EXPECT_LT(Vec3::distance(t.position(), {0, 0, 25}), 0.2f);
+}
+
 TEST_F(Agents, FiftyAgentsReachTheirDestinationsWithoutPassingThroughEachOther) {
     // Two facing rows of 25 trade places, so every agent has to get past the others.
     std::string scene = floorAndSurface();
