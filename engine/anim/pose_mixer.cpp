@@ -119,24 +119,38 @@ void PoseMixer::add(Motion& m, float at, float weight) {
 void PoseMixer::write(size_t channel, Transform& t) const {
     const Channel& c = channels_[channel];
     const Rest& rest = rests_[channel];
+    Vec3 p;
+    Quat q;
+    bool setP = false, setQ = false;
     if (c.animatesPosition) {
         float w = c.positionWeight;
         if (fill_ == Fill::Normalize) {
-            if (w > 0) t.setLocalPosition(c.position * (1.0f / w));
+            setP = w > 0;
+            if (setP) p = c.position * (1.0f / w);
         } else if (w >= 1) {
-            t.setLocalPosition(c.position * (1.0f / w));
+            setP = true;
+            p = c.position * (1.0f / w);
         } else {
-            t.setLocalPosition(w > 0 ? c.position + rest.position * (1.0f - w) : rest.position);
+            setP = true;
+            p = w > 0 ? c.position + rest.position * (1.0f - w) : rest.position;
         }
     }
     if (c.animatesRotation) {
         float w = c.rotationWeight;
         if (fill_ == Fill::Normalize || w >= 1) {
-            if (w > 0) t.setLocalRotation(c.rotation);
+            setQ = w > 0;
+            if (setQ) q = c.rotation;
         } else {
-            t.setLocalRotation(w > 0 ? Quat::lerp(rest.rotation, c.rotation, w) : rest.rotation);
+            setQ = true;
+            q = w > 0 ? Quat::lerp(rest.rotation, c.rotation, w) : rest.rotation;
         }
     }
+    if (setP && setQ)
+        t.setLocalPositionAndRotation(p, q);
+    else if (setP)
+        t.setLocalPosition(p);
+    else if (setQ)
+        t.setLocalRotation(q);
 }
 
 bool PoseMixer::movedSince(const Transform& t) const {
@@ -196,8 +210,12 @@ void PoseMixer::pose(Motion& m, float at) {
         if (!t) continue;
         // What stays of a part that also moves is put back before the moving keys.
         if (c.partlyStill && movedSince(*t)) write(static_cast<size_t>(k.channel), *t);
-        if (k.movingPosition) t->setLocalPosition(c.position);
-        if (k.movingRotation) t->setLocalRotation(c.rotation);
+        if (k.movingPosition && k.movingRotation)
+            t->setLocalPositionAndRotation(c.position, c.rotation);
+        else if (k.movingPosition)
+            t->setLocalPosition(c.position);
+        else if (k.movingRotation)
+            t->setLocalRotation(c.rotation);
     }
     writtenAt_ = Transform::changeClock();
 }

@@ -59,6 +59,12 @@ void Transform::setRotation(Quat q) {
           parent_ ? (Quat::inverse(parent_->rotation()) * q).normalized() : q.normalized());
 }
 
+void Transform::setPositionAndRotation(Vec3 p, Quat q) {
+    if (!parent_) return placePose(p, q.normalized());
+    placePose(parent_->inverseTransformPoint(p),
+              (Quat::inverse(parent_->rotation()) * q).normalized());
+}
+
 Mat4 Transform::localToWorldMatrix() const {
     Mat4 local = Mat4::trs(localPosition_, localRotation_, localScale_);
     return parent_ ? parent_->localToWorldMatrix() * local : local;

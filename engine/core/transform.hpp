@@ -30,6 +30,10 @@ class Transform : public Object {
     // stay, and what follows the pose has nothing to do.
     void setLocalPosition(Vec3 p) { place(localPosition_, p); }
     void setLocalRotation(Quat q) { place(localRotation_, q.normalized()); }
+    // Both at once, left as the two setters above would leave them, but looked at
+    // once and stamped once: a part that moves and turns every frame (an animated
+    // bone) is one change, not two.
+    void setLocalPositionAndRotation(Vec3 p, Quat q) { placePose(p, q.normalized()); }
     void setLocalScale(Vec3 s) {
         if (std::memcmp(&localScale_, &s, sizeof s) == 0) return;
         localScale_ = s;
@@ -87,10 +91,8 @@ class Transform : public Object {
     void setPosition(Vec3 p);
     void setRotation(Quat q);
     void setEulerAngles(Vec3 e) { setRotation(Quat::euler(e)); }
-    void setPositionAndRotation(Vec3 p, Quat q) {
-        setPosition(p);
-        setRotation(q);
-    }
+    // As setPosition then setRotation, to the bit, as one change.
+    void setPositionAndRotation(Vec3 p, Quat q);
 
     Vec3 forward() const { return rotation() * Vec3::forward(); }
     Vec3 right() const { return rotation() * Vec3::right(); }
@@ -155,6 +157,14 @@ class Transform : public Object {
     void place(V& field, const V& value) {
         if (std::memcmp(&field, &value, sizeof value) == 0) return;
         field = value;
+        moved();
+    }
+    void placePose(const Vec3& p, const Quat& q) {
+        if (std::memcmp(&localPosition_, &p, sizeof p) == 0 &&
+            std::memcmp(&localRotation_, &q, sizeof q) == 0)
+            return;
+        localPosition_ = p;
+        localRotation_ = q;
         moved();
     }
     void forgetWorld();

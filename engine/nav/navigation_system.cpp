@@ -346,21 +346,29 @@ void NavigationSystem::update(float dt) {
         if (a.index_ < 0) continue;
         const dtCrowdAgent* ag = crowd_->getAgent(a.index_);
         Vec3 vel = v3(ag->vel);
-        if (a.updatePosition) {
+        {
+            Transform& t = a.transform();
             // A standing agent's object, still where it was put, is left alone:
             // nothing under it needs working out again.
-            Vec3 at = v3(ag->npos) + Vec3{0, a.baseOffset, 0};
-            Transform& t = a.transform();
-            if (at != a.lastPlaced_ || t.position() != a.lastWritten_) {
+            const Vec3 at = v3(ag->npos) + Vec3{0, a.baseOffset, 0};
+            const bool place =
+                a.updatePosition && (at != a.lastPlaced_ || t.position() != a.lastWritten_);
+            const bool turn = a.updateRotation && vel.x * vel.x + vel.z * vel.z > 0.01f;
+            Quat to;
+            if (turn)
+                to = Quat::rotateTowards(t.rotation(), Quat::lookRotation(Vec3{vel.x, 0, vel.z}),
+                                         a.angularSpeed * dt);
+            // A walker moves and turns as one change of its object.
+            if (place && turn)
+                t.setPositionAndRotation(at, to);
+            else if (place)
                 t.setPosition(at);
+            else if (turn)
+                t.setRotation(to);
+            if (place) {
                 a.lastPlaced_ = at;
                 a.lastWritten_ = t.position();
             }
-        }
-        if (a.updateRotation && vel.x * vel.x + vel.z * vel.z > 0.01f) {
-            Transform& t = a.transform();
-            Quat want = Quat::lookRotation(Vec3{vel.x, 0, vel.z});
-            t.setRotation(Quat::rotateTowards(t.rotation(), want, a.angularSpeed * dt));
         }
         // An agent pushed well off the place it reached walks back to it.
         if (a.hasPath_ && a.arrived_ && !a.isStopped &&

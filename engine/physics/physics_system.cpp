@@ -765,8 +765,7 @@ void PhysicsSystem::writeBack() {
         if (!b->inWorld_ || b->builtKinematic_ || !b->body_->isActive()) continue;
         const btTransform& w = b->body_->getWorldTransform();
         Transform& t = b->transform();
-        t.setPosition(bt::vec(w.getOrigin()));
-        t.setRotation(bt::quat(w.getRotation()));
+        t.setPositionAndRotation(bt::vec(w.getOrigin()), bt::quat(w.getRotation()));
         b->lastPos_ = t.position();
         b->lastRot_ = t.rotation();
         b->syncedAt_ = Transform::changeClock();

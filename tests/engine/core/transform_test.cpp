@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -14,6 +15,10 @@ void near(eng::Vec3 a, eng::Vec3 b) {
     EXPECT_NEAR(a.x, b.x, 1e-4f);
     EXPECT_NEAR(a.y, b.y, 1e-4f);
     EXPECT_NEAR(a.z, b.z, 1e-4f);
+}
+template <class T>
+bool sameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
 }
 }  // namespace
 
@@ -306,6 +311,146 @@ TEST_F(Transforms, SettingThePoseItHasIsNoChange) {
     }
     near(t.position(), root->transform().transformPoint({-0.0f, 0, 2}));
     near(t.lossyScale(), {2, 2, 2});
+}
+
+// A position and a rotation set together land on the very bits the two setters
+// give one after the other, and are one change: the clock moves on once, or not
+// at all when neither is new. Loose, and under a parent, whose other children
+// hear nothing, while the root and what hangs below follow.
+TEST_F(Transforms, PositionAndRotationTogetherAreOneChange) {
+    using eng::Quat;
+    using eng::Vec3;
+    auto& e = eng::Engine::get();
+    struct Pose {
+        Vec3 p;
+        Quat q;
+    };
+    struct Step {
+        const char* what;
+        bool world;
+        std::function<Pose(const eng::Transform&)> to;
+        bool change;
+    } steps[] = {
+        {"world, neither new", true,
+         [](const eng::Transform& t) {
+             return Pose{t.position(), t.rotation()};
+         },
+         false},
+        {"world, position new", true,
+         [](const eng::Transform& t) {
+             return Pose{t.position() + Vec3{1, 0, 0}, t.rotation()};
+         },
+         true},
+        {"world, rotation new", true,
+         [](const eng::Transform& t) {
+             return Pose{t.position(), Quat::euler(0, -60, 0)};
+         },
+         true},
+        {"world, both new", true,
+         [](const eng::Transform&) {
+             return Pose{{4, 5, 6}, Quat::euler(5, 0, 15)};
+         },
+         true},
+        {"local, neither new", false,
+         [](const eng::Transform& t) {
+             return Pose{t.localPosition(), t.localRotation()};
+         },
+         false},
+        {"local, position new", false,
+         [](const eng::Transform& t) {
+             return Pose{{0, 1, 1}, t.localRotation()};
+         },
+         true},
+        {"local, rotation new", false,
+         [](const eng::Transform& t) {
+             return Pose{t.localPosition(), Quat::euler(0, 45, 0)};
+         },
+         true},
+        {"local, both new", false,
+         [](const eng::Transform&) {
+             return Pose{{2, 0, 1}, Quat::euler(10, 20, 30)};
+         },
+         true},
+        {"local, an unnormalized rotation", false,
+         [](const eng::Transform&) {
+             return Pose{{2, 0, 1}, {0, 0, 2, 2}};
+         },
+         true},
+    };
+    struct Parent {
+        const char* what;
+        bool any;
+        Vec3 at;
+        Quat turn;
+        Vec3 scale;
+    } parents[] = {
+        {"loose", false, {}, {}, {}},
+        {"under a moved root", true, {1, 2, 3}, Quat::identity(), Vec3::one()},
+        {"under a turned, scaled root", true, {1, 2, 3}, Quat::euler(0, 37, 0), {2, 2, 2}},
+    };
+    for (const Parent& pa : parents) {
+        SCOPED_TRACE(pa.what);
+        e.clearScene(true);
+        eng::Transform* root = pa.any ? &e.createObject("Root")->transform() : nullptr;
+        if (root) {
+            root->setPosition(pa.at);
+            root->setRotation(pa.turn);
+            root->setLocalScale(pa.scale);
+        }
+        eng::Transform& together = e.createObject("Together", root)->transform();
+        eng::Transform& apart = e.createObject("Apart", root)->transform();
+        eng::Transform& hand = e.createObject("Hand", &together)->transform();
+        for (eng::Transform* t : {&together, &apart}) {
+            t->setLocalPosition({0, 0, 1});
+            t->setLocalRotation(Quat::euler(0, 30, 0));
+        }
+        hand.setLocalPosition({0, 0, 1});
+        for (const Step& s : steps) {
+            SCOPED_TRACE(s.what);
+            const Pose to = s.to(together);
+            (void)hand.position();  // a world pose read before, to be forgotten
+            const std::uint64_t before = eng::Transform::changeClock();
+            if (s.world)
+                together.setPositionAndRotation(to.p, to.q);
+            else
+                together.setLocalPositionAndRotation(to.p, to.q);
+            const std::uint64_t ticks = eng::Transform::changeClock() - before;
+            const bool siblingStirred = apart.changedSince(before);
+            const bool rootHeard = root && root->belowRootChangedSince(before);
+            const bool handChanged = hand.changedSince(before);
+            const Vec3 apartPos = apart.localPosition();
+            const Quat apartRot = apart.localRotation();
+            if (s.world) {
+                apart.setPosition(to.p);
+                apart.setRotation(to.q);
+            } else {
+                apart.setLocalPosition(to.p);
+                apart.setLocalRotation(to.q);
+            }
+            const bool apartChanged = !sameBits(apartPos, apart.localPosition()) ||
+                                      !sameBits(apartRot, apart.localRotation());
+            EXPECT_TRUE(sameBits(together.localPosition(), apart.localPosition()));
+            EXPECT_TRUE(sameBits(together.localRotation(), apart.localRotation()));
+            EXPECT_FALSE(siblingStirred);
+            EXPECT_EQ(ticks, apartChanged ? 1u : 0u);
+            EXPECT_EQ(together.changedSince(before), apartChanged);
+            EXPECT_EQ(handChanged, apartChanged);
+            EXPECT_EQ(rootHeard, root && apartChanged);
+            // Read back through a turned, scaled parent a world pose need not give
+            // its local bits again: there the two ways need only agree.
+            if (!s.world || pa.turn == Quat::identity()) {
+                EXPECT_EQ(apartChanged, s.change);
+            }
+            if (root) {
+                EXPECT_FALSE(root->changedSince(before));
+            }
+            if (s.world) {
+                near(together.position(), to.p);
+                EXPECT_NEAR(std::fabs(Quat::dot(together.rotation(), to.q.normalized())), 1, 1e-5f);
+            }
+            near(hand.position(), together.localToWorldMatrix().transformPoint({0, 0, 1}));
+        }
+    }
 }
 
 // A kept angle conversion answers as asking anew would, and is asked again for any
