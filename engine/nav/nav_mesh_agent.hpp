@@ -66,15 +66,13 @@ class NavMeshAgent : public Component {
   private:
     friend class NavigationSystem;
 
+    // What every frame reads, side by side after the fields above.
     int index_ = -1;  // in the crowd
-    Vec3 destination_;
-    Vec3 target_;  // the destination on the mesh
     bool hasPath_ = false;
     bool requestPending_ = false;  // asked before the agent was in a crowd
     bool arrived_ = false;
     bool stoppedApplied_ = false;
-    bool registered_ = false;
-    bool warned_ = false;
+    Vec3 target_;  // the destination on the mesh
     Vec3 lastWritten_;
     Vec3 lastPlaced_;  // the crowd's place it was last given (feet raised by baseOffset)
     // What was left of its path after the crowd's move numbered `cornersAt_` (-1:
@@ -87,7 +85,9 @@ class NavMeshAgent : public Component {
         float speed, radius, height, acceleration;
         std::int32_t avoidance, spacing;
     } given_{};
-    Vec3 lastVelocity_;
+    Vec3 destination_;
+    bool registered_ = false;
+    bool warned_ = false;
 };
 
 }  // namespace eng
