@@ -94,12 +94,12 @@ void FPSController::update() {
     float frames = real * eng::mathf::kReferenceFrameRate;
 
     if (motor) motor->boostMultiplier += (1 - motor->boostMultiplier) * dt;
-    stunY -= stunY * eng::mathf::easeShare(1.0f / 20, real);
+    stunY -= stunY * eased(stunEase_, 1.0f / 20, real);
 
     if (Noise) {
         float t = eng::Time::time();
         int r1 = eng::Random::range(-10, 10);
-        float share = eng::mathf::easeShare(scale / 100, real);
+        float share = eased(noiseEase_, scale / 100, real);
         noisedeltaX += (noiseX * std::cos(t) * static_cast<float>(r1) / 5 - noisedeltaX) * share;
         int r2 = eng::Random::range(-10, 10);
         noisedeltaY += (noiseY * std::sin(t) * static_cast<float>(r2) / 5 - noisedeltaY) * share;
@@ -114,7 +114,7 @@ void FPSController::update() {
     rotationYtemp += mouseDirection.y * sensitivityY * sensitivityYMult +
                      noisedeltaY * breathHolderVal * swayMult * frames;
 
-    float ease = eng::mathf::easeShare(scale / delayMouse, real);
+    float ease = eased(aimEase_, scale / delayMouse, real);
     rotationX += (rotationXtemp - rotationX) * ease;
     rotationY += (rotationYtemp - rotationY) * ease;
 
@@ -132,7 +132,7 @@ void FPSController::update() {
             return a.rest * yaw * pitch;
         }));
 
-    breathHolderVal += (breathTarget(dt) - breathHolderVal) * eng::mathf::easeShare(0.1f, real);
+    breathHolderVal += (breathTarget(dt) - breathHolderVal) * eased(breathEase_, 0.1f, real);
 
     if (FPSCamera) {
         eng::Vec3 now = cameraAngles_(FPSCamera->transform().rotation(),
@@ -140,6 +140,11 @@ void FPSController::update() {
         rotationDif = now - lastRotation;
         lastRotation = now;
     }
+}
+
+float FPSController::eased(eng::LastResult<Ease, float>& last, float perFrame, float seconds) {
+    return last({perFrame, seconds},
+                [](const Ease& e) { return eng::mathf::easeShare(e.perFrame, e.seconds); });
 }
 
 float FPSController::breathTarget(float dt) {
@@ -182,16 +187,19 @@ void FPSController::fixedUpdate() {
     localCameraRotationOffset = eng::Vec3::lerp(localCameraRotationOffset, eng::Vec3::zero(), k);
     if (!FPSCamera) return;
 
+    // Standing still the bob stands at its middle: cos 0 and sin 0, without asking.
     float t = eng::Time::time();
-    float a = std::cos(t * 10 * f);
-    float b = std::sin(t * 5 * f);
+    float a = f == 0 ? 1.0f : std::cos(t * 10 * f);
+    float b = f == 0 ? 0.0f : std::sin(t * 5 * f);
     eng::Transform& cam = FPSCamera->transform();
     eng::Vec3 target = localCameraPositionTemp + eng::Vec3{b * 0.2f * A, a * 0.3f * A, 0};
     cam.setLocalPosition(eng::Vec3::lerp(cam.localPosition(), target, k));
     const eng::Quat& rest = cameraRest_(
         {localCameraRotationTemp, localCameraRotationOffset},
         [](const CameraRest& r) { return eng::Quat::euler(r.rotation.eulerAngles() + r.offset); });
-    cam.setLocalRotation(eng::Quat::lerp(cam.localRotation(), rest, k));
+    cam.setLocalRotation(cameraEase_({cam.localRotation(), rest, k}, [](const Approach& e) {
+        return eng::Quat::lerp(e.from, e.to, e.share);
+    }));
 }
 
 void FPSController::Move(eng::Vec3 directionVector) {

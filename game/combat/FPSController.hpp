@@ -87,7 +87,19 @@ class FPSController : public eng::Component {
         eng::Quat rotation;
         eng::Vec3 offset;
     };
+    // The shares of a gap eased over the frame: the same every frame at a steady rate.
+    struct Ease {
+        float perFrame, seconds;
+    };
+    static float eased(eng::LastResult<Ease, float>& last, float perFrame, float seconds);
+    eng::LastResult<Ease, float> stunEase_, noiseEase_, aimEase_, breathEase_;
     eng::LastResult<Turn, eng::Quat> turn_;
+    // The camera's ease to its rest: once it stands at its rest, the same pose again.
+    struct Approach {
+        eng::Quat from, to;
+        float share;
+    };
+    eng::LastResult<Approach, eng::Quat> cameraEase_;
     eng::LastResult<eng::Quat, eng::Vec3> cameraAngles_;
     eng::LastResult<eng::Quat, eng::Quat> heading_;
     eng::LastResult<CameraRest, eng::Quat> cameraRest_;

@@ -132,7 +132,10 @@ void Gun::sensitivityAndSway() {
 }
 
 // A tenth of the remaining field of view per frame at 60 frames per second.
-float Gun::zoomShare() { return eng::mathf::easeShare(0.1f, eng::Time::unscaledDeltaTime()); }
+float Gun::zoomShare() {
+    return zoomShare_(eng::Time::unscaledDeltaTime(),
+                      [](float dt) { return eng::mathf::easeShare(0.1f, dt); });
+}
 
 void Gun::zoomFieldOfView() {
     if (!NormalCamera) return;
@@ -163,9 +166,10 @@ void Gun::UpdateFixedGun() {
         A = 0.05f;
         f = 0;
     }
+    // Standing still the bob stands at its middle: cos 0 and sin 0, without asking.
     float t = eng::Time::time();
-    float a = std::cos(t * 10 * f);
-    float b = std::sin(t * 5 * f);
+    float a = f == 0 ? 1.0f : std::cos(t * 10 * f);
+    float b = f == 0 ? 0.0f : std::sin(t * 5 * f);
     float dt = eng::Time::deltaTime();
 
     eng::Transform& tr = transform();
@@ -176,8 +180,10 @@ void Gun::UpdateFixedGun() {
     const eng::Vec3& rest = restAngles_(rotationTemp, [](eng::Quat q) { return q.eulerAngles(); });
     eng::Vec3 lag{rest.x + FPSmotor->rotationDif.x, rest.y + FPSmotor->rotationDif.y,
                   rest.z + 7 * FPSmotor->direction.x};
-    tr.setLocalRotation(eng::Quat::lerp(
-        tr.localRotation(), lag_(lag, [](eng::Vec3 e) { return eng::Quat::euler(e); }), dt * 3));
+    const eng::Quat& to = lag_(lag, [](eng::Vec3 e) { return eng::Quat::euler(e); });
+    tr.setLocalRotation(swayEase_({tr.localRotation(), to, dt * 3}, [](const Approach& e) {
+        return eng::Quat::lerp(e.from, e.to, e.share);
+    }));
 }
 
 void Gun::play(const eng::AssetRef<eng::AudioClip>& clip) {

@@ -127,7 +127,7 @@ class Gun : public eng::Component {
     void hideGunWhileZoomed();
     void sensitivityAndSway();
     void zoomFieldOfView();
-    static float zoomShare();
+    float zoomShare();
     void followTimeScale();
 
     void EjectShell();
@@ -138,4 +138,11 @@ class Gun : public eng::Component {
     // The sway step's angle conversions, kept while their angles stay.
     eng::LastResult<eng::Quat, eng::Vec3> restAngles_;
     eng::LastResult<eng::Vec3, eng::Quat> lag_;
+    // The ease to the lag's pose: once the gun stands there, the same pose again.
+    struct Approach {
+        eng::Quat from, to;
+        float share;
+    };
+    eng::LastResult<Approach, eng::Quat> swayEase_;
+    eng::LastResult<float, float> zoomShare_;  // by the frame's real time
 };
