@@ -20,6 +20,17 @@ Transform* findByName(Transform& t, const std::string& name) {
 // never taken for one tied after it.
 std::uint64_t lastBinding = 0;
 
+// Sets what is given of a part's local pose (null: that half stays), both halves as
+// one change. Inline: it sits in the loop that writes every animated part a frame.
+[[gnu::always_inline]] inline void setLocal(Transform& t, const Vec3* p, const Quat* q) {
+    if (p && q)
+        t.setLocalPositionAndRotation(*p, *q);
+    else if (p)
+        t.setLocalPosition(*p);
+    else if (q)
+        t.setLocalRotation(*q);
+}
+
 template <class K>
 bool keysDiffer(const std::vector<K>& keys) {
     return std::any_of(keys.begin(), keys.end(),
@@ -145,12 +156,7 @@ void PoseMixer::write(size_t channel, Transform& t) const {
             q = w > 0 ? Quat::lerp(rest.rotation, c.rotation, w) : rest.rotation;
         }
     }
-    if (setP && setQ)
-        t.setLocalPositionAndRotation(p, q);
-    else if (setP)
-        t.setLocalPosition(p);
-    else if (setQ)
-        t.setLocalRotation(q);
+    setLocal(t, setP ? &p : nullptr, setQ ? &q : nullptr);
 }
 
 bool PoseMixer::movedSince(const Transform& t) const {
@@ -210,12 +216,8 @@ void PoseMixer::pose(Motion& m, float at) {
         if (!t) continue;
         // What stays of a part that also moves is put back before the moving keys.
         if (c.partlyStill && movedSince(*t)) write(static_cast<size_t>(k.channel), *t);
-        if (k.movingPosition && k.movingRotation)
-            t->setLocalPositionAndRotation(c.position, c.rotation);
-        else if (k.movingPosition)
-            t->setLocalPosition(c.position);
-        else if (k.movingRotation)
-            t->setLocalRotation(c.rotation);
+        setLocal(*t, k.movingPosition ? &c.position : nullptr,
+                 k.movingRotation ? &c.rotation : nullptr);
     }
     writtenAt_ = Transform::changeClock();
 }

@@ -269,17 +269,18 @@ bool boundButtonHeld(Bound b) {
     }
     return false;
 }
+// The keys a gamepad button also holds.
+struct PadKey {
+    Key key;
+    GamepadButton button;
+};
+constexpr PadKey kPadKeys[] = {{Key::R, GamepadButton::X},
+                               {Key::Q, GamepadButton::Y},
+                               {Key::LeftShift, GamepadButton::LeftShoulder}};
 bool boundKeyHeld(Key k) {
-    switch (k) {
-        case Key::R:
-            return padHeld(GamepadButton::X);
-        case Key::Q:
-            return padHeld(GamepadButton::Y);
-        case Key::LeftShift:
-            return padHeld(GamepadButton::LeftShoulder);
-        default:
-            return false;
-    }
+    for (const PadKey& b : kPadKeys)
+        if (b.key == k) return padHeld(b.button);
+    return false;
 }
 
 }  // namespace
@@ -610,8 +611,8 @@ void Input::routeAndLatch() {
         if (!b.raw && !b.held) s.livePad.unmark(i);
     });
     // The gamepad's buttons held also hold the keys bound to them.
-    for (Key k : {Key::R, Key::Q, Key::LeftShift})
-        if (boundKeyHeld(k)) s.liveKeys.mark(idx(k));
+    for (const PadKey& b : kPadKeys)
+        if (padHeld(b.button)) s.liveKeys.mark(idx(b.key));
     s.liveKeys.forEach([&](size_t i) {
         Switch& k = s.keys[i];
         k.latch(s.virtualKeys[i] || boundKeyHeld(static_cast<Key>(i)), f);
